@@ -1,0 +1,43 @@
+# Thin front over CMake. `make run` starts the program on the sample family;
+# `make test` builds and runs every test, plainly and under ASan+UBSan.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE ?= cmake
+
+.PHONY: all build run test test-plain test-asan bench fuzz clean
+
+all: build
+
+build:
+	@$(CMAKE) -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CMAKE) --build build -j $(JOBS)
+
+run: build
+	cd build/sample && ../kinkit
+
+test: test-plain test-asan
+
+test-plain: build
+	cd build && ctest --output-on-failure -j $(JOBS)
+
+test-asan:
+	@$(CMAKE) -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKINKIT_SANITIZE=ON >/dev/null
+	@$(CMAKE) --build build-asan -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+bench:
+	@$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKINKIT_TESTS=OFF >/dev/null
+	@$(CMAKE) --build build-bench -j $(JOBS) --target kinkit_bench kinkit-import
+	cd build-bench && ./kinkit_bench
+
+FUZZ_SECONDS ?= 60
+fuzz:
+	@CXX=clang++ $(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKINKIT_FUZZ=ON >/dev/null
+	@$(CMAKE) --build build-fuzz -j $(JOBS)
+	@set -e; for t in build-fuzz/*_fuzz; do \
+	  echo "== $$t ($(FUZZ_SECONDS)s)"; \
+	  mkdir -p build-fuzz/corpus/$$(basename $$t); \
+	  $$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$(basename $$t) 2>&1 | tail -n 12; \
+	done
+
+clean:
+	rm -rf build build-asan build-bench build-fuzz

@@ -1,0 +1,29 @@
+#include "platform/platform.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <thread>
+
+namespace kinkit {
+
+int64_t now_seconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+std::string local_datetime() {
+  std::time_t t = std::time(nullptr);
+  std::tm tmv{};
+  localtime_r(&t, &tmv);
+  char buf[64];
+  std::strftime(buf, sizeof buf, "%a %b %d %H:%M:%S %Y", &tmv);
+  return buf;
+}
+
+void pause_seconds(int n) {
+  const char* np = std::getenv("KINKIT_NOPAUSE");
+  if (np && std::strcmp(np, "1") == 0) return;
+  if (n <= 0) return;
+  std::fflush(stdout);
+  std::this_thread::sleep_for(std::chrono::seconds(n));
+}
+
+}  // namespace kinkit

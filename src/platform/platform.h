@@ -1,0 +1,58 @@
+// Our own layer in place of the PC text console, printer, clock, random
+// generator and exit path. Console positions are column, row from 1.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace kinkit {
+
+// ---- exit path -------------------------------------------------------------
+// The one way out: restores the terminal, flushes every stream, exits.
+[[noreturn]] void stop(int status);
+// Writes "Abnormal program termination" and stops with status 3.
+[[noreturn]] void abnormal_stop();
+// Routine run by stop() before exiting (the console registers its restorer).
+void on_stop(void (*fn)());
+
+// ---- console ---------------------------------------------------------------
+// Back ends: a terminal (ANSI sequences, termios), plain text when standard
+// output is not a terminal, and an 80 x 25 memory grid for tests.
+void console_open();        // picks terminal or plain from standard output
+void console_use_memory();  // tests: the memory grid, cleared
+void textmode(int mode);    // 2: 80-column monochrome, 3: 80-column colour
+void window(int left, int top, int right, int bottom);
+void textcolor(int c);      // 0..15
+void textbackground(int c); // 0..7
+void clrscr();              // clear the text window to the background
+void clreol();              // clear to the end of the line in the window
+void gotoxy(int col, int row);  // relative to the text window
+int wherex();
+int wherey();
+int cprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+int getch();    // one key without echo; at end of input acts as Enter ('\r')
+bool kbhit();   // a key is waiting; consumes nothing
+
+// Memory back end inspection (tests).
+std::string screen_row(int row);   // the 80 characters of a row
+int screen_fg(int col, int row);
+int screen_bg(int col, int row);
+int cursor_col();
+int cursor_row();
+
+// ---- input -----------------------------------------------------------------
+// Lines and single keys come from one stream, in order.
+bool read_line(std::string& line);  // without the newline; false at end of input
+void input_use_string(const std::string& text);  // tests: input from a text
+
+// ---- clock -----------------------------------------------------------------
+int64_t now_seconds();              // calendar time in seconds
+std::string local_datetime();       // "Www Mmm dd hh:mm:ss yyyy"
+void pause_seconds(int n);          // skipped when KINKIT_NOPAUSE=1
+
+// ---- random numbers ----------------------------------------------------------
+void seed_random(int seed);
+int random15();                     // 0..32767; the same seed, the same run
+
+}  // namespace kinkit

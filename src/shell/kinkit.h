@@ -1,0 +1,7 @@
+#pragma once
+
+namespace kinkit {
+
+int kinkit_main();
+
+}  // namespace kinkit

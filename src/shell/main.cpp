@@ -1,0 +1,3 @@
+#include "shell/kinkit.h"
+
+int main() { return kinkit::kinkit_main(); }
