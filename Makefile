@@ -26,8 +26,8 @@ test-asan:
 
 bench:
 	@$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKINKIT_TESTS=OFF >/dev/null
-	@$(CMAKE) --build build-bench -j $(JOBS) --target kinkit_bench kinkit-import
-	cd build-bench && ./kinkit_bench
+	@$(CMAKE) --build build-bench -j $(JOBS)
+	@set -e; cd build-bench && for b in ./*_bench; do echo "== $$b"; $$b; done
 
 FUZZ_SECONDS ?= 60
 fuzz:

@@ -1,0 +1,7 @@
+#include "database/gnop.h"
+
+namespace kinkit {
+
+void opnpaf() {}
+
+}  // namespace kinkit

@@ -1,0 +1,7 @@
+#include "reports/showrls.h"
+
+namespace kinkit {
+
+void dumprls() {}
+
+}  // namespace kinkit

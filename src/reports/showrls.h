@@ -1,0 +1,7 @@
+#pragma once
+
+namespace kinkit {
+
+void dumprls();
+
+}  // namespace kinkit

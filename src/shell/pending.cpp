@@ -1,0 +1,13 @@
+// Tasks not built yet: each returns to the task menu at once.
+#include "shell/tasks.h"
+
+namespace kinkit {
+
+void dspwks() {}
+void dspdnds() {}
+void aphlsrls() {}
+void quiz() {}
+void wdfnd() {}
+void getprsp() {}
+
+}  // namespace kinkit

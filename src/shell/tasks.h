@@ -1,0 +1,14 @@
+// The tasks that the task menu dispatches.
+#pragma once
+
+namespace kinkit {
+
+void dspwks();    // 1: descendant worksheets
+void dspdnds();   // 2: descendant list
+void aphlsrls();  // 3: relatives alphabetically
+void quiz();      // 4: family trivia
+void wdfnd();     // 5: word-find puzzles
+void getprsp();   // 9: printing specifications
+void dumprls();   // 11: dump of the loaded relatives
+
+}  // namespace kinkit
