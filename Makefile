@@ -26,7 +26,7 @@ test-asan:
 
 bench:
 	@$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKINKIT_TESTS=OFF >/dev/null
-	@$(CMAKE) --build build-bench -j $(JOBS)
+	@$(CMAKE) --build build-bench -j $(JOBS) --target benches
 	@set -e; cd build-bench && for b in ./*_bench; do echo "== $$b"; $$b; done
 
 FUZZ_SECONDS ?= 60
