@@ -49,6 +49,8 @@ void decode_indv(const uint8_t* b, indvstr& r);
 void encode_indv(const indvstr& r, uint8_t* b);
 void decode_fam(const uint8_t* b, famstr& r);
 void encode_fam(const famstr& r, uint8_t* b);
+void decode_event(const uint8_t* b, eventstr& e);
+void encode_event(const eventstr& e, uint8_t* b);
 
 // An open database file.
 struct rcdftyp {
@@ -71,10 +73,12 @@ extern famstr fmrc;
 extern uint8_t nterc[notelg];
 extern int16_t nterl;
 
-int rdgnrc(rcdftyp* df, int16_t rn, uint8_t* buf);
+// Record numbers are taken wide: a name number's magnitude reaches 32768 and
+// notes numbers are unsigned; individual and marriage numbers are 16-bit.
+int rdgnrc(rcdftyp* df, int32_t rn, uint8_t* buf);
 int read_indv(int16_t rin);
 int read_marr(int16_t mrin);
-void read_name(int16_t nn, char* txt);   // txt holds at least 20 bytes
+void read_name(int32_t nn, char* txt);   // txt holds at least 20 bytes
 int read_note(rcdftyp* df, uint16_t rn);
 
 }  // namespace kinkit
