@@ -23,8 +23,8 @@ int16_t nterl = 0;
 
 namespace {
 
-// Raw bytes of the last individual and marriage records: a short read leaves
-// them as they stood, and the decoded buffer follows them.
+// Byte areas of the reads. A short read leaves inrc and fmrc as they stood
+// where no bytes arrived: the buffer is encoded into its area before reading.
 uint8_t inbt[indvlg];
 uint8_t fmbt[famlg];
 uint8_t nmbt[namelg];
@@ -171,12 +171,14 @@ int rdgnrc(rcdftyp* df, int32_t rn, uint8_t* buf) {
 }
 
 int read_indv(int16_t rin) {
+  encode_indv(inrc, inbt);
   rdgnrc(inrdf, rin, inbt);
   decode_indv(inbt, inrc);
   return 1;
 }
 
 int read_marr(int16_t mrin) {
+  encode_fam(fmrc, fmbt);
   rdgnrc(fmrdf, mrin, fmbt);
   decode_fam(fmbt, fmrc);
   return 1;
