@@ -1,7 +1,8 @@
+// Lists of the loaded relatives.
 #pragma once
 
 namespace kinkit {
 
-void dumprls();
+void dumprls();   // task 11: every relative in load order, with its term
 
 }  // namespace kinkit

@@ -1,0 +1,59 @@
+// Relative and family records of the relative graph, the load-order list,
+// and the routines that make records: getinv, getmrr, duprin.
+#pragma once
+
+#include <cstdint>
+
+namespace kinkit {
+
+struct mrrtyp;
+
+struct reltyp {
+  int16_t rin = 0;
+  int16_t owm = 0;           // first own marriage (ownmarr)
+  int16_t prm = 0;           // parents' marriage (parmarr)
+  char sex = 0;
+  const char* nme = "";      // stored display name, set by srtnms
+  int16_t gu = 0;            // generations up
+  int16_t gd = 0;            // generations down
+  int16_t sp = 0;            // -2 spouse; parents' mrin (negated: mother with father)
+  int16_t mthr = 0;          // 1: loaded as a mother, never a married-in spouse
+  int16_t dup = 0;           // 1: further instance
+  reltyp* ysib = nullptr;
+  reltyp* tie = nullptr;
+  mrrtyp* prmrf = nullptr;
+  mrrtyp* tiemrf = nullptr;
+  mrrtyp* fsmrf = nullptr;
+  reltyp* nxs = nullptr;     // bucket chain, or the first instance
+  reltyp* nxd = nullptr;     // next instance
+  reltyp* nxr = nullptr;     // next in load order
+  int32_t sqn = 0;           // load-order number, from 1
+};
+using relstr = reltyp;
+
+struct mrrtyp {
+  int16_t mrin = 0;
+  reltyp* fsch = nullptr;
+  reltyp* hu = nullptr;
+  reltyp* wf = nullptr;
+  mrrtyp* nxhum = nullptr;
+  mrrtyp* nxwfm = nullptr;
+  int32_t sqn = 0;           // creation number within the load, from 1
+};
+using mrrstr = mrrtyp;
+
+// A spouse taken in by marriage (a mother is a parent whatever her sp).
+inline bool isspse(const reltyp* r) { return r->sp == -2 && !r->mthr; }
+
+extern reltyp* fsrl;
+extern reltyp* lsrl;
+extern int32_t nbrels;       // relatives made since getrls began
+
+constexpr int rmksne = 200;
+extern int16_t rmks[rmksne];
+
+reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd);
+mrrtyp* getmrr(int16_t mrin);
+reltyp* duprin(int16_t rin);
+
+}  // namespace kinkit

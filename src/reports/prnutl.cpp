@@ -1,0 +1,7 @@
+#include "reports/prnutl.h"
+
+namespace kinkit {
+
+std::FILE* otfp = stdout;
+
+}  // namespace kinkit
