@@ -2,6 +2,7 @@
 // generator and exit path. Console positions are column, row from 1.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -32,7 +33,11 @@ int wherex();
 int wherey();
 int cprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 int getch();    // one key without echo; at end of input acts as Enter ('\r')
-bool kbhit();   // a key is waiting; consumes nothing
+bool kbhit();   // a key is waiting (or input has ended); consumes nothing
+void wait_key();  // waits until kbhit() would be true; consumes nothing
+// Puts the terminal back as it was found (cooked mode, echo, default
+// colours) and ends an open plain line. Runs on every exit path.
+void console_restore();
 
 // Memory back end inspection (tests).
 std::string screen_row(int row);   // the 80 characters of a row
@@ -43,7 +48,11 @@ int cursor_row();
 
 // ---- input -----------------------------------------------------------------
 // Lines and single keys come from one stream, in order.
-bool read_line(std::string& line);  // without the newline; false at end of input
+// Reads a line without its newline (a CR before it is dropped too). Only the
+// first `max` characters are kept; the rest of that line is discarded.
+// False at end of input, and at every read after it.
+bool read_line(std::string& line, std::size_t max = std::string::npos);
+bool input_ended();  // a read_line has reported the end of input
 void input_use_string(const std::string& text);  // tests: input from a text
 
 // ---- clock -----------------------------------------------------------------
@@ -53,6 +62,8 @@ void pause_seconds(int n);          // skipped when KINKIT_NOPAUSE=1
 
 // ---- random numbers ----------------------------------------------------------
 void seed_random(int seed);
+// The seed to use: KINKIT_SEED when it holds an integer, else clock_seed.
+int startup_seed(int clock_seed);
 int random15();                     // 0..32767; the same seed, the same run
 
 }  // namespace kinkit

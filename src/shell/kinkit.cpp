@@ -1,10 +1,70 @@
 #include "shell/kinkit.h"
 
+#include "database/gnop.h"
 #include "platform/platform.h"
+#include "shell/getpms.h"
+#include "shell/syspms.h"
+#include "shell/tasks.h"
+#include "tokenizer/syxpm.h"
 
 namespace kinkit {
 
+int16_t tskx = 0;
+
+int clock_seed(int64_t seconds) {
+  int16_t t = static_cast<int16_t>(seconds & 0xffff);
+  return t % 997;
+}
+
+int16_t dotask() {
+  tskx = getpms();
+  // With no more input the menu can never be answered: end as task 0 does.
+  if (tskx == -99 && input_ended()) tskx = 0;
+  switch (tskx) {
+    case 0:
+      break;
+    case 1:
+      dspwks();
+      break;
+    case 2:
+      dspdnds();
+      break;
+    case 3:
+      aphlsrls();
+      break;
+    case 4:
+      quiz();
+      break;
+    case 5:
+      wdfnd();
+      break;
+    case 9:
+      getprsp();
+      break;
+    case 10:
+      syspms();
+      break;
+    case 11:
+      dumprls();
+      break;
+    default:
+      gotoxy(5, 21);
+      cprintf("%d is not a valid task\n", tskx);
+      itk = static_cast<int16_t>(ntk + 1);
+      break;
+  }
+  pause_seconds(1);
+  return tskx;
+}
+
 int kinkit_main() {
+  seed_random(startup_seed(clock_seed(now_seconds())));
+  console_open();
+  textmode(2);
+  opnpaf();
+  izchclss();
+  while (dotask() != 0) {
+  }
   stop(0);
 }
 

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace kinkit {
+namespace {
+
+std::string at(int col, int row, std::size_t n) {
+  return screen_row(row).substr(static_cast<std::size_t>(col - 1), n);
+}
+
+TEST(Console, WindowPositionsClearsAndColours) {
+  console_use_memory();
+  textmode(3);
+  textbackground(4);
+  textcolor(14);
+  window(1, 11, 80, 13);
+  clrscr();
+  gotoxy(10, 2);
+  EXPECT_EQ(wherex(), 10);
+  EXPECT_EQ(wherey(), 2);
+  EXPECT_EQ(cursor_row(), 12);
+  EXPECT_EQ(cprintf("win %d", 7), 5);
+  EXPECT_EQ(at(10, 12, 6), "win 7 ");
+  EXPECT_EQ(screen_fg(10, 12), 14);
+  EXPECT_EQ(screen_bg(10, 12), 4);
+  EXPECT_EQ(screen_bg(1, 11), 4);
+  EXPECT_EQ(screen_bg(80, 13), 4);
+  EXPECT_EQ(screen_bg(1, 10), 0);  // outside the window
+  EXPECT_EQ(screen_bg(1, 14), 0);
+  // Out-of-window positions are ignored.
+  gotoxy(1, 4);
+  EXPECT_EQ(cursor_row(), 12);
+  // Clear to the end of the line, from the cursor on, in the window colours.
+  window(1, 1, 80, 25);
+  gotoxy(12, 12);
+  textbackground(1);
+  clreol();
+  EXPECT_EQ(at(10, 12, 6), "wi    ");
+  EXPECT_EQ(screen_bg(11, 12), 4);
+  EXPECT_EQ(screen_bg(12, 12), 1);
+  EXPECT_EQ(screen_bg(80, 12), 1);
+  EXPECT_EQ(cursor_col(), 12);
+  // A text mode clears the whole screen and resets window and colours.
+  textmode(2);
+  EXPECT_EQ(screen_row(12), std::string(80, ' '));
+  EXPECT_EQ(screen_bg(12, 12), 0);
+  EXPECT_EQ(screen_fg(12, 12), 7);
+  EXPECT_EQ(cursor_col(), 1);
+  EXPECT_EQ(cursor_row(), 1);
+}
+
+TEST(Console, OutputWrapsAndScrollsInsideTheWindow) {
+  console_use_memory();
+  window(11, 21, 20, 22);  // 10 columns, 2 rows
+  clrscr();
+  cprintf("0123456789abcdefghij");
+  // The second row filled, the window scrolled once.
+  EXPECT_EQ(at(11, 21, 10), "abcdefghij");
+  EXPECT_EQ(at(11, 22, 10), std::string(10, ' '));
+  EXPECT_EQ(wherex(), 1);
+  EXPECT_EQ(wherey(), 2);
+  // A line feed keeps the column; a carriage return goes back to the edge.
+  gotoxy(4, 1);
+  cprintf("X\nY\rZ");
+  EXPECT_EQ(at(11, 21, 10), "abcXefghij");
+  EXPECT_EQ(at(11, 22, 10), "Z   Y     ");
+  EXPECT_EQ(screen_row(20), std::string(80, ' '));
+  EXPECT_EQ(at(1, 21, 10), std::string(10, ' '));
+}
+
+TEST(Console, PlainBackEndWritesTextInOrderWithANewLinePerRow) {
+  testing::internal::CaptureStdout();
+  console_open();  // standard output is not a terminal here
+  textmode(3);
+  gotoxy(20, 10);
+  cprintf("one ");
+  gotoxy(20, 11);
+  cprintf("two");
+  gotoxy(40, 11);
+  cprintf("2\n");
+  gotoxy(5, 21);
+  cprintf("x");
+  console_restore();
+  std::string out = testing::internal::GetCapturedStdout();
+  console_use_memory();
+  EXPECT_EQ(out, "one \ntwo2\nx\n");
+}
+
+TEST(Input, LinesAndKeysComeFromOneStreamInOrder) {
+  console_use_memory();
+  input_use_string("ab\r\nc" + std::string(100, 'd') + "\nsk\nlast");
+  std::string s;
+  ASSERT_TRUE(read_line(s));
+  EXPECT_EQ(s, "ab");
+  ASSERT_TRUE(read_line(s, 5));
+  EXPECT_EQ(s, "cdddd");  // the rest of that line is dropped
+  EXPECT_TRUE(kbhit());
+  EXPECT_EQ(getch(), 's');
+  wait_key();
+  EXPECT_EQ(getch(), 'k');
+  EXPECT_EQ(getch(), '\r');  // the newline is Enter
+  EXPECT_FALSE(input_ended());
+  ASSERT_TRUE(read_line(s));
+  EXPECT_EQ(s, "last");
+  EXPECT_FALSE(read_line(s));
+  EXPECT_TRUE(input_ended());
+  EXPECT_EQ(s, "");
+  // At the end of input a key is Enter and one is always "pressed".
+  EXPECT_TRUE(kbhit());
+  wait_key();
+  EXPECT_EQ(getch(), '\r');
+  EXPECT_FALSE(read_line(s));
+}
+
+TEST(Seed, EnvironmentReplacesTheClockSeed) {
+  const std::pair<const char*, int> cases[] = {
+      {"42", 42}, {"-7", -7}, {"0", 0}, {"x", 5}, {"", 5}, {"12x", 5}, {"99999999999", 5},
+  };
+  for (const auto& [value, want] : cases) {
+    setenv("KINKIT_SEED", value, 1);
+    EXPECT_EQ(startup_seed(5), want) << value;
+  }
+  unsetenv("KINKIT_SEED");
+  EXPECT_EQ(startup_seed(5), 5);
+  // The same seed, the same numbers, all in 0..32767.
+  seed_random(-3);
+  int a[20];
+  for (int& v : a) {
+    v = random15();
+    EXPECT_GE(v, 0);
+    EXPECT_LE(v, 32767);
+  }
+  seed_random(-3);
+  for (int v : a) EXPECT_EQ(random15(), v);
+}
+
+}  // namespace
+}  // namespace kinkit

@@ -1,0 +1,203 @@
+// Input: lines and single keys from one stream (standard input, or a text
+// for tests), in order. On a terminal a key is read in raw mode, and the
+// terminal modes are put back after every key and on every way out.
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/tty.h"
+
+namespace kinkit {
+
+namespace {
+
+std::string inbuf;       // bytes read and not yet taken
+std::size_t inpos = 0;
+bool from_text = false;  // tests: inbuf is the whole input
+bool no_more = false;    // the stream has no more bytes
+bool ended = false;      // read_line has reported the end
+
+int tty_state = -1;  // standard input is a terminal: -1 not yet asked
+termios saved_modes;
+volatile std::sig_atomic_t modes_saved = 0;
+volatile std::sig_atomic_t raw_on = 0;
+termios raw_modes;
+
+bool pending() { return inpos < inbuf.size(); }
+
+bool on_tty() { return !from_text && stdin_is_tty(); }
+
+void raw_enter() {
+  if (!modes_saved) {
+    if (tcgetattr(STDIN_FILENO, &saved_modes) != 0) return;
+    modes_saved = 1;
+  }
+  raw_modes = saved_modes;
+  raw_modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  raw_modes.c_iflag &= static_cast<tcflag_t>(~ICRNL);
+  raw_modes.c_cc[VMIN] = 1;
+  raw_modes.c_cc[VTIME] = 0;
+  raw_on = 1;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw_modes);
+}
+
+void raw_leave() {
+  if (!raw_on) return;
+  raw_on = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
+}
+
+// Reads what standard input has into inbuf; false when nothing more comes.
+bool fill() {
+  if (from_text || no_more) return false;
+  std::fflush(stdout);
+  if (inpos > 0) {
+    inbuf.erase(0, inpos);
+    inpos = 0;
+  }
+  char chunk[4096];
+  for (;;) {
+    ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
+    if (n > 0) {
+      std::size_t from = inbuf.size();
+      inbuf.append(chunk, static_cast<std::size_t>(n));
+      // Enter in raw mode gives CR; lines end with a newline as in cooked mode.
+      if (raw_on)
+        for (std::size_t i = from; i < inbuf.size(); ++i)
+          if (inbuf[i] == '\r') inbuf[i] = '\n';
+      return true;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    no_more = true;
+    return false;
+  }
+}
+
+// Reads a key into inbuf when one is waiting (or waits for one): true when
+// a key or the end of input is there.
+bool key_ready(bool wait) {
+  if (pending() || no_more || from_text) return true;
+  std::fflush(stdout);
+  bool tty = on_tty();
+  if (tty) raw_enter();
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  int r;
+  do {
+    r = poll(&p, 1, wait ? -1 : 0);
+  } while (r < 0 && errno == EINTR);
+  bool ready = r != 0;
+  if (ready) fill();  // a pipe at its end reads nothing: that counts too
+  if (tty) raw_leave();
+  return ready;
+}
+
+void on_signal(int sig) {
+  tty_restore_modes();
+  if (tty_drawing) {
+    static const char reset[] = "\033[0m\r\n";
+    ssize_t w = write(STDOUT_FILENO, reset, sizeof reset - 1);
+    (void)w;
+  }
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void on_suspend(int) {
+  int saved_errno = errno;
+  bool was_raw = raw_on;
+  tty_restore_modes();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t s;
+  sigemptyset(&s);
+  sigaddset(&s, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &s, nullptr);
+  raise(SIGTSTP);
+  // Continued.
+  signal(SIGTSTP, on_suspend);
+  if (was_raw) {
+    raw_on = 1;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw_modes);
+  }
+  errno = saved_errno;
+}
+
+}  // namespace
+
+bool stdin_is_tty() {
+  if (tty_state < 0) tty_state = isatty(STDIN_FILENO) ? 1 : 0;
+  return tty_state == 1;
+}
+
+void tty_restore_modes() {
+  if (raw_on && modes_saved) tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
+  raw_on = 0;
+}
+
+void tty_catch_signals() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = on_signal;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction old;
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &sa, nullptr);
+  }
+  sa.sa_handler = on_suspend;
+  sigaction(SIGTSTP, &sa, nullptr);
+}
+
+void input_use_string(const std::string& text) {
+  inbuf = text;
+  inpos = 0;
+  from_text = true;
+  no_more = true;
+  ended = false;
+}
+
+bool read_line(std::string& line, std::size_t max) {
+  line.clear();
+  std::size_t len = 0;  // characters of the line, kept or not
+  char last = 0;
+  for (;;) {
+    if (!pending() && !fill()) {
+      if (len == 0) {
+        ended = true;
+        return false;
+      }
+      break;
+    }
+    char c = inbuf[inpos++];
+    if (c == '\n') break;
+    if (len++ < max) line += c;
+    last = c;
+  }
+  if (last == '\r' && len <= max) line.pop_back();
+  console_line_read(line, on_tty());
+  return true;
+}
+
+bool input_ended() { return ended; }
+
+int getch() {
+  if (!pending()) {
+    bool tty = on_tty();
+    std::fflush(stdout);
+    if (tty) raw_enter();
+    fill();
+    if (tty) raw_leave();
+  }
+  if (!pending()) return '\r';
+  char c = inbuf[inpos++];
+  return c == '\n' ? '\r' : static_cast<unsigned char>(c);
+}
+
+bool kbhit() { return key_ready(false); }
+
+void wait_key() { key_ready(true); }
+
+}  // namespace kinkit

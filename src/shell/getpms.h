@@ -1,0 +1,23 @@
+// The prompt functions and the task menu. A question is shown, and a line
+// read, only when no answer to it is already pending in the token queue.
+#pragma once
+
+#include <cstdint>
+
+namespace kinkit {
+
+extern const char* const jobs[7];  // the lines of the task menu
+
+// Shows the first |nln| lines of pm from column 20, row 10, and for nln >= 0
+// "ENTER SELECTION:  " two rows below them; reads a line. 1 at once when an
+// answer is pending; else what rdandpr gives (0 at end of input).
+int16_t dspsel(int16_t nln, const char* const* pm);
+// dspsel, then the pending number, or df (a pending word stays pending).
+int16_t solint(int16_t nln, int16_t df, const char* const* pm);
+// The pending number, else asks "s default=df" and reads a line; a pending
+// word is dropped by that read.
+int16_t geti(int16_t df, const char* s);
+// The task menu: the number answered, or -99.
+int16_t getpms();
+
+}  // namespace kinkit

@@ -1,0 +1,13 @@
+// Task 10: the diagnostic switches.
+#pragma once
+
+namespace kinkit {
+
+extern const char* const ms[1];  // the prompt of task 10
+
+// Reads switch words: "on" and "off" set the value that the following
+// words inp, men, dup, qz and wdf give their switches (on at the start).
+// The first other token ends the command and stays pending.
+void syspms();
+
+}  // namespace kinkit
