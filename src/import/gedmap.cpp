@@ -1,0 +1,581 @@
+#include "import/gedmap.h"
+
+#include <algorithm>
+#include <tuple>
+#include <unordered_map>
+
+#include "import/geddt.h"
+
+namespace kinkit {
+
+bool cututf8(std::string& s, size_t n) {
+  if (s.size() <= n) return false;
+  while (n > 0 && (uint8_t(s[n]) & 0xC0) == 0x80) --n;
+  s.resize(n);
+  return true;
+}
+
+namespace {
+
+constexpr size_t nmtxlg = namelg - 2;   // 19 bytes of name text
+constexpr size_t nttxlg = notelg - 2;   // 254 bytes of note text
+
+std::string_view trim(std::string_view v) {
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+  return v;
+}
+
+// "@@" stands for one "@" in GEDCOM text.
+std::string unesc(std::string_view v) {
+  std::string s;
+  s.reserve(v.size());
+  for (size_t i = 0; i < v.size(); ++i) {
+    s.push_back(v[i]);
+    if (v[i] == '@' && i + 1 < v.size() && v[i + 1] == '@') ++i;
+  }
+  return s;
+}
+
+// Words of a name or place: control characters become blanks, runs of blanks
+// one blank, none at either end.
+std::string words(std::string_view v) {
+  std::string s;
+  for (char c : unesc(v)) {
+    bool sp = uint8_t(c) < 0x20 || c == ' ' || c == 0x7F;
+    if (sp) {
+      if (!s.empty() && s.back() != ' ') s.push_back(' ');
+    } else {
+      s.push_back(c);
+    }
+  }
+  if (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::vector<std::string> split(const std::string& s, char sep) {
+  std::vector<std::string> r;
+  size_t p = 0;
+  while (true) {
+    size_t e = s.find(sep, p);
+    r.push_back(s.substr(p, e == std::string::npos ? std::string::npos : e - p));
+    if (e == std::string::npos) break;
+    p = e + 1;
+  }
+  return r;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  return s;
+}
+
+struct famc {
+  int mrin;
+  bool birth;
+  int lnno;
+};
+
+struct mapper {
+  const gedfile& f;
+  impdb& db;
+  gedlog& log;
+
+  std::unordered_map<std::string_view, int> pix{}, fix{}, nix{};   // rin, mrin, line index
+  std::vector<int> pln{0}, fln{0};                           // line index of each record
+  std::unordered_map<std::string, int> nmix{};
+  std::unordered_map<std::string, uint16_t> ntix{};
+
+  std::vector<std::vector<std::pair<int, int>>> fams{};   // per person: mrin, line
+  std::vector<std::vector<famc>> famcs{};
+  std::vector<int> famcln{};                              // line of the chosen parents
+  std::vector<std::tuple<int, int, int>> born{};          // birth (year, month, day)
+  std::vector<bool> dated{};
+  std::vector<std::vector<std::pair<int, int>>> chil{};   // per family: rin, line
+
+  const gedln& ln(int i) const { return f.lns[size_t(i)]; }
+
+  template <class F>
+  void eachsub(int i, F fn) const {
+    for (int c = i + 1; c < ln(i).end; c = ln(c).end) fn(c, ln(c));
+  }
+
+  std::string xr(std::string_view id) const { return "@" + std::string(id) + "@"; }
+
+  int nameno(std::string t, int lnno) {
+    if (t.empty()) return 0;
+    if (cututf8(t, nmtxlg)) log.add(lnno, "text cut to 19 bytes", t);
+    auto [it, added] = nmix.try_emplace(t, int(db.names.size()));
+    if (added) db.names.push_back(t);
+    return it->second;
+  }
+
+  // The record a pointer value names, or 0 (reported) when none.
+  int resolve(const std::unordered_map<std::string_view, int>& ix, const gedln& l) {
+    std::string_view id = gedptr(l.val);
+    if (id.empty()) {
+      log.add(l.lnno, "not a pointer: line ignored", std::string(l.tag) + " " +
+                                                         std::string(trim(l.val)));
+      return 0;
+    }
+    auto it = ix.find(id);
+    if (it == ix.end()) {
+      log.add(l.lnno, "dangling pointer: no such record", xr(id));
+      return 0;
+    }
+    return it->second;
+  }
+
+  bool index();
+  void person(int rin);
+  void name(int i, indvstr& r);
+  void event(int i, eventstr& e);
+  void place(const gedln& l, eventstr& e);
+  void family(int mrin);
+  void notes(int rin);
+  void notetext(int i, std::vector<std::string>& lines);
+  void spouses();
+  void parents();
+  void cycles();
+  void children();
+  void ids();
+};
+
+bool mapper::index() {
+  std::unordered_map<std::string_view, int> seen;   // identifier: line of its record
+  for (int i = 0; i < int(f.lns.size()); i = ln(i).end) {
+    const gedln& l = ln(i);
+    if (!l.xref.empty()) {
+      auto [it, added] = seen.try_emplace(l.xref, l.lnno);
+      if (!added)
+        log.add(l.lnno, "duplicate identifier: pointers keep to the first record",
+                xr(l.xref) + " (first at line " + std::to_string(it->second) + ")");
+    }
+    if (l.tag == "INDI") {
+      pln.push_back(i);
+      if (!l.xref.empty()) pix.try_emplace(l.xref, int(pln.size()) - 1);
+    } else if (l.tag == "FAM") {
+      fln.push_back(i);
+      if (!l.xref.empty()) fix.try_emplace(l.xref, int(fln.size()) - 1);
+    } else if ((l.tag == "NOTE" || l.tag == "SNOTE") && !l.xref.empty()) {
+      nix.try_emplace(l.xref, i);
+    }
+  }
+  return true;
+}
+
+void mapper::name(int i, indvstr& r) {
+  const gedln& l = ln(i);
+  std::string v = words(l.val);
+  std::string given, sur, rest;
+  size_t a = v.find('/');
+  if (a == std::string::npos) {
+    given = v;
+  } else {
+    size_t b = v.find('/', a + 1);
+    given = v.substr(0, a);
+    sur = v.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+    if (b != std::string::npos) rest = std::string(trim(v.substr(b + 1)));
+  }
+  if (a == std::string::npos || trim(v).empty()) {   // name pieces instead of slashes
+    std::string g, s;
+    eachsub(i, [&](int, const gedln& c) {
+      if (c.tag == "GIVN" && g.empty()) g = words(c.val);
+      if (c.tag == "SURN" && s.empty()) s = words(c.val);
+    });
+    if (!s.empty()) {
+      sur = s;
+      if (!g.empty()) given = g;
+    }
+  }
+  sur = std::string(trim(sur));
+  if (!rest.empty()) log.add(l.lnno, "name part after the surname dropped", rest);
+  std::vector<std::string> gw;
+  for (const std::string& w : split(std::string(trim(given)), ' '))
+    if (!w.empty()) gw.push_back(w);
+  if (gw.size() > 3) {
+    std::string drop;
+    for (size_t k = 3; k < gw.size(); ++k) drop += (drop.empty() ? "" : " ") + gw[k];
+    log.add(l.lnno, "given names after the third dropped", drop);
+    gw.resize(3);
+  }
+  // Surname stored positive (shown in capitals), given names positive (as written).
+  r.sname = int16_t(nameno(sur, l.lnno));
+  int16_t* g[3] = {&r.gname1, &r.gname2, &r.gname3};
+  for (size_t k = 0; k < gw.size(); ++k) *g[k] = int16_t(nameno(gw[k], l.lnno));
+}
+
+void mapper::place(const gedln& l, eventstr& e) {
+  std::vector<std::string> parts = split(words(l.val), ',');
+  if (parts.size() > 4) {
+    for (size_t k = 4; k < parts.size(); ++k) parts[3] += "," + parts[k];
+    parts.resize(4);
+  }
+  int16_t* px[4] = {&e.plx1, &e.plx2, &e.plx3, &e.plx4};
+  for (size_t k = 0; k < parts.size(); ++k) {
+    int nn = nameno(std::string(trim(parts[k])), l.lnno);
+    // The third part is shown in capitals when stored positive: stored
+    // negative, it shows as written.
+    *px[k] = int16_t(k == 2 ? -nn : nn);
+  }
+}
+
+void mapper::event(int i, eventstr& e) {
+  bool havedt = false, havepl = false;
+  eachsub(i, [&](int, const gedln& c) {
+    if (c.tag == "DATE" && !havedt && !trim(c.val).empty()) {
+      havedt = true;
+      geddate d;
+      if (gedrddate(c.val, d)) e.evdate = pkdate(d);
+      else log.add(c.lnno, "unreadable date left out", std::string(trim(c.val)));
+    } else if (c.tag == "PLAC" && !havepl && !trim(c.val).empty()) {
+      havepl = true;
+      place(c, e);
+    }
+  });
+}
+
+void mapper::person(int rin) {
+  int i = pln[size_t(rin)];
+  indvstr& r = db.indv[size_t(rin)];
+  r.sex = ' ';
+  bool named = false, sexed = false, birt = false, deat = false;
+  eachsub(i, [&](int c, const gedln& l) {
+    if (l.tag == "NAME") {
+      if (!named) name(c, r);
+      else log.add(l.lnno, "further name dropped", words(l.val));
+      named = true;
+    } else if (l.tag == "SEX" && !sexed) {
+      sexed = true;
+      std::string_view v = trim(l.val);
+      char s = v.empty() ? ' ' : v[0];
+      r.sex = (s == 'M' || s == 'm') ? 'M' : (s == 'F' || s == 'f') ? 'F' : ' ';
+    } else if (l.tag == "BIRT" && !birt) {
+      birt = true;
+      event(c, r.birth);
+    } else if (l.tag == "DEAT" && !deat) {
+      deat = true;
+      event(c, r.death);
+    } else if (l.tag == "FAMS") {
+      if (int m = resolve(fix, l)) fams[size_t(rin)].push_back({m, l.lnno});
+    } else if (l.tag == "FAMC") {
+      if (int m = resolve(fix, l)) {
+        bool birth = false;
+        eachsub(c, [&](int, const gedln& p) {
+          if (p.tag == "PEDI" && upper(std::string(trim(p.val))) == "BIRTH") birth = true;
+        });
+        famcs[size_t(rin)].push_back({m, birth, l.lnno});
+      }
+    }
+  });
+  if (r.birth.evdate.byte1date | r.birth.evdate.byte2date) {
+    int v = r.birth.evdate.byte1date << 16 | r.birth.evdate.byte2date << 8 |
+            r.birth.evdate.byte3date;
+    int y = (v >> 12) & 0xFFF;
+    if (y & 0x800) y -= 0x1000;
+    born[size_t(rin)] = {y, (v >> 7) & 0x1F, (v >> 2) & 0x1F};
+    dated[size_t(rin)] = true;
+  }
+  notes(rin);
+}
+
+void mapper::notetext(int i, std::vector<std::string>& lines) {
+  lines.push_back(unesc(ln(i).val));
+  eachsub(i, [&](int, const gedln& c) {
+    if (c.tag == "CONT") lines.push_back(unesc(c.val));
+    else if (c.tag == "CONC") lines.back() += unesc(c.val);
+  });
+}
+
+void mapper::notes(int rin) {
+  // Each line: the line-start marker 1, the text, a 0 that ends the piece.
+  std::string bytes;
+  eachsub(pln[size_t(rin)], [&](int c, const gedln& l) {
+    if (l.tag != "NOTE" && l.tag != "SNOTE") return;
+    std::vector<std::string> lines;
+    if (!gedptr(l.val).empty()) {
+      if (int j = resolve(nix, l)) notetext(j, lines);
+    } else {
+      notetext(c, lines);
+    }
+    for (std::string& s : lines)
+      for (char& ch : s)
+        if (uint8_t(ch) < 0x20 || ch == 0x7F) ch = ' ';
+    auto empty = [](const std::string& s) { return trim(s).empty(); };
+    while (!lines.empty() && empty(lines.back())) lines.pop_back();
+    size_t k = 0;
+    while (k < lines.size() && empty(lines[k])) ++k;
+    for (; k < lines.size(); ++k) {
+      bytes.push_back('\1');
+      bytes += empty(lines[k]) ? std::string(" ") : lines[k];
+      bytes.push_back('\0');
+    }
+  });
+  if (bytes.empty()) return;
+  bytes.pop_back();   // the end of the text ends the last piece
+  auto [it, added] = ntix.try_emplace(bytes, uint16_t(0));
+  if (!added) {
+    db.indv[size_t(rin)].notes = it->second;
+    return;
+  }
+  size_t first = db.notes.size();
+  for (size_t p = 0; p < bytes.size(); p += nttxlg) {
+    std::array<uint8_t, notelg> rec{};
+    size_t n = std::min(nttxlg, bytes.size() - p);
+    std::copy_n(bytes.data() + p, n, rec.data() + 2);
+    if (p + n < bytes.size()) {
+      size_t next = db.notes.size() + 1;
+      rec[0] = uint8_t(next & 0xFF);
+      rec[1] = uint8_t(next >> 8);
+    }
+    db.notes.push_back(rec);
+  }
+  it->second = uint16_t(first);
+  db.indv[size_t(rin)].notes = uint16_t(first);
+}
+
+void mapper::family(int mrin) {
+  famstr& fr = db.fam[size_t(mrin)];
+  std::vector<int> named;
+  bool marr = false;
+  eachsub(fln[size_t(mrin)], [&](int c, const gedln& l) {
+    bool hu = l.tag == "HUSB", wi = l.tag == "WIFE", ch = l.tag == "CHIL";
+    if (hu || wi || ch) {
+      int rin = resolve(pix, l);
+      if (rin == 0) return;
+      if (std::find(named.begin(), named.end(), rin) != named.end()) {
+        log.add(l.lnno, "family names a person twice: line ignored", std::string(trim(l.val)));
+        return;
+      }
+      int16_t& slot = hu ? fr.hu : fr.wif;
+      if (!ch && slot != 0) {
+        log.add(l.lnno, hu ? "second husband of a family ignored" : "second wife of a family ignored",
+                std::string(trim(l.val)));
+        return;
+      }
+      named.push_back(rin);
+      if (ch) chil[size_t(mrin)].push_back({rin, l.lnno});
+      else slot = int16_t(rin);
+    } else if (l.tag == "MARR" && !marr) {
+      marr = true;
+      event(c, fr.mrg);
+    }
+  });
+}
+
+// Each person's marriages in FAMS order, then the families that name the
+// person but are missing from FAMS; the chain runs through huom for a man
+// and wifom otherwise, as the reader follows it.
+void mapper::spouses() {
+  size_t np = db.indv.size(), nf = db.fam.size();
+  std::vector<std::vector<int>> list(np);
+  for (size_t rin = 1; rin < np; ++rin) {
+    for (auto [m, lnno] : fams[rin]) {
+      famstr& fr = db.fam[size_t(m)];
+      auto& L = list[rin];
+      if (std::find(L.begin(), L.end(), m) != L.end()) {
+        log.add(lnno, "family listed twice for a person: line ignored");
+        continue;
+      }
+      if (fr.hu != int16_t(rin) && fr.wif != int16_t(rin)) {
+        int16_t* slot = nullptr;
+        char sex = db.indv[rin].sex;
+        if (fr.hu == 0 && (sex == 'M' || fr.wif != 0)) slot = &fr.hu;
+        else if (fr.wif == 0) slot = &fr.wif;
+        bool child = false;
+        for (auto [c, l] : chil[size_t(m)]) child |= c == int(rin);
+        if (slot == nullptr || child) {
+          log.add(lnno, "family does not name this person as a spouse: link ignored");
+          continue;
+        }
+        *slot = int16_t(rin);
+        log.add(lnno, "family did not name this spouse: added to it");
+      }
+      L.push_back(m);
+    }
+  }
+  for (size_t m = 1; m < nf; ++m)
+    for (int16_t s : {db.fam[m].hu, db.fam[m].wif}) {
+      auto& L = list[size_t(s)];
+      if (s != 0 && std::find(L.begin(), L.end(), int(m)) == L.end()) L.push_back(int(m));
+    }
+  std::vector<int> huown(nf, 0), wifown(nf, 0);
+  for (size_t rin = 1; rin < np; ++rin) {
+    bool man = db.indv[rin].sex == 'M';
+    std::vector<int> L;
+    for (int m : list[rin]) {
+      int& own = man ? huown[size_t(m)] : wifown[size_t(m)];
+      if (own != 0 && own != int(rin)) {
+        log.add(f.lns[size_t(pln[rin])].lnno,
+                "marriage left out of this person's chain: its spouse's chain holds the link",
+                "mrin " + std::to_string(m));
+        continue;
+      }
+      own = int(rin);
+      L.push_back(m);
+    }
+    if (L.empty()) continue;
+    db.indv[rin].ownmarr = int16_t(L[0]);
+    for (size_t k = 0; k + 1 < L.size(); ++k) {
+      famstr& fr = db.fam[size_t(L[k])];
+      (man ? fr.huom : fr.wifom) = int16_t(L[k + 1]);
+    }
+  }
+}
+
+// The family a person was born into: the first FAMC marked PEDI birth, else
+// the first FAMC, else the first family that lists the person as a child.
+void mapper::parents() {
+  size_t nf = db.fam.size();
+  for (size_t m = 1; m < nf; ++m)
+    for (auto [rin, lnno] : chil[m]) {
+      auto& C = famcs[size_t(rin)];
+      bool have = false;
+      for (const famc& c : C) have |= c.mrin == int(m);
+      if (!have) C.push_back({int(m), false, lnno});
+    }
+  for (size_t rin = 1; rin < db.indv.size(); ++rin) {
+    const auto& C = famcs[rin];
+    if (C.empty()) continue;
+    const famc* pick = &C[0];
+    for (const famc& c : C)
+      if (c.birth) {
+        pick = &c;
+        break;
+      }
+    const famstr& fr = db.fam[size_t(pick->mrin)];
+    if (fr.hu == int16_t(rin) || fr.wif == int16_t(rin)) {
+      log.add(pick->lnno, "person named as a child of their own marriage: link ignored");
+      continue;
+    }
+    db.indv[rin].parmarr = int16_t(pick->mrin);
+    famcln[rin] = pick->lnno;
+  }
+}
+
+// A person who is their own ancestor: the parent link that closes the loop is
+// cut, so every walk up the tree ends.
+void mapper::cycles() {
+  size_t np = db.indv.size();
+  std::vector<uint8_t> colour(np, 0);
+  std::vector<std::pair<int, int>> st;
+  for (size_t s = 1; s < np; ++s) {
+    if (colour[s]) continue;
+    colour[s] = 1;
+    st.push_back({int(s), 0});
+    while (!st.empty()) {
+      auto& [p, k] = st.back();
+      indvstr& r = db.indv[size_t(p)];
+      if (k == 2 || r.parmarr == 0) {
+        colour[size_t(p)] = 2;
+        st.pop_back();
+        continue;
+      }
+      const famstr& fr = db.fam[size_t(r.parmarr)];
+      int q = k++ == 0 ? fr.hu : fr.wif;
+      if (q == 0) continue;
+      if (colour[size_t(q)] == 1) {
+        log.add(famcln[size_t(p)], "person is their own ancestor: parent link cut",
+                "rin " + std::to_string(p));
+        r.parmarr = 0;
+        k = 2;
+      } else if (colour[size_t(q)] == 0) {
+        colour[size_t(q)] = 1;
+        st.push_back({q, 0});
+      }
+    }
+  }
+}
+
+// The children of each marriage, oldest first: by birth date where known; an
+// undated child keeps its place after the child listed before it. The chain
+// starts at the youngest (ch) and runs through oldsib to the oldest.
+void mapper::children() {
+  size_t np = db.indv.size(), nf = db.fam.size();
+  std::vector<std::vector<int>> kids(nf);
+  std::vector<bool> placed(np, false);
+  for (size_t m = 1; m < nf; ++m)
+    for (auto [rin, lnno] : chil[m])
+      if (db.indv[size_t(rin)].parmarr == int16_t(m) && !placed[size_t(rin)]) {
+        placed[size_t(rin)] = true;
+        kids[m].push_back(rin);
+      }
+  for (size_t rin = 1; rin < np; ++rin)
+    if (int m = db.indv[rin].parmarr; m != 0 && !placed[rin]) kids[size_t(m)].push_back(int(rin));
+  for (size_t m = 1; m < nf; ++m) {
+    auto& K = kids[m];
+    if (K.empty()) continue;
+    using key = std::tuple<int, int, int>;
+    std::vector<std::pair<key, int>> order;
+    key prev{-100000, 0, 0};
+    for (int rin : K) {
+      if (dated[size_t(rin)]) prev = born[size_t(rin)];
+      order.push_back({prev, rin});
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    int16_t older = 0;
+    for (auto& [k, rin] : order) {
+      db.indv[size_t(rin)].oldsib = older;
+      older = int16_t(rin);
+    }
+    db.fam[m].ch = older;
+  }
+}
+
+void mapper::ids() {
+  auto nm = [&](int nn) { return nn > 0 ? db.names[size_t(nn)] : std::string(); };
+  auto disp = [&](int rin) {
+    const indvstr& r = db.indv[size_t(rin)];
+    std::string s = upper(nm(r.sname)) + "," + nm(r.gname1);
+    if (r.gname2) s += " " + nm(r.gname2);
+    if (r.gname3) s += " " + nm(r.gname3);
+    return s;
+  };
+  for (size_t rin = 1; rin < db.indv.size(); ++rin)
+    db.ids.push_back({std::string(ln(pln[rin]).xref), false, int(rin), disp(int(rin))});
+  for (size_t m = 1; m < db.fam.size(); ++m) {
+    const famstr& fr = db.fam[m];
+    std::string s = fr.hu ? disp(fr.hu) : "?";
+    s += " & ";
+    s += fr.wif ? disp(fr.wif) : "?";
+    db.ids.push_back({std::string(ln(fln[m]).xref), true, int(m), s});
+  }
+}
+
+std::string toomany(const char* what, size_t n) {
+  return "too many " + std::string(what) + " for 16-bit record numbers: " + std::to_string(n) +
+         " (at most " + std::to_string(mxrcno) + ")";
+}
+
+}  // namespace
+
+std::string gedmap(const gedfile& f, impdb& db, gedlog& log) {
+  db = impdb{};
+  mapper mp{f, db, log};
+  mp.index();
+  size_t np = mp.pln.size() - 1, nf = mp.fln.size() - 1;
+  if (np > size_t(mxrcno)) return toomany("persons", np);
+  if (nf > size_t(mxrcno)) return toomany("families", nf);
+  db.indv.resize(np + 1);
+  db.fam.resize(nf + 1);
+  mp.fams.resize(np + 1);
+  mp.famcs.resize(np + 1);
+  mp.famcln.resize(np + 1);
+  mp.born.resize(np + 1);
+  mp.dated.resize(np + 1);
+  mp.chil.resize(nf + 1);
+  for (size_t m = 1; m <= nf; ++m) mp.family(int(m));
+  for (size_t rin = 1; rin <= np; ++rin) mp.person(int(rin));
+  if (db.names.size() - 1 > size_t(mxrcno)) return toomany("name records", db.names.size() - 1);
+  if (db.notes.size() - 1 > size_t(mxrcno)) return toomany("notes records", db.notes.size() - 1);
+  mp.spouses();
+  mp.parents();
+  mp.cycles();
+  mp.children();
+  mp.ids();
+  return {};
+}
+
+}  // namespace kinkit

@@ -1,0 +1,158 @@
+#include "import/impged.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+#include "import/gedmap.h"
+#include "import/gedrd.h"
+#include "import/pafwr.h"
+
+namespace kinkit {
+
+namespace {
+
+const char* const usage =
+    "Usage: kinkit-import [--force] [--map FILE] FILE.ged DIR\n"
+    "Turns a GEDCOM file into a database KINKIT opens: DIR/paf/ with indiv2.dat,\n"
+    "marr2.dat, name2.dat and notes2.dat, and DIR/kinkit.cfg. Then: cd DIR && kinkit\n"
+    "\n"
+    "  --force       replace a database already in DIR\n"
+    "  --map FILE    write a table of the GEDCOM identifiers and the record\n"
+    "                numbers given (rin for a person, mrin for a family)\n"
+    "  --help        show this help and exit\n"
+    "  --version     show the version and exit\n";
+
+constexpr size_t shown = 10;   // warnings of one kind shown in full
+
+bool rdall(const std::string& path, std::string& out) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buf[1 << 16];
+  while (true) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int e = errno;
+      ::close(fd);
+      errno = e;
+      return false;
+    }
+    if (n == 0) break;
+    out.append(buf, size_t(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+std::string maptable(const impdb& db) {
+  std::string t = "# GEDCOM id\trecord\tname\n";
+  for (const impid& id : db.ids) {
+    t += id.xref.empty() ? "-" : "@" + id.xref + "@";
+    t += id.fam ? "\tmrin " : "\trin ";
+    t += std::to_string(id.rn) + "\t" + id.name + "\n";
+  }
+  return t;
+}
+
+void showwrn(const std::string& file, const gedlog& log, std::FILE* msg) {
+  std::map<std::string, size_t> seen;
+  for (const gedwrn& w : log.w) {
+    if (++seen[w.kind] > shown) continue;
+    std::string where = w.lnno > 0 ? ":" + std::to_string(w.lnno) : "";
+    std::fprintf(msg, "%s%s: warning: %s%s%s\n", file.c_str(), where.c_str(), w.kind.c_str(),
+                 w.text.empty() ? "" : ": ", w.text.c_str());
+  }
+  for (const auto& [kind, n] : seen)
+    if (n > shown)
+      std::fprintf(msg, "%s: warning: %zu more: %s\n", file.c_str(), n - shown, kind.c_str());
+}
+
+}  // namespace
+
+int impged(const impopts& o, std::FILE* sum, std::FILE* msg) {
+  std::string raw;
+  if (!rdall(o.ged, raw)) {
+    std::fprintf(msg, "kinkit-import: cannot read %s: %s\n", o.ged.c_str(), std::strerror(errno));
+    return 1;
+  }
+  gedfile f;
+  gedlog log;
+  gedread(raw, f, log);
+  raw = std::string();
+  if (f.lns.empty()) {
+    std::fprintf(msg, "kinkit-import: %s is not a GEDCOM file: it holds no GEDCOM lines\n",
+                 o.ged.c_str());
+    return 1;
+  }
+  impdb db;
+  std::string err = gedmap(f, db, log);
+  if (err.empty()) {
+    impout out{o.dir, o.force, o.map, o.map.empty() ? std::string() : maptable(db)};
+    err = pafwrite(db, out);
+  }
+  if (!err.empty()) {
+    std::fprintf(msg, "kinkit-import: %s\n", err.c_str());
+    return 1;
+  }
+  showwrn(o.ged, log, msg);
+  std::fprintf(sum, "%s: %zu persons, %zu families, %zu name records, %zu notes records, %zu warnings\n",
+               o.dir.c_str(), db.indv.size() - 1, db.fam.size() - 1, db.names.size() - 1,
+               db.notes.size() - 1, log.w.size());
+  return 0;
+}
+
+int impmain(int argc, char** argv) {
+  impopts o;
+  std::string args[2];
+  int nargs = 0;
+  bool opts = true;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (opts && a == "--") {
+      opts = false;
+    } else if (opts && (a == "--help" || a == "-h")) {
+      std::fputs(usage, stdout);
+      return 0;
+    } else if (opts && a == "--version") {
+      std::puts("kinkit-import 1.0");
+      return 0;
+    } else if (opts && a == "--force") {
+      o.force = true;
+    } else if (opts && (a == "--map" || a.rfind("--map=", 0) == 0)) {
+      if (a == "--map") {
+        if (i + 1 >= argc) {
+          std::fputs("kinkit-import: --map needs a file name (see --help)\n", stderr);
+          return 1;
+        }
+        o.map = argv[++i];
+      } else {
+        o.map = a.substr(6);
+      }
+      if (o.map.empty()) {
+        std::fputs("kinkit-import: --map needs a file name (see --help)\n", stderr);
+        return 1;
+      }
+    } else if (opts && a.size() > 1 && a[0] == '-') {
+      std::fprintf(stderr, "kinkit-import: unknown option %s (see --help)\n", a.c_str());
+      return 1;
+    } else if (nargs < 2) {
+      args[nargs++] = a;
+    } else {
+      std::fprintf(stderr, "kinkit-import: too many arguments (see --help)\n");
+      return 1;
+    }
+  }
+  if (nargs < 2) {
+    std::fputs("kinkit-import: needs a GEDCOM file and a folder (see --help)\n", stderr);
+    return 1;
+  }
+  o.ged = args[0];
+  o.dir = args[1];
+  return impged(o, stdout, stderr);
+}
+
+}  // namespace kinkit
