@@ -1,0 +1,201 @@
+// The terminal back end on a real terminal: the program runs in a tmux pane
+// of 80 x 25, driven by send-keys and read by capture-pane.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+#include "session.h"
+
+namespace kinkit {
+namespace {
+
+std::string run(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream f(path);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+// One private tmux server with one 80 x 25 pane running `program` in dir;
+// afterwards the pane records the exit status and the terminal modes.
+class pane {
+ public:
+  pane(const std::string& dir, const std::string& program, bool pauses = false) : dir_(dir) {
+    static int n = 0;
+    sock_ = "kinkit-test-" + std::to_string(getpid()) + "-" + std::to_string(++n);
+    // The shell outlives a Ctrl-C that ends the program, to record its status.
+    std::ofstream(dir + "/pane.sh") << "trap : INT\n"
+                                    << "stty -g > before\n"
+                                    << "KINKIT_NOPAUSE=" << (pauses ? "0" : "1") << " " << program << "\n"
+                                    << "echo $? > status\n"
+                                    << "stty -g > after\n"
+                                    << "stty -a > modes\n"
+                                    << "exec sleep 600\n";
+    run(tmux() + " new-session -d -x 80 -y 25 -c '" + dir + "' 'bash pane.sh'");
+  }
+  ~pane() { run(tmux() + " kill-server 2>/dev/null"); }
+
+  std::vector<std::string> rows() {
+    std::istringstream in(run(tmux() + " capture-pane -p"));
+    std::vector<std::string> v;
+    for (std::string s; std::getline(in, s);) v.push_back(s);  // trailing blanks cut
+    v.resize(25);
+    return v;
+  }
+  std::string coloured_row(int row) {
+    std::istringstream in(run(tmux() + " capture-pane -p -e"));
+    std::string s;
+    for (int r = 1; r <= row && std::getline(in, s); ++r) {
+    }
+    return s;
+  }
+  std::string show(const std::string& fmt) {
+    std::string s = run(tmux() + " display -p '" + fmt + "'");
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    return s;
+  }
+  // The modes of the pane's terminal as the program leaves them now.
+  std::string modes_now() { return run("stty -a -F " + show("#{pane_tty}")); }
+  void keys(const std::string& k) { run(tmux() + " send-keys " + k); }
+
+  bool wait_for(const std::function<bool()>& ok) {
+    for (int i = 0; i < 200; ++i) {
+      if (ok()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  bool wait_row(int row, const std::string& text) {
+    return wait_for([&] { return rows()[static_cast<std::size_t>(row - 1)].find(text) != std::string::npos; });
+  }
+  std::string status() {
+    wait_for([&] { return std::filesystem::exists(dir_ + "/status") && !slurp(dir_ + "/status").empty(); });
+    return slurp(dir_ + "/status");
+  }
+  // The program put the terminal back as it found it.
+  void expect_restored() {
+    wait_for([&] { return !slurp(dir_ + "/modes").empty(); });
+    EXPECT_EQ(slurp(dir_ + "/before"), slurp(dir_ + "/after"));
+    std::string m = " " + slurp(dir_ + "/modes");
+    EXPECT_NE(m.find(" icanon"), std::string::npos) << m;
+    EXPECT_NE(m.find(" echo "), std::string::npos) << m;
+    EXPECT_EQ(m.find("-icanon"), std::string::npos) << m;
+  }
+
+ private:
+  std::string tmux() const { return "env -u TMUX tmux -L " + sock_; }
+  std::string dir_, sock_;
+};
+
+const char* const menu[7] = {
+    "1.Prepare Descendant Worksheets", "2.List Descendants",
+    "3.List Relatines Alphabetically", "4.Play Family Trivia",
+    "5.Build word find puzzles",       "9.Change printing specifications",
+    "0.Exit",
+};
+
+TEST(Terminal, MenuInTmuxAndTheTerminalRestoredAfterTaskZero) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  std::string dir = make_temp_dir();
+  make_empty_database(dir);
+  {
+    pane p(dir, KINKIT_BIN, true);  // the invalid-task message stands 1 second
+    ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:")) << "no menu";
+    std::vector<std::string> r = p.rows();
+    for (int j = 0; j < 7; ++j)
+      EXPECT_EQ(r[static_cast<std::size_t>(9 + j)], std::string(19, ' ') + menu[j]);
+    EXPECT_EQ(r[18], std::string(19, ' ') + "ENTER SELECTION:");
+    EXPECT_EQ(p.show("#{cursor_x},#{cursor_y}"), "37,18");
+    std::string row10 = p.coloured_row(10);
+    EXPECT_NE(row10.find("\033[45m"), std::string::npos) << row10;  // magenta
+    EXPECT_NE(row10.find("\033[30m"), std::string::npos) << row10;  // black
+    // Waiting for a line, the terminal is in its own (cooked) mode.
+    EXPECT_EQ(p.modes_now().find("-icanon"), std::string::npos);
+
+    p.keys("'6' Enter");
+    ASSERT_TRUE(p.wait_row(21, "6 is not a valid task"));
+    p.keys("'10 qz' Enter '0' Enter");
+    EXPECT_EQ(p.status(), "0\n");
+    p.expect_restored();
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Run by the tests below inside a pane: one key, then a line.
+TEST(TerminalChild, DISABLED_KeyThenLine) {
+  console_open();
+  textmode(3);
+  gotoxy(1, 5);
+  cprintf("KEY?");
+  int c = getch();
+  std::printf("\r\nKEY=%d\n", c);
+  std::string s;
+  read_line(s);
+  std::printf("LINE=%s\n", s.c_str());
+  stop(0);
+}
+
+std::string child_command() {
+  return std::filesystem::read_symlink("/proc/self/exe").string() +
+         " --gtest_also_run_disabled_tests --gtest_filter=TerminalChild.DISABLED_KeyThenLine";
+}
+
+TEST(Terminal, KeyIsReadRawWithoutEchoAndTheModesComeBack) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  std::string dir = make_temp_dir();
+  {
+    pane p(dir, child_command());
+    ASSERT_TRUE(p.wait_row(5, "KEY?"));
+    ASSERT_TRUE(p.wait_for([&] { return p.modes_now().find("-icanon") != std::string::npos; }))
+        << "not in raw mode while waiting for a key";
+    EXPECT_NE(p.modes_now().find("-echo "), std::string::npos);
+    p.keys("x");  // no Enter: the key alone is read
+    ASSERT_TRUE(p.wait_row(6, "KEY=120"));
+    EXPECT_EQ(p.rows()[4], "KEY?");  // not echoed
+    EXPECT_EQ(p.modes_now().find("-icanon"), std::string::npos);
+    p.keys("'ab' Enter");
+    EXPECT_TRUE(p.wait_row(8, "LINE=ab"));
+    EXPECT_EQ(p.status(), "0\n");
+    p.expect_restored();
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Terminal, CtrlCWhileWaitingForAKeyRestoresTheTerminal) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  std::string dir = make_temp_dir();
+  {
+    pane p(dir, child_command());
+    ASSERT_TRUE(p.wait_row(5, "KEY?"));
+    ASSERT_TRUE(p.wait_for([&] { return p.modes_now().find("-icanon") != std::string::npos; }));
+    p.keys("C-c");
+    EXPECT_EQ(p.status(), "130\n");
+    p.expect_restored();
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kinkit
