@@ -14,7 +14,7 @@ size_t arnmx = size_t{1} << 30;
 namespace {
 
 constexpr size_t chnksz = size_t{1} << 20;
-constexpr size_t algn = alignof(std::max_align_t);
+constexpr size_t algn = alignof(void*);   // the strictest of the records
 
 struct chunk {
   char* b;

@@ -1,0 +1,232 @@
+// Loading relatives on a generated database of about 30,000 persons: speed
+// and memory per relative made, linearity, and the name index.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "graph/arena.h"
+#include "graph/gtpr.h"
+#include "graph/gtrls.h"
+#include "pafbuild.h"
+#include "shell/getspecs.h"
+
+using namespace kinkit;
+
+namespace {
+
+uint32_t rs = 12345;
+uint32_t uni(uint32_t n) {
+  rs = rs * 1103515245u + 12345u;
+  return (rs >> 8) % n;
+}
+
+const char* const surs[] = {"Adams", "Baker", "Clark", "Davis", "Evans", "Frank", "Green",
+                            "Hill",  "Irwin", "Jones", "King",  "Lewis", "Moore", "Nash",
+                            "Owen",  "Price", "Quinn", "Reed",  "Smith", "Turner", "Upton",
+                            "Vance", "Walsh", "Young", "Zeller"};
+const char* const givs[] = {"Ann",  "Bob",   "Cora", "Dan",  "Eva",  "Fred", "Gail", "Hugo",
+                            "Ida",  "Jack",  "Kim",  "Leo",  "Mae",  "Ned",  "Opal", "Paul",
+                            "Rose", "Sam",   "Tess", "Vic",  "Wade", "Zoe",  "Amos", "Beth"};
+
+std::string sur() {
+  return std::string(surs[uni(std::size(surs))]) + std::to_string(uni(12));
+}
+std::string giv() { return givs[uni(std::size(givs))]; }
+
+// Generation after generation until the database holds about n persons:
+// children of every couple, marriages within the generation (a quarter of
+// them between first cousins where one is found), outsiders for the rest,
+// and remarriages to outsiders.
+int16_t build(pafbuild::pafdb& db, size_t n, int& gens) {
+  std::vector<int16_t> cpl;
+  for (int i = 0; i < 150; ++i) {
+    int16_t h = db.addindv(sur(), giv(), 'M');
+    int16_t w = db.addindv(sur(), giv(), 'F');
+    cpl.push_back(db.addfam(h, w));
+  }
+  int16_t last = 0;
+  gens = 0;
+  while (db.indv.size() < n) {
+    ++gens;
+    const size_t tgt = 1800;
+    std::vector<int16_t> kids;
+    for (int16_t m : cpl) {
+      size_t k = tgt / cpl.size() + (uni(cpl.size()) < tgt % cpl.size() ? 1 : 0);
+      k = k > 0 ? k - 1 + uni(3) : uni(2);
+      int16_t hu = db.fam[m].hu;
+      std::string sn = hu ? db.names[std::abs(db.indv[hu].sname)] : sur();
+      for (size_t i = 0; i < k && db.indv.size() < n; ++i) {
+        int16_t c = db.addindv(sn, giv(), uni(2) ? 'M' : 'F', uni(3) ? "" : giv());
+        db.addchild(m, c);
+        kids.push_back(c);
+        last = c;
+      }
+    }
+    if (db.indv.size() >= n) break;
+    // Women by the paternal grandparents' marriage, for cousin marriages.
+    std::map<int16_t, std::vector<int16_t>> bygp;
+    std::vector<int16_t> men, women;
+    for (int16_t c : kids) {
+      if (db.indv[c].sex == 'M') {
+        men.push_back(c);
+        continue;
+      }
+      women.push_back(c);
+      int16_t fa = db.fam[db.indv[c].parmarr].hu;
+      if (fa && db.indv[fa].parmarr) bygp[db.indv[fa].parmarr].push_back(c);
+    }
+    std::vector<char> wed(db.indv.size() + 1, 0);
+    std::vector<int16_t> nx;
+    auto outsider = [&](char sx) { return db.addindv(sur(), giv(), sx); };
+    for (int16_t h : men) {
+      if (db.indv.size() >= n) break;
+      int16_t w = 0;
+      int16_t fa = db.fam[db.indv[h].parmarr].hu;
+      if (uni(4) == 0 && fa && db.indv[fa].parmarr) {
+        for (int16_t c : bygp[db.indv[fa].parmarr])
+          if (!wed[c] && db.indv[c].parmarr != db.indv[h].parmarr) {
+            w = c;
+            break;
+          }
+      }
+      for (int t = 0; !w && t < 8; ++t) {
+        int16_t c = women[uni(women.size())];
+        if (!wed[c] && db.indv[c].parmarr != db.indv[h].parmarr) w = c;
+      }
+      if (!w) w = outsider('F');
+      if (static_cast<size_t>(w) < wed.size()) wed[w] = 1;
+      nx.push_back(db.addfam(h, w));
+      if (uni(6) == 0) nx.push_back(db.addfam(h, outsider('F')));   // remarries
+    }
+    for (int16_t w : women)
+      if (!wed[w] && uni(10) < 7 && db.indv.size() < n) {
+        nx.push_back(db.addfam(outsider('M'), w));
+        if (uni(8) == 0) nx.push_back(db.addfam(outsider('M'), w));
+      }
+    cpl = nx;
+  }
+  return last;
+}
+
+int quiet = -1;
+void hush() {
+  std::fflush(stdout);
+  quiet = dup(1);
+  int dn = open("/dev/null", O_WRONLY);
+  dup2(dn, 1);
+  close(dn);
+}
+void unhush() {
+  std::fflush(stdout);
+  dup2(quiet, 1);
+  close(quiet);
+}
+
+using clk = std::chrono::steady_clock;
+double secs(clk::time_point a, clk::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+struct run {
+  int16_t up, dw;
+  long rels;     // relatives made, the subject included
+  size_t bytes;  // arena used by the load
+  double t;      // best of the tries, seconds
+};
+
+run timeload(int16_t sbj, int16_t up, int16_t dw, int tries) {
+  run r{up, dw, 0, 0, 1e9};
+  upmx = up;
+  dwmx = dw;
+  for (int i = 0; i < tries; ++i) {
+    hush();
+    auto a = clk::now();
+    ldindv(sbj);
+    auto b = clk::now();
+    unhush();
+    r.t = std::min(r.t, secs(a, b));
+    r.rels = nbrels + 1L;
+    r.bytes = arnused();
+  }
+  return r;
+}
+
+}  // namespace
+
+int main() {
+  setenv("KINKIT_NOPAUSE", "1", 1);
+  pafbuild::tmpdir d;
+  pafbuild::pafdb db;
+  int gens = 0;
+  int16_t sbj = build(db, 30000, gens);
+  db.write(d.path);
+  pafbuild::openpaf(d.path);
+  std::printf("database: %zu persons, %zu marriages, %d generations; subject %d\n",
+              db.indv.size() - 1, db.fam.size() - 1, gens, sbj);
+  std::printf("(the loader's duplicate, progress and closing lines go to /dev/null while timed)\n");
+
+  // Loads of growing size from the same subject.
+  std::vector<run> rn;
+  for (int16_t g = 1; g <= 40; ++g) {
+    run r = timeload(sbj, g, g, 1);
+    rn.push_back(r);
+    if (r.rels > 1500000 || (g > 1 && r.rels == rn[rn.size() - 2].rels)) break;
+  }
+  run big = rn.back();
+  for (const run& r : rn)
+    if (r.rels <= 1500000 && r.rels > 200000) big = r;
+  big = timeload(sbj, big.up, big.dw, 3);
+  std::printf("large load (limits %d and %d): %ld relatives in %.3f s: %.0f relatives/s, "
+              "%.3f us and %.1f bytes per relative (target 2 us, 160 bytes)\n",
+              big.up, big.dw, big.rels, big.t, big.rels / big.t, big.t * 1e6 / big.rels,
+              static_cast<double>(big.bytes) / big.rels);
+
+  // A load of about a quarter of the large one: the best limits pair.
+  run sml{0, 0, 0, 0, 0};
+  double bestq = 1e9;
+  auto tryld = [&](int16_t up, int16_t dw) {
+    upmx = up;
+    dwmx = dw;
+    hush();
+    ldindv(sbj);
+    unhush();
+    double q = std::abs(static_cast<double>(big.rels) / (nbrels + 1.0) - 4.0);
+    if (q < bestq) {
+      bestq = q;
+      sml = {up, dw, 0, 0, 0};
+    }
+  };
+  for (int16_t g = 0; g < big.dw; ++g) tryld(big.up, g);
+  for (int16_t g = 1; g < big.up; ++g) tryld(g, big.dw);
+  sml = timeload(sbj, sml.up, sml.dw, 5);
+  big = timeload(sbj, big.up, big.dw, 3);
+  std::printf("linearity: %ld relatives (limits %d, %d) in %.4f s, %ld (limits %d, %d) in "
+              "%.4f s: %.2f times the relatives in %.2f times the time (must stay under 4.5)\n",
+              sml.rels, sml.up, sml.dw, sml.t, big.rels, big.up, big.dw, big.t,
+              static_cast<double>(big.rels) / sml.rels, big.t / sml.t);
+
+  // The name index over every person of the database, each once.
+  const int16_t np = static_cast<int16_t>(std::min<size_t>(db.indv.size() - 1, 30000));
+  double ts = 1e9;
+  for (int i = 0; i < 5; ++i) {
+    fsrl = lsrl = nullptr;
+    for (int16_t& w : rmks) w = 0;
+    arnclr();
+    hush();
+    for (int16_t rin = 1; rin <= np; ++rin) getinv(nullptr, nullptr, rin, 0, 0);
+    unhush();
+    auto a = clk::now();
+    srtnms();
+    auto b = clk::now();
+    ts = std::min(ts, secs(a, b));
+  }
+  std::printf("srtnms over %d distinct persons: %.1f ms (target under 50 ms)\n", np, ts * 1e3);
+  return 0;
+}
