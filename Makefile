@@ -34,9 +34,14 @@ fuzz:
 	@CXX=clang++ $(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKINKIT_FUZZ=ON >/dev/null
 	@$(CMAKE) --build build-fuzz -j $(JOBS)
 	@set -e; for t in build-fuzz/*_fuzz; do \
+	  n=$$(basename $$t); \
 	  echo "== $$t ($(FUZZ_SECONDS)s)"; \
-	  mkdir -p build-fuzz/corpus/$$(basename $$t); \
-	  $$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$(basename $$t) 2>&1 | tail -n 12; \
+	  mkdir -p build-fuzz/corpus/$$n build-fuzz/artifacts/$$n; \
+	  if ! $$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	      -artifact_prefix=build-fuzz/artifacts/$$n/ build-fuzz/corpus/$$n > build-fuzz/$$n.log 2>&1; then \
+	    tail -n 40 build-fuzz/$$n.log; echo "$$n: failed, input in build-fuzz/artifacts/$$n/"; exit 1; \
+	  fi; \
+	  tail -n 12 build-fuzz/$$n.log; \
 	done
 
 clean:

@@ -1,0 +1,97 @@
+// Arbitrary bytes as the four database files, read through the record reader
+// and turned into names, places, dates and notes.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "database/cnvutls.h"
+#include "database/gnop.h"
+#include "database/gnrd.h"
+#include "database/gtev.h"
+#include "shell/gbdt.h"
+
+using namespace kinkit;
+
+namespace {
+
+const char* const files[4] = {"indiv2.dat", "marr2.dat", "name2.dat", "notes2.dat"};
+int wfd[4];
+
+void events(const eventstr& e) {
+  char dt[13], pl[81];
+  getev(&e, dt, pl);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  static char dir[] = "/tmp/kinkit_fuzzXXXXXX";
+  if (!mkdtemp(dir)) abort();
+  for (int i = 0; i < 4; ++i) {
+    wfd[i] = open((std::string(dir) + "/" + files[i]).c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    if (wfd[i] < 0) abort();
+  }
+  pth = std::string(dir) + "/";
+  opnfls();
+  if (!std::freopen("/dev/null", "w", stdout)) abort();  // the read messages
+  return 0;
+}
+
+// Input: one control byte, then four lengths of two bytes, then the files.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 9) return 0;
+  showinp = data[0] & 1;
+  size_t at = 9;
+  for (int i = 0; i < 4; ++i) {
+    size_t n = static_cast<size_t>(data[1 + 2 * i] | data[2 + 2 * i] << 8);
+    if (i == 3 || n > size - at) n = size - at;
+    if (ftruncate(wfd[i], 0) != 0 || (n && pwrite(wfd[i], data + at, n, 0) != static_cast<ssize_t>(n))) abort();
+    at += n;
+  }
+
+  const int nindv = static_cast<int>(lseek(wfd[0], 0, SEEK_END) / indvlg);
+  for (int rin = 1; rin <= nindv + 1 && rin <= 200; ++rin) {
+    getprnm(static_cast<int16_t>(rin));
+    getflnm(0);
+    const indvstr p = inrc;
+    events(p.birth);
+    events(p.death);
+    // Links are followed when positive: a negative one stops the program on
+    // purpose (a failed positioning), which a fuzz run cannot go through.
+    for (int16_t m = p.ownmarr, k = 0; m > 0 && k < 8; ++k) {
+      read_marr(m);
+      const famstr f = fmrc;
+      events(f.mrg);
+      for (int16_t r : {f.hu, f.wif, f.ch}) {
+        if (r > 0) getprnm(r);
+      }
+      if (inrc.oldsib > 0) getflnm(inrc.oldsib);
+      m = p.sex == 'M' ? f.huom : f.wifom;
+    }
+    if (p.parmarr > 0) read_marr(p.parmarr);
+    uint16_t nt = p.notes;
+    for (int k = 0; nt != 0 && k < 16; ++k) {
+      read_note(ntrdf, nt);
+      if (nterl < 0 || nterl > notelg) abort();
+      nt = static_cast<uint16_t>(nterc[0] | nterc[1] << 8);
+    }
+  }
+  // Every name number and every date, straight from the input bytes.
+  std::string t;
+  for (size_t i = 9; i + 3 <= size && i < 9 + 300; i += 3) {
+    t.clear();
+    rdccnm(t, " ", static_cast<int16_t>(data[i] | data[i + 1] << 8));
+    rdccintl(t, ",", static_cast<int16_t>(data[i + 1] | data[i + 2] << 8));
+    if (t.size() > 22) abort();  // " " name "," initial
+    date4 d{data[i], data[i + 1], data[i + 2], 0};
+    const char* s = convdate(d);
+    if (std::strlen(s) > 12) abort();
+  }
+  return 0;
+}
