@@ -49,6 +49,12 @@ void emit(const char* s, std::size_t n) { std::fwrite(s, 1, n, stdout); }
 // ANSI colour numbers of the 8 base colours, in the console's order.
 constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// Control characters in the text never reach the terminal as such.
+char shown(char ch) {
+  unsigned char u = static_cast<unsigned char>(ch);
+  return u < ' ' || u == 0x7f ? ' ' : ch;
+}
+
 void term_colours(int fg, int bg) {
   if (tmode == 2) {  // monochrome: the terminal's own colours
     fg = 7;
@@ -76,7 +82,7 @@ void term_put(int col, int row) {
   const cell& c = grid[row][col];
   term_move(col, row);
   term_colours(c.fg, c.bg);
-  char ch = c.ch;
+  char ch = shown(c.ch);
   emit(&ch, 1);
   tx = col + 1;
   if (tx > ncols) tx = -1;  // the terminal waits to wrap: position unknown
@@ -84,7 +90,7 @@ void term_put(int col, int row) {
 
 void plain_put(char ch) {
   if (pline && cy != prow) std::fputc('\n', stdout);
-  std::fputc(ch, stdout);
+  std::fputc(shown(ch), stdout);
   pline = true;
   prow = cy;
 }

@@ -81,13 +81,13 @@ TEST(Console, PlainBackEndWritesTextInOrderWithANewLinePerRow) {
   gotoxy(20, 11);
   cprintf("two");
   gotoxy(40, 11);
-  cprintf("2\n");
+  cprintf("2\033[1m\n");  // no control character gets through
   gotoxy(5, 21);
   cprintf("x");
   console_restore();
   std::string out = testing::internal::GetCapturedStdout();
   console_use_memory();
-  EXPECT_EQ(out, "one \ntwo2\nx\n");
+  EXPECT_EQ(out, "one \ntwo2 [1m\nx\n");
 }
 
 TEST(Input, LinesAndKeysComeFromOneStreamInOrder) {

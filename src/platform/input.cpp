@@ -141,14 +141,12 @@ void tty_catch_signals() {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sigemptyset(&sa.sa_mask);
-  sa.sa_handler = on_signal;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) {
     struct sigaction old;
     if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    sa.sa_handler = sig == SIGTSTP ? on_suspend : on_signal;
     sigaction(sig, &sa, nullptr);
   }
-  sa.sa_handler = on_suspend;
-  sigaction(SIGTSTP, &sa, nullptr);
 }
 
 void input_use_string(const std::string& text) {
