@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -107,12 +107,14 @@ TEST(Getrls, WorkedOrderWithLimitsOneAndOne) {
   EXPECT_EQ(term(M), "mother");
   EXPECT_EQ(term(nth(9)), "spouse:sister");
   EXPECT_NE(out.find("Loading relatives of STONE,Sam  \n"), std::string::npos) << out;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(
-      out, m, std::regex(" 9 relatives read  into (\\d+) bytes \\(=(\\d+)/relative\\) (\\d+) left\n")))
-      << out;
-  EXPECT_EQ(std::stoul(m[2]), std::stoul(m[1]) / 10);
-  EXPECT_EQ(std::stoul(m[3]), arnleft());
+  unsigned long usd = 0, per = 0, left = 0;
+  size_t at = out.find(" 9 relatives read  into ");
+  ASSERT_NE(at, std::string::npos) << out;
+  ASSERT_EQ(std::sscanf(out.c_str() + at, " 9 relatives read  into %lu bytes (=%lu/relative) %lu left\n",
+                        &usd, &per, &left),
+            3);
+  EXPECT_EQ(per, usd / 10);
+  EXPECT_EQ(left, arnleft());
   EXPECT_EQ(count(out, "***dup"), 0);
 }
 
