@@ -21,6 +21,9 @@ namespace {
 // Records met in the chain being followed, to stop a chain that loops:
 // a record belongs to the current chain when its mark equals the chain's.
 struct chnmks {
+  const char* what;
+  rcdftyp* const& df;
+  const char* fn;
   std::vector<uint32_t> mk = std::vector<uint32_t>(65536);
   uint32_t id = 0;
   void next() {
@@ -29,18 +32,19 @@ struct chnmks {
       id = 1;
     }
   }
-  bool met(int16_t n) {   // marks n; true when it was met before
+  bool looped(int16_t n) {   // marks n; says so when it was met before
     uint32_t& m = mk[static_cast<uint16_t>(n)];
-    if (m == id) return true;
-    m = id;
-    return false;
+    if (m != id) {
+      m = id;
+      return false;
+    }
+    std::printf("Chain of %s loops back to record %d of file %s; not followed further\n", what,
+                n, df ? df->name.c_str() : fn);
+    return true;
   }
 };
-chnmks chmks, mrmks;
-
-const char* flnm(const rcdftyp* df, const char* dflt) {
-  return df ? df->name.c_str() : dflt;
-}
+chnmks chmks{"children", inrdf, "indiv2.dat"};
+chnmks mrmks{"marriages", fmrdf, "marr2.dat"};
 
 }  // namespace
 
@@ -61,11 +65,7 @@ void getcchn(int16_t c, reltyp* r, mrrtyp* f, int16_t skp) {
   reltyp* lst = nullptr;
   chmks.next();
   while (c != 0) {
-    if (chmks.met(c)) {
-      std::printf("Chain of children loops back to record %d of file %s; not followed further\n",
-                  c, flnm(inrdf, "indiv2.dat"));
-      break;
-    }
+    if (chmks.looped(c)) break;
     if (c == skp) {
       read_indv(c);
     } else {
@@ -84,11 +84,7 @@ void getmchn(reltyp* r, int16_t skp) {
   mrrtyp* pv = nullptr;
   mrmks.next();
   while (m != 0) {
-    if (mrmks.met(m)) {
-      std::printf("Chain of marriages loops back to record %d of file %s; not followed further\n",
-                  m, flnm(fmrdf, "marr2.dat"));
-      break;
-    }
+    if (mrmks.looped(m)) break;
     mrrtyp* f;
     if (r->tiemrf && r->tiemrf->mrin == m) {
       read_marr(m);
