@@ -10,6 +10,7 @@
 #include "graph/gtpr.h"
 #include "pafbuild.h"
 #include "relationship/dtmrl.h"
+#include "shell/gbdt.h"
 #include "shell/getspecs.h"
 
 namespace kinkit {
@@ -124,6 +125,23 @@ TEST(Getrls, LimitsZeroLoadOnlySubjectAndSpouses) {
   std::string out = load(w.db, d, w.S, 0, 0);
   EXPECT_EQ(order(), (std::vector<int16_t>{w.S, w.W}));
   EXPECT_NE(out.find(" 1 relatives read "), std::string::npos) << out;
+}
+
+TEST(Getrls, DiagnosticLinesUnderShowinp) {
+  Worked w;
+  pafbuild::tmpdir d;
+  showinp = 1;
+  std::string out = load(w.db, d, w.S, 0, 0);
+  showinp = 0;
+  EXPECT_NE(out.find("\n\n--------------" + std::to_string(w.S) + "-\n"), std::string::npos)
+      << out;
+  char ln[200];
+  std::snprintf(ln, sizeof ln, "%p.%p %d   STONE,Sam   M %d ^ %d  @ 0,0\n", nullptr,
+                static_cast<void*>(fsrl), w.S, w.mS, w.mP);
+  EXPECT_NE(out.find(ln), std::string::npos) << out;
+  std::snprintf(ln, sizeof ln, "%p.%p %d   WOOD,Wilma   F %d ^ 0  @ 0,0\n",
+                static_cast<void*>(fsrl), static_cast<void*>(fsrl->nxr), w.W, w.mS);
+  EXPECT_NE(out.find(ln), std::string::npos) << out;
 }
 
 TEST(Getrls, OnlyTheMotherOnFileBringsTheSiblings) {
