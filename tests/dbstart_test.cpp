@@ -28,36 +28,35 @@ outcome runkinkit(const std::string& dir, const std::string& input) {
   return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, ss.str()};
 }
 
-class Start : public ::testing::Test {
- protected:
-  void SetUp() override {
-    pafbuild::pafdb db;
-    db.addindv("smith", "john", 'M');
-    db.write(dir.path);
-  }
-  pafbuild::tmpdir dir;
-};
+void writedb(const std::string& dir) {
+  pafbuild::pafdb db;
+  db.addindv("smith", "john", 'M');
+  db.write(dir);
+}
 
-TEST_F(Start, ShowsTheMenuWithTheDatabaseInPlace) {
+TEST(Start, ShowsTheMenuWithTheDatabaseInPlace) {
+  pafbuild::tmpdir dir;
+  writedb(dir.path);
   const outcome o = runkinkit(dir.path, "0\n");
   EXPECT_EQ(o.status, 0);
   EXPECT_NE(o.out.find("0.Exit"), std::string::npos) << o.out;
   EXPECT_EQ(o.out.find("ERROR"), std::string::npos) << o.out;
 }
 
-TEST_F(Start, MissingMarriageFile) {
-  std::filesystem::remove(dir.path + "/paf/marr2.dat");
-  const outcome o = runkinkit(dir.path, "0\n");
-  EXPECT_EQ(o.status, 255);
-  EXPECT_NE(o.out.find("ERROR! Unable to open marr2.dat file.\n"), std::string::npos) << o.out;
-  EXPECT_EQ(o.out.find("0.Exit"), std::string::npos) << o.out;
-}
-
-TEST_F(Start, MissingConfigurationFile) {
-  std::filesystem::remove(dir.path + "/kinkit.cfg");
-  const outcome o = runkinkit(dir.path, "0\n");
-  EXPECT_EQ(o.status, 255);
-  EXPECT_NE(o.out.find("ERROR! Unable to open configuration file,KINKIT.CFG."), std::string::npos) << o.out;
+TEST(Start, MissingFileEndsWithStatus255) {
+  const struct { const char* file; const char* message; } cases[] = {
+      {"paf/marr2.dat", "ERROR! Unable to open marr2.dat file.\n"},
+      {"kinkit.cfg", "ERROR! Unable to open configuration file,KINKIT.CFG."},
+  };
+  for (const auto& c : cases) {
+    pafbuild::tmpdir dir;
+    writedb(dir.path);
+    std::filesystem::remove(dir.path + "/" + c.file);
+    const outcome o = runkinkit(dir.path, "0\n");
+    EXPECT_EQ(o.status, 255) << c.file;
+    EXPECT_NE(o.out.find(c.message), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("0.Exit"), std::string::npos) << o.out;
+  }
 }
 
 }  // namespace

@@ -23,10 +23,18 @@ kinkit::famstr& pafdb::family(int mrin) {
   return fam[mrin];
 }
 
+namespace {
+// Record numbers are 16-bit: a fixture cannot hold more than 32767 records.
+int16_t next(size_t n) {
+  if (n > 32767) throw std::length_error("more than 32767 records");
+  return static_cast<int16_t>(n);
+}
+}  // namespace
+
 int16_t pafdb::name(const std::string& text) {
   auto it = nmix.find(text);
   if (it != nmix.end()) return it->second;
-  const auto nn = static_cast<int16_t>(names.size());
+  const int16_t nn = next(names.size());
   setname(nn, text);
   return nn;
 }
@@ -39,6 +47,7 @@ void pafdb::setname(int nn, const std::string& text) {
 
 uint16_t pafdb::note(const std::vector<std::string>& texts) {
   if (texts.empty()) return 0;
+  if (notes.size() + texts.size() > 65536) throw std::length_error("more than 65535 notes records");
   const auto first = static_cast<uint16_t>(notes.size());
   for (size_t i = 0; i < texts.size(); ++i) {
     std::array<uint8_t, 256> rc{};
@@ -54,7 +63,7 @@ uint16_t pafdb::note(const std::vector<std::string>& texts) {
 int16_t pafdb::addindv(const std::string& surname, const std::string& given, char sex,
                        const std::string& given2, const std::string& given3) {
   auto nm = [this](const std::string& t) -> int16_t { return t.empty() ? 0 : name(t); };
-  const auto rin = static_cast<int16_t>(indv.size());
+  const int16_t rin = next(indv.size());
   kinkit::indvstr& r = person(rin);
   r.sname = nm(surname);
   r.gname1 = nm(given);
@@ -65,7 +74,7 @@ int16_t pafdb::addindv(const std::string& surname, const std::string& given, cha
 }
 
 int16_t pafdb::addfam(int16_t hu, int16_t wif) {
-  const auto mrin = static_cast<int16_t>(fam.size());
+  const int16_t mrin = next(fam.size());
   kinkit::famstr& f = family(mrin);
   f.hu = hu;
   f.wif = wif;

@@ -64,7 +64,7 @@ const char* getflnm(int16_t rin) {
 }
 
 const char* convdate(const date4& d) {
-  static char dt[13];
+  static char dt[24];  // at most 12 characters; room for what the compiler cannot rule out
   year = static_cast<int16_t>(static_cast<int8_t>(d.byte1date) * 16 + (d.byte2date >> 4));
   month = static_cast<int16_t>((d.byte2date & 0x0f) * 2 + (d.byte3date >> 7));
   day = static_cast<int16_t>((d.byte3date >> 2) & 0x1f);
