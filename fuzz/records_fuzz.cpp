@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,7 +22,13 @@ using namespace kinkit;
 namespace {
 
 const char* const files[4] = {"indiv2.dat", "marr2.dat", "name2.dat", "notes2.dat"};
+char dir[] = "/tmp/kinkit_fuzzXXXXXX";
 int wfd[4];
+
+void cleanup() {
+  for (const char* f : files) unlink((std::string(dir) + "/" + f).c_str());
+  rmdir(dir);
+}
 
 void events(const eventstr& e) {
   char dt[13], pl[81];
@@ -31,8 +38,8 @@ void events(const eventstr& e) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static char dir[] = "/tmp/kinkit_fuzzXXXXXX";
   if (!mkdtemp(dir)) abort();
+  std::atexit(cleanup);
   for (int i = 0; i < 4; ++i) {
     wfd[i] = open((std::string(dir) + "/" + files[i]).c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
     if (wfd[i] < 0) abort();

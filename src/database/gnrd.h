@@ -54,7 +54,8 @@ void encode_event(const eventstr& e, uint8_t* b);
 
 // An open database file.
 struct rcdftyp {
-  std::string name;   // prefix and file name
+  std::string name;   // prefix and file name as shown in messages; backslashes
+                      // in it are opened as directory separators
   int fd = -1;
   int16_t rclg = 0;
   int16_t crrc = 0;
