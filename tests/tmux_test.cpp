@@ -154,6 +154,10 @@ TEST(TerminalChild, DISABLED_KeyThenLine) {
   std::string s;
   read_line(s);
   std::printf("LINE=%s\n", s.c_str());
+  // The cursor follows what standard output wrote.
+  std::printf("abc");
+  int x = wherex(), y = wherey();
+  std::printf("\r\nAT=%d,%d\n", x, y);
   stop(0);
 }
 
@@ -177,6 +181,7 @@ TEST(Terminal, KeyIsReadRawWithoutEchoAndTheModesComeBack) {
     EXPECT_EQ(p.modes_now().find("-icanon"), std::string::npos);
     p.keys("'ab' Enter");
     EXPECT_TRUE(p.wait_row(8, "LINE=ab"));
+    EXPECT_TRUE(p.wait_row(10, "AT=4,9"));
     EXPECT_EQ(p.status(), "0\n");
     p.expect_restored();
   }

@@ -1,7 +1,15 @@
 // The text console: an 80 x 25 grid of cells that every back end keeps, and
 // what the terminal and plain back ends write for each change of it.
+//
+// The program's other output goes to standard output through stdio. Once
+// the console is open, `stdout` is a stream of ours that passes every byte
+// on to the same file descriptor and notes it: the terminal back end moves
+// its cursor as the terminal does, and the plain back end knows whether a
+// line is open. Console output is written straight to the descriptor after
+// flushing stdout, so the order of the two is kept.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <vector>
@@ -34,26 +42,51 @@ int cx = 1, cy = 1;                          // cursor, screen positions
 int fgc = 7, bgc = 0;
 
 // Terminal back end: where the terminal's cursor is and which colours it
-// writes with, as far as we have moved it (-1: not known).
+// writes with, as far as we know (-1: not known).
 int tx = -1, ty = -1;
 int tfg = -1, tbg = -1;
+bool wrap_pending = false;  // the terminal wrote in column 80
 
-// Plain back end: a line has text on it, written on screen row prow.
-bool pline = false;
+// What standard output got last: its last byte, whether the console wrote
+// it, and the screen row of the console's last character.
+char last_out = '\n';
+bool last_ours = false;
 int prow = 0;
 
+std::FILE* own_stdout = nullptr;
+std::FILE* first_stdout = nullptr;
 bool restorer_set = false;
 
-void emit(const char* s, std::size_t n) { std::fwrite(s, 1, n, stdout); }
+std::string obuf;  // console output not yet written
 
-// ANSI colour numbers of the 8 base colours, in the console's order.
-constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+void write_all(const char* s, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = write(STDOUT_FILENO, s, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    s += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
 
-// Control characters in the text never reach the terminal as such.
+void emit(const char* s, std::size_t n) { obuf.append(s, n); }
+
+void emit_text(char ch) {
+  obuf += ch;
+  last_out = ch;
+  last_ours = true;
+}
+
+// Control characters in the text never reach the screen as such.
 char shown(char ch) {
   unsigned char u = static_cast<unsigned char>(ch);
   return u < ' ' || u == 0x7f ? ' ' : ch;
 }
+
+// ANSI colour numbers of the 8 base colours, in the console's order.
+constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 void term_colours(int fg, int bg) {
   if (tmode == 2) {  // monochrome: the terminal's own colours
@@ -70,42 +103,30 @@ void term_colours(int fg, int bg) {
 }
 
 void term_move(int col, int row) {
-  if (col == tx && row == ty) return;
+  if (col == tx && row == ty && !wrap_pending) return;
   char s[24];
   int n = std::snprintf(s, sizeof s, "\033[%d;%dH", row, col);
   emit(s, static_cast<std::size_t>(n));
   tx = col;
   ty = row;
+  wrap_pending = false;
 }
 
 void term_put(int col, int row) {
   const cell& c = grid[row][col];
   term_move(col, row);
   term_colours(c.fg, c.bg);
-  char ch = shown(c.ch);
-  emit(&ch, 1);
-  tx = col + 1;
-  if (tx > ncols) tx = -1;  // the terminal waits to wrap: position unknown
+  emit_text(shown(c.ch));
+  if (col < ncols)
+    tx = col + 1;
+  else
+    wrap_pending = true;
 }
 
 void plain_put(char ch) {
-  if (pline && cy != prow) std::fputc('\n', stdout);
-  std::fputc(shown(ch), stdout);
-  pline = true;
+  if (last_out != '\n' && (!last_ours || cy != prow)) emit_text('\n');
+  emit_text(shown(ch));
   prow = cy;
-}
-
-void show_cell(int col, int row) {
-  if (be == backend::terminal) term_put(col, row);
-}
-
-// The terminal's cursor follows ours after every console call.
-void show_cursor() {
-  if (be == backend::terminal) term_move(cx, cy);
-}
-
-void ensure_open() {
-  if (be == backend::unset) console_open();
 }
 
 void blank_cells(int row, int from, int to) {
@@ -116,6 +137,12 @@ void repaint_window() {
   if (be != backend::terminal) return;
   for (int r = wt; r <= wb; ++r)
     for (int c = wl; c <= wr; ++c) term_put(c, r);
+}
+
+void scroll_screen() {
+  for (int r = 1; r < nrows; ++r)
+    for (int c = 1; c <= ncols; ++c) grid[r][c] = grid[r + 1][c];
+  for (int c = 1; c <= ncols; ++c) grid[nrows][c] = cell{};
 }
 
 // Moves the cursor one row down, scrolling the window at its bottom.
@@ -148,11 +175,99 @@ void put_char(char ch) {
   }
   grid[cy][cx] = cell{ch, fgc, bgc};
   if (be == backend::plain) plain_put(ch);
-  show_cell(cx, cy);
+  if (be == backend::terminal) term_put(cx, cy);
   if (++cx > wr) {
     cx = wl;
     line_feed();
   }
+}
+
+// The terminal shows a byte that the program wrote to standard output.
+void term_feed(char ch) {
+  unsigned char u = static_cast<unsigned char>(ch);
+  auto next_row = [] {
+    if (cy < nrows)
+      ++cy;
+    else
+      scroll_screen();
+  };
+  switch (ch) {
+    case '\n':  // the terminal's output mode adds the carriage return
+      cx = 1;
+      next_row();
+      wrap_pending = false;
+      break;
+    case '\f':
+    case '\v':
+      next_row();
+      wrap_pending = false;
+      break;
+    case '\r':
+      cx = 1;
+      wrap_pending = false;
+      break;
+    case '\b':
+      if (cx > 1) --cx;
+      wrap_pending = false;
+      break;
+    case '\t':
+      cx = cx + 8 - (cx - 1) % 8;
+      if (cx > ncols) cx = ncols;
+      break;
+    default:
+      if (u < ' ' || u == 0x7f || (u & 0xc0) == 0x80) break;  // no column of its own
+      if (wrap_pending) {
+        cx = 1;
+        next_row();
+        wrap_pending = false;
+      }
+      grid[cy][cx] = cell{ch, tfg < 0 ? 7 : tfg, tbg < 0 ? 0 : tbg};
+      if (cx < ncols)
+        ++cx;
+      else
+        wrap_pending = true;
+      break;
+  }
+  tx = cx;
+  ty = cy;
+}
+
+ssize_t stdout_write(void*, const char* buf, std::size_t n) {
+  write_all(buf, n);
+  for (std::size_t i = 0; i < n; ++i)
+    if (be == backend::terminal) term_feed(buf[i]);
+  if (n > 0) {
+    last_out = buf[n - 1];
+    last_ours = false;
+  }
+  return static_cast<ssize_t>(n);
+}
+
+void ensure_open() {
+  if (be == backend::unset) console_open();
+}
+
+// Every console call: the program's pending output first, then ours.
+void begin() {
+  ensure_open();
+  if (be == backend::memory) return;
+  std::fflush(stdout);
+  if (be == backend::terminal && wrap_pending && cx == ncols) {
+    // Console output goes on where the terminal would put the next character.
+    cx = 1;
+    if (cy < nrows)
+      ++cy;
+    else
+      scroll_screen();
+    wrap_pending = false;
+    tx = ty = -1;
+  }
+}
+
+void end() {
+  if (obuf.empty()) return;
+  write_all(obuf.data(), obuf.size());
+  obuf.clear();
 }
 
 void reset_model(int mode) {
@@ -165,13 +280,36 @@ void reset_model(int mode) {
 
 void restore_once() { console_restore(); }
 
+void use_own_stdout() {
+  if (own_stdout) return;
+  std::fflush(stdout);
+  cookie_io_functions_t io{};
+  io.write = stdout_write;
+  own_stdout = fopencookie(nullptr, "w", io);
+  if (!own_stdout) return;
+  setvbuf(own_stdout, nullptr, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, BUFSIZ);
+  first_stdout = stdout;
+  stdout = own_stdout;
+}
+
+void use_first_stdout() {
+  if (!own_stdout) return;
+  std::fflush(own_stdout);
+  stdout = first_stdout;
+  std::fclose(own_stdout);
+  own_stdout = nullptr;
+}
+
 }  // namespace
 
 void console_open() {
   be = isatty(STDOUT_FILENO) ? backend::terminal : backend::plain;
   tx = ty = tfg = tbg = -1;
-  pline = false;
-  if (be == backend::terminal) tty_drawing = 1;
+  wrap_pending = false;
+  last_out = '\n';
+  last_ours = false;
+  tty_drawing = be == backend::terminal;
+  use_own_stdout();
   if (!restorer_set) {
     restorer_set = true;
     on_stop(restore_once);
@@ -181,50 +319,53 @@ void console_open() {
 }
 
 void console_use_memory() {
+  use_first_stdout();
   be = backend::memory;
   tty_drawing = 0;
   reset_model(3);
 }
 
 void console_restore() {
+  if (be == backend::unset || be == backend::memory) return;
   std::fflush(stdout);
   tty_restore_modes();
-  if (be == backend::terminal && tty_drawing) {
+  if (be == backend::terminal) {
     emit("\033[0m", 4);
     tfg = tbg = -1;
   }
-  if (be == backend::plain && pline) {
-    std::fputc('\n', stdout);
-    pline = false;
-  }
-  std::fflush(stdout);
+  if (be == backend::plain && last_ours && last_out != '\n') emit_text('\n');
+  end();
 }
 
 void textmode(int mode) {
-  ensure_open();
+  begin();
   reset_model(mode == 2 ? 2 : 3);
   if (be == backend::terminal) {
     tfg = tbg = -1;
     term_colours(fgc, bgc);
     emit("\033[2J\033[H", 7);
     tx = ty = 1;
+    wrap_pending = false;
   }
+  end();
 }
 
 void window(int left, int top, int right, int bottom) {
-  ensure_open();
-  if (left < 1 || top < 1 || right > ncols || bottom > nrows || left > right || top > bottom)
-    return;
-  wl = left, wt = top, wr = right, wb = bottom;
-  cx = wl, cy = wt;
-  show_cursor();
+  begin();
+  if (left >= 1 && top >= 1 && right <= ncols && bottom <= nrows && left <= right &&
+      top <= bottom) {
+    wl = left, wt = top, wr = right, wb = bottom;
+    cx = wl, cy = wt;
+    if (be == backend::terminal) term_move(cx, cy);
+  }
+  end();
 }
 
 void textcolor(int c) { fgc = c & 15; }
 void textbackground(int c) { bgc = c & 7; }
 
 void clrscr() {
-  ensure_open();
+  begin();
   for (int r = wt; r <= wb; ++r) blank_cells(r, wl, wr);
   cx = wl, cy = wt;
   if (be == backend::terminal) {
@@ -234,38 +375,55 @@ void clrscr() {
     } else {
       repaint_window();
     }
+    tx = ty = -1;
+    term_move(cx, cy);
   }
-  show_cursor();
+  end();
 }
 
 void clreol() {
-  ensure_open();
+  begin();
   blank_cells(cy, cx, wr);
   if (be == backend::terminal) {
+    tx = ty = -1;
     if (wr == ncols) {
       term_move(cx, cy);
       term_colours(fgc, bgc);
       emit("\033[K", 3);
     } else {
       for (int c = cx; c <= wr; ++c) term_put(c, cy);
+      tx = ty = -1;
     }
+    term_move(cx, cy);
   }
-  show_cursor();
+  end();
 }
 
 void gotoxy(int col, int row) {
-  ensure_open();
+  begin();
   int c = wl + col - 1, r = wt + row - 1;
-  if (col < 1 || row < 1 || c > wr || r > wb) return;
-  cx = c, cy = r;
-  show_cursor();
+  if (col >= 1 && row >= 1 && c <= wr && r <= wb) {
+    cx = c, cy = r;
+    if (be == backend::terminal) {
+      tx = ty = -1;  // always placed, wherever the terminal's cursor went
+      term_move(cx, cy);
+    }
+  }
+  end();
 }
 
-int wherex() { return cx - wl + 1; }
-int wherey() { return cy - wt + 1; }
+int wherex() {
+  begin();
+  return cx - wl + 1;
+}
+
+int wherey() {
+  begin();
+  return cy - wt + 1;
+}
 
 int cprintf(const char* fmt, ...) {
-  ensure_open();
+  begin();
   va_list ap;
   va_start(ap, fmt);
   va_list ap2;
@@ -280,39 +438,20 @@ int cprintf(const char* fmt, ...) {
   std::vsnprintf(text.data(), text.size(), fmt, ap2);
   va_end(ap2);
   for (int i = 0; i < n; ++i) put_char(text[static_cast<std::size_t>(i)]);
-  show_cursor();
-  if (be == backend::terminal) std::fflush(stdout);
+  if (be == backend::terminal) term_move(cx, cy);
+  end();
   return n;
 }
 
 void console_line_read(const std::string& text, bool echoed) {
-  if (be == backend::plain && pline) {  // Enter ends the line on the screen
-    std::fputc('\n', stdout);
-    pline = false;
+  if (be == backend::plain && last_out != '\n') {  // Enter ends the line
+    emit_text('\n');
+    end();
   }
   if (be != backend::terminal || !echoed) return;
-  // The terminal echoed the text from the cursor on and went to the start
-  // of the next screen row, scrolling the whole screen at the bottom.
-  auto next_row = [] {
-    if (cy < nrows) {
-      ++cy;
-      return;
-    }
-    for (int r = 1; r < nrows; ++r)
-      for (int c = 1; c <= ncols; ++c) grid[r][c] = grid[r + 1][c];
-    for (int c = 1; c <= ncols; ++c) grid[nrows][c] = cell{};
-  };
-  for (char ch : text) {
-    if (static_cast<unsigned char>(ch) < ' ') continue;
-    grid[cy][cx] = cell{ch, fgc, bgc};
-    if (++cx > ncols) {
-      cx = 1;
-      next_row();
-    }
-  }
-  cx = 1;
-  next_row();
-  tx = cx, ty = cy;
+  // The terminal echoed the text at its cursor, and the Enter.
+  for (char ch : text) term_feed(ch);
+  term_feed('\n');
   // Console output goes on inside the text window.
   if (cx < wl) cx = wl;
   if (cy < wt) cy = wt;

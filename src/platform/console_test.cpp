@@ -90,6 +90,25 @@ TEST(Console, PlainBackEndWritesTextInOrderWithANewLinePerRow) {
   EXPECT_EQ(out, "one \ntwo2 [1m\nx\n");
 }
 
+TEST(Console, PlainBackEndStartsANewLineAfterOtherOutputLeftOneOpen) {
+  testing::internal::CaptureStdout();
+  console_open();
+  textmode(3);
+  gotoxy(20, 19);
+  cprintf("ENTER SELECTION:  ");
+  std::printf("Loading relatives of X\n");
+  gotoxy(20, 10);
+  cprintf("menu");
+  std::printf("Enter r to repeat");
+  gotoxy(20, 10);
+  cprintf("m2");
+  std::printf("%s", "");
+  console_restore();
+  std::string out = testing::internal::GetCapturedStdout();
+  console_use_memory();
+  EXPECT_EQ(out, "ENTER SELECTION:  Loading relatives of X\nmenuEnter r to repeat\nm2\n");
+}
+
 TEST(Input, LinesAndKeysComeFromOneStreamInOrder) {
   console_use_memory();
   input_use_string("ab\r\nc" + std::string(100, 'd') + "\nsk\nlast");
