@@ -43,7 +43,8 @@ std::string giv() { return givs[uni(std::size(givs))]; }
 // Generation after generation until the database holds about n persons:
 // children of every couple, marriages within the generation (a quarter of
 // them between first cousins where one is found), outsiders for the rest,
-// and remarriages to outsiders.
+// and remarriages to outsiders. The lines soon meet again, so a large load
+// reaches most persons many times.
 int16_t build(pafbuild::pafdb& db, size_t n, int& gens) {
   std::vector<int16_t> cpl;
   for (int i = 0; i < 150; ++i) {
@@ -139,7 +140,14 @@ struct run {
   long rels;     // relatives made, the subject included
   size_t bytes;  // arena used by the load
   double t;      // best of the tries, seconds
+  long dups = 0; // further instances among them
 };
+
+long ndups() {
+  long n = 0;
+  for (const reltyp* r = fsrl; r; r = r->nxr) n += r->dup;
+  return n;
+}
 
 run timeload(int16_t sbj, int16_t up, int16_t dw, int tries) {
   run r{up, dw, 0, 0, 1e9};
@@ -155,6 +163,7 @@ run timeload(int16_t sbj, int16_t up, int16_t dw, int tries) {
     r.rels = nbrels + 1L;
     r.bytes = arnused();
   }
+  r.dups = ndups();
   return r;
 }
 
@@ -183,34 +192,52 @@ int main() {
   for (const run& r : rn)
     if (r.rels <= 1500000 && r.rels > 200000) big = r;
   big = timeload(sbj, big.up, big.dw, 3);
+  std::printf("further instances in the large load: %.1f%%\n", 100.0 * big.dups / big.rels);
   std::printf("large load (limits %d and %d): %ld relatives in %.3f s: %.0f relatives/s, "
-              "%.3f us and %.1f bytes per relative (target 2 us, 160 bytes)\n",
+              "%.3f us and %.1f bytes per relative (target 2 us, 160 bytes: %s)\n",
               big.up, big.dw, big.rels, big.t, big.rels / big.t, big.t * 1e6 / big.rels,
-              static_cast<double>(big.bytes) / big.rels);
+              static_cast<double>(big.bytes) / big.rels,
+              big.t * 1e6 / big.rels <= 2 && big.bytes <= 160.0 * big.rels ? "met" : "MISSED");
 
-  // A load of about a quarter of the large one: the best limits pair.
-  run sml{0, 0, 0, 0, 0};
-  double bestq = 1e9;
-  auto tryld = [&](int16_t up, int16_t dw) {
+  // Two loads, one making about 4 times the relatives of the other, from
+  // the loads on the lines through the large one's limits.
+  std::vector<run> cand = rn;
+  auto count = [&](int16_t up, int16_t dw) {
     upmx = up;
     dwmx = dw;
     hush();
     ldindv(sbj);
     unhush();
-    double q = std::abs(static_cast<double>(big.rels) / (nbrels + 1.0) - 4.0);
-    if (q < bestq) {
-      bestq = q;
-      sml = {up, dw, 0, 0, 0};
-    }
+    cand.push_back({up, dw, nbrels + 1L, 0, 0, ndups()});
   };
-  for (int16_t g = 0; g < big.dw; ++g) tryld(big.up, g);
-  for (int16_t g = 1; g < big.up; ++g) tryld(g, big.dw);
-  sml = timeload(sbj, sml.up, sml.dw, 5);
-  big = timeload(sbj, big.up, big.dw, 3);
+  for (int16_t g = 0; g < big.dw; ++g) count(big.up, g);
+  for (int16_t g = 1; g < big.up; ++g) count(g, big.dw);
+  // Of the pairs with 3.5 to 4.5 times the relatives, the one whose shares
+  // of further instances (which cost a duplicate line each) are closest.
+  run sml = big;
+  double bestq = 1e9;
+  for (const run& b : cand)
+    for (const run& a : cand) {
+      double k = static_cast<double>(b.rels) / a.rels;
+      if (b.rels < 200000 || b.rels > 1500000 || k < 3.5 || k > 4.5) continue;
+      double q = std::abs(static_cast<double>(b.dups) / b.rels - static_cast<double>(a.dups) / a.rels) +
+                 std::abs(k - 4.0) / 100;
+      if (q < bestq) {
+        bestq = q;
+        sml = a;
+        big = b;
+      }
+    }
+  sml = timeload(sbj, sml.up, sml.dw, 7);
+  big = timeload(sbj, big.up, big.dw, 5);
   std::printf("linearity: %ld relatives (limits %d, %d) in %.4f s, %ld (limits %d, %d) in "
-              "%.4f s: %.2f times the relatives in %.2f times the time (must stay under 4.5)\n",
+              "%.4f s: %.2f times the relatives in %.2f times the time (must stay under 4.5: %s)\n",
               sml.rels, sml.up, sml.dw, sml.t, big.rels, big.up, big.dw, big.t,
-              static_cast<double>(big.rels) / sml.rels, big.t / sml.t);
+              static_cast<double>(big.rels) / sml.rels, big.t / sml.t,
+              big.t / sml.t < 4.5 ? "met" : "MISSED");
+  std::printf("further instances (each prints its duplicate line): %.1f%% and %.1f%% of the "
+              "relatives\n",
+              100.0 * sml.dups / sml.rels, 100.0 * big.dups / big.rels);
 
   // The name index over every person of the database, each once.
   const int16_t np = static_cast<int16_t>(std::min<size_t>(db.indv.size() - 1, 30000));
@@ -227,6 +254,7 @@ int main() {
     auto b = clk::now();
     ts = std::min(ts, secs(a, b));
   }
-  std::printf("srtnms over %d distinct persons: %.1f ms (target under 50 ms)\n", np, ts * 1e3);
+  std::printf("srtnms over %d distinct persons: %.1f ms (target under 50 ms: %s)\n", np,
+              ts * 1e3, ts < 0.05 ? "met" : "MISSED");
   return 0;
 }
