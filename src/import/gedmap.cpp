@@ -105,7 +105,8 @@ struct mapper {
 
   int nameno(std::string t, int lnno) {
     if (t.empty()) return 0;
-    if (cututf8(t, nmtxlg)) log.add(lnno, "text cut to 19 bytes", t);
+    std::string whole = t;
+    if (cututf8(t, nmtxlg)) log.add(lnno, "text cut to 19 bytes", whole);
     auto [it, added] = nmix.try_emplace(t, int(db.names.size()));
     if (added) db.names.push_back(t);
     return it->second;
@@ -400,26 +401,48 @@ void mapper::spouses() {
       auto& L = list[size_t(s)];
       if (s != 0 && std::find(L.begin(), L.end(), int(m)) == L.end()) L.push_back(int(m));
     }
+  // A field belongs first to the spouse the reader follows it for by role
+  // (a husband who is a man, a wife who is not); the others take what is free.
   std::vector<int> huown(nf, 0), wifown(nf, 0);
+  for (size_t m = 1; m < nf; ++m) {
+    const famstr& fr = db.fam[m];
+    if (fr.hu != 0 && db.indv[size_t(fr.hu)].sex == 'M') huown[m] = fr.hu;
+    if (fr.wif != 0 && db.indv[size_t(fr.wif)].sex != 'M') wifown[m] = fr.wif;
+  }
+  std::vector<std::vector<int>> owned(np), other(np);
   for (size_t rin = 1; rin < np; ++rin) {
     bool man = db.indv[rin].sex == 'M';
-    std::vector<int> L;
     for (int m : list[rin]) {
       int& own = man ? huown[size_t(m)] : wifown[size_t(m)];
-      if (own != 0 && own != int(rin)) {
-        log.add(f.lns[size_t(pln[rin])].lnno,
-                "marriage left out of this person's chain: its spouse's chain holds the link",
-                "mrin " + std::to_string(m));
-        continue;
-      }
-      own = int(rin);
-      L.push_back(m);
+      if (own == 0) own = int(rin);
+      (own == int(rin) ? owned[rin] : other[rin]).push_back(m);
     }
-    if (L.empty()) continue;
-    db.indv[rin].ownmarr = int16_t(L[0]);
+    const auto& L = owned[rin];
+    if (!L.empty()) db.indv[rin].ownmarr = int16_t(L[0]);
     for (size_t k = 0; k + 1 < L.size(); ++k) {
       famstr& fr = db.fam[size_t(L[k])];
       (man ? fr.huom : fr.wifom) = int16_t(L[k + 1]);
+    }
+  }
+  // A marriage whose field the other spouse holds can still end the chain
+  // when that spouse has no marriage after it; any others are left out.
+  for (size_t rin = 1; rin < np; ++rin) {
+    bool man = db.indv[rin].sex == 'M';
+    bool ended = false;
+    for (int m : other[rin]) {
+      const famstr& fr = db.fam[size_t(m)];
+      if (!ended && (man ? fr.huom : fr.wifom) == 0) {
+        ended = true;
+        if (owned[rin].empty()) db.indv[rin].ownmarr = int16_t(m);
+        else {
+          famstr& last = db.fam[size_t(owned[rin].back())];
+          (man ? last.huom : last.wifom) = int16_t(m);
+        }
+        continue;
+      }
+      log.add(f.lns[size_t(pln[rin])].lnno,
+              "marriage left out of this person's chain: the other spouse's chain holds its link",
+              "mrin " + std::to_string(m));
     }
   }
 }
