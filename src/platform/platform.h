@@ -19,8 +19,13 @@ void on_stop(void (*fn)());
 
 // ---- console ---------------------------------------------------------------
 // Back ends: a terminal (ANSI sequences, termios), plain text when standard
-// output is not a terminal, and an 80 x 25 memory grid for tests.
+// output is not a terminal, and an 80 x 25 memory grid for tests. Write
+// other screen text with stdio to stdout: the console keeps the order and,
+// on a terminal, moves its cursor with that text as the terminal does.
+// '\n' in cprintf moves one row down in the same column; '\r' goes to the
+// window's left edge. Control characters are shown as blanks.
 void console_open();        // picks terminal or plain from standard output
+                            // (opened by the first console call otherwise)
 void console_use_memory();  // tests: the memory grid, cleared
 void textmode(int mode);    // 2: 80-column monochrome, 3: 80-column colour
 void window(int left, int top, int right, int bottom);
@@ -34,7 +39,7 @@ int wherey();
 int cprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 int getch();    // one key without echo; at end of input acts as Enter ('\r')
 bool kbhit();   // a key is waiting (or input has ended); consumes nothing
-void wait_key();  // waits until kbhit() would be true; consumes nothing
+void wait_key();  // waits until kbhit() would be true (no busy loop); consumes nothing
 // Puts the terminal back as it was found (cooked mode, echo, default
 // colours) and ends an open plain line. Runs on every exit path.
 void console_restore();
