@@ -2,7 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/platform.h"
@@ -17,7 +18,7 @@ constexpr size_t chnksz = size_t{1} << 20;
 constexpr size_t algn = alignof(void*);   // the strictest of the records
 
 struct chunk {
-  char* b;
+  std::unique_ptr<char[]> b;
   size_t sz;
 };
 std::vector<chunk> chnks;   // kept for reuse after arnclr
@@ -34,21 +35,21 @@ size_t used = 0;            // bytes handed out since arnclr
 
 void* arnget(size_t n) {
   n = (n + algn - 1) & ~(algn - 1);
-  if (n > arnmx - used) nomem();
+  if (used > arnmx || n > arnmx - used) nomem();
   while (cur < chnks.size() && off + n > chnks[cur].sz) {
     used += chnks[cur].sz - off;   // the rest of a chunk is spent
     ++cur;
     off = 0;
-    if (n > arnmx - used) nomem();
+    if (used > arnmx || n > arnmx - used) nomem();
   }
   if (cur == chnks.size()) {
     size_t sz = n > chnksz ? n : chnksz;
-    char* b = static_cast<char*>(std::malloc(sz));
+    char* b = new (std::nothrow) char[sz];
     if (!b) nomem();
-    chnks.push_back({b, sz});
+    chnks.push_back({std::unique_ptr<char[]>(b), sz});
     off = 0;
   }
-  void* p = chnks[cur].b + off;
+  void* p = chnks[cur].b.get() + off;
   off += n;
   used += n;
   return p;
