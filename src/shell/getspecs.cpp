@@ -48,6 +48,8 @@ int ldindv(int16_t i) {
   if (showinp) std::printf("\n\n--------------%d-\n", i);
   getinv(nullptr, nullptr, i, 0, 0);
   std::string nm = getprnm(0);
+  // Under showinp the starting person's entry (dsprel) is written here once
+  // the alphabetical list exists.
   std::printf("Loading relatives of %s\n", nm.c_str());
   getrls(upmx, dwmx);
   return 1;
