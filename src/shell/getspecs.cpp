@@ -38,11 +38,13 @@ int ldindv(int16_t i) {
   arnclr();
   long lst = lstindv();
   if (i < 1 || (lst >= 0 && i > lst)) {
-    if (lst < 1)
-      std::printf("No person has record number %d: the individual file holds no records\n", i);
-    else
+    if (lst > 0)
       std::printf("No person has record number %d: the individual file holds records 1 to %ld\n",
                   i, lst);
+    else if (lst == 0)
+      std::printf("No person has record number %d: the individual file holds no records\n", i);
+    else
+      std::printf("No person has record number %d\n", i);
     return 0;
   }
   if (showinp) std::printf("\n\n--------------%d-\n", i);
