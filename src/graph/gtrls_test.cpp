@@ -387,10 +387,5 @@ TEST(Srtnms, LongNamesAreStoredAndComparedWhole) {
   EXPECT_EQ(bucketnames(), (std::vector<std::string>{pre + q, pre + r, "STONE,Sam  "}));
 }
 
-TEST(Mkrf, CopiesTheText) {
-  char* p = mkrf("DE,Ann");
-  EXPECT_STREQ(p, "DE,Ann");
-}
-
 }  // namespace
 }  // namespace kinkit

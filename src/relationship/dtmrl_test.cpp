@@ -67,6 +67,7 @@ const Case cases[] = {
     // Deep and far terms are held whole.
     {0, 32767, -2, 'M', 'F', "spouse:32765great grand daughther", 'M'},
     {32767, 2, -2, 'F', 'M', "spouse:1 cousin 32765 removed", ' '},
+    {-32768, 32767, -2, 'F', 'M', "spouse:-32769 cousin 65535 removed", ' '},
 };
 
 TEST(Dtmrl, WorkedExamples) {
@@ -91,18 +92,6 @@ TEST(Dtmrl, WorkedExamples) {
     EXPECT_STREQ(buf, c.term) << at;
     EXPECT_EQ(relgndr, c.gndr == '?' ? '#' : c.gndr) << at;
   }
-}
-
-TEST(Dtmrl, LongestTermFits) {
-  reltyp tie;
-  tie.gu = -32768;
-  tie.gd = 32767;
-  reltyp r = tie;
-  r.sp = -2;
-  r.tie = &tie;
-  char buf[rlmx];
-  dtmrl(&r, buf);
-  EXPECT_STREQ(buf, "spouse:-32769 cousin 65535 removed");
 }
 
 }  // namespace
