@@ -101,7 +101,12 @@ struct mapper {
     for (int c = i + 1; c < ln(i).end; c = ln(c).end) fn(c, ln(c));
   }
 
-  std::string xr(std::string_view id) const { return "@" + std::string(id) + "@"; }
+  std::string xr(std::string_view id) const {
+    std::string s(1, '@');
+    s += id;
+    s += '@';
+    return s;
+  }
 
   int nameno(std::string t, int lnno) {
     if (t.empty()) return 0;
@@ -210,7 +215,7 @@ void mapper::name(int i, indvstr& r) {
 void mapper::place(const gedln& l, eventstr& e) {
   std::vector<std::string> parts = split(words(l.val), ',');
   if (parts.size() > 4) {
-    for (size_t k = 4; k < parts.size(); ++k) parts[3] += "," + parts[k];
+    for (size_t k = 4; k < parts.size(); ++k) (parts[3] += ',') += parts[k];
     parts.resize(4);
   }
   int16_t* px[4] = {&e.plx1, &e.plx2, &e.plx3, &e.plx4};
@@ -552,8 +557,11 @@ void mapper::ids() {
   auto disp = [&](int rin) {
     const indvstr& r = db.indv[size_t(rin)];
     std::string s = upper(nm(r.sname)) + "," + nm(r.gname1);
-    if (r.gname2) s += " " + nm(r.gname2);
-    if (r.gname3) s += " " + nm(r.gname3);
+    for (int16_t g : {r.gname2, r.gname3}) {
+      if (g == 0) continue;
+      s += ' ';
+      s += nm(g);
+    }
     return s;
   };
   for (size_t rin = 1; rin < db.indv.size(); ++rin)

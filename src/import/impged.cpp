@@ -51,7 +51,8 @@ bool rdall(const std::string& path, std::string& out) {
 std::string maptable(const impdb& db) {
   std::string t = "# GEDCOM id\trecord\tname\n";
   for (const impid& id : db.ids) {
-    t += id.xref.empty() ? "-" : "@" + id.xref + "@";
+    if (id.xref.empty()) t += '-';
+    else ((t += '@') += id.xref) += '@';
     t += id.fam ? "\tmrin " : "\trin ";
     t += std::to_string(id.rn) + "\t" + id.name + "\n";
   }
@@ -62,9 +63,12 @@ void showwrn(const std::string& file, const gedlog& log, std::FILE* msg) {
   std::map<std::string, size_t> seen;
   for (const gedwrn& w : log.w) {
     if (++seen[w.kind] > shown) continue;
-    std::string where = w.lnno > 0 ? ":" + std::to_string(w.lnno) : "";
-    std::fprintf(msg, "%s%s: warning: %s%s%s\n", file.c_str(), where.c_str(), w.kind.c_str(),
-                 w.text.empty() ? "" : ": ", w.text.c_str());
+    if (w.lnno > 0)
+      std::fprintf(msg, "%s:%d: warning: %s%s%s\n", file.c_str(), w.lnno, w.kind.c_str(),
+                   w.text.empty() ? "" : ": ", w.text.c_str());
+    else
+      std::fprintf(msg, "%s: warning: %s%s%s\n", file.c_str(), w.kind.c_str(),
+                   w.text.empty() ? "" : ": ", w.text.c_str());
   }
   for (const auto& [kind, n] : seen)
     if (n > shown)

@@ -1,0 +1,143 @@
+// Importing a generated GEDCOM of 30,000 persons: the time and peak memory
+// of kinkit-import, run as a child process so that its figures are its own.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+uint32_t rs = 2718;
+uint32_t uni(uint32_t n) {
+  rs = rs * 1103515245u + 12345u;
+  return (rs >> 8) % n;
+}
+
+const char* const givs[] = {"Anna", "Bertil", "Clara", "David", "Elin", "Frans", "Greta", "Hugo",
+                            "Ida", "Johan", "Karin", "Lars", "Maja", "Nils", "Olga", "Per",
+                            "Rut", "Sven", "Tora", "Ulf", "Vera", "Axel", "Britt", "Carl"};
+const char* const mos[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+// A tree of about n persons: couples with up to six children, each child
+// marrying into a new family with a newcomer.
+std::string gedcom(int n) {
+  struct per {
+    int fams = 0, famc = 0, year;
+    bool man;
+  };
+  std::vector<per> ps(1);
+  std::vector<std::vector<int>> fams(1);   // husband, wife, children
+  auto add = [&](bool man, int year) {
+    ps.push_back({0, 0, year, man});
+    return int(ps.size()) - 1;
+  };
+  std::vector<int> open;   // children still to marry
+  open.push_back(add(true, 1700));
+  for (size_t k = 0; k < open.size() && int(ps.size()) <= n; ++k) {
+    int c = open[k];
+    int sp = add(!ps[size_t(c)].man, ps[size_t(c)].year + int(uni(7)) - 3);
+    int h = ps[size_t(c)].man ? c : sp, w = ps[size_t(c)].man ? sp : c;
+    fams.push_back({h, w});
+    int f = int(fams.size()) - 1;
+    ps[size_t(h)].fams = ps[size_t(w)].fams = f;
+    int kids = int(uni(6)) + 1;
+    for (int i = 0; i < kids && int(ps.size()) <= n; ++i) {
+      int ch = add(uni(2) == 0, ps[size_t(c)].year + 22 + 3 * i + int(uni(3)));
+      ps[size_t(ch)].famc = f;
+      fams[size_t(f)].push_back(ch);
+      if (uni(3) != 0) open.push_back(ch);
+    }
+  }
+  std::string s = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
+  char b[256];
+  for (size_t i = 1; i < ps.size(); ++i) {
+    const per& p = ps[i];
+    std::snprintf(b, sizeof b, "0 @I%zu@ INDI\n1 NAME %s %s /Surname%u/\n1 SEX %c\n", i,
+                  givs[uni(24)], givs[uni(24)], uni(3000), p.man ? 'M' : 'F');
+    s += b;
+    std::snprintf(b, sizeof b, "1 BIRT\n2 DATE %u %s %d\n2 PLAC Town%u, County%u, State%u, Land\n",
+                  uni(28) + 1, mos[uni(12)], p.year, uni(2000), uni(300), uni(50));
+    s += b;
+    if (p.year < 1930) {
+      std::snprintf(b, sizeof b, "1 DEAT\n2 DATE ABT %d\n", p.year + 40 + int(uni(50)));
+      s += b;
+    }
+    if (p.famc) s += "1 FAMC @F" + std::to_string(p.famc) + "@\n";
+    if (p.fams) s += "1 FAMS @F" + std::to_string(p.fams) + "@\n";
+    if (i % 10 == 0)
+      s += "1 NOTE Person " + std::to_string(i) +
+           " was a farmer in the valley.\n2 CONT Moved to the coast in later years\n2 CONC  "
+           "and kept bees.\n";
+  }
+  for (size_t f = 1; f < fams.size(); ++f) {
+    std::snprintf(b, sizeof b, "0 @F%zu@ FAM\n1 HUSB @I%d@\n1 WIFE @I%d@\n1 MARR\n2 DATE %d\n",
+                  f, fams[f][0], fams[f][1], ps[size_t(fams[f][0])].year + 22);
+    s += b;
+    for (size_t c = 2; c < fams[f].size(); ++c) s += "1 CHIL @I" + std::to_string(fams[f][c]) + "@\n";
+  }
+  return s + "0 TRLR\n";
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+  const int persons = 30000;
+  fs::path bin = fs::absolute(fs::path(argv[0])).parent_path() / "kinkit-import";
+  fs::path dir = fs::temp_directory_path() / ("kinkit_import_bench_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::string ged = gedcom(persons);
+  {
+    std::FILE* f = std::fopen((dir / "big.ged").c_str(), "wb");
+    if (!f || std::fwrite(ged.data(), 1, ged.size(), f) != ged.size() || std::fclose(f) != 0) {
+      std::fprintf(stderr, "cannot write %s\n", (dir / "big.ged").c_str());
+      return 1;
+    }
+  }
+  double best = 1e9;
+  long peak = 0;
+  std::string summary;
+  for (int run = 0; run < 5; ++run) {
+    fs::remove_all(dir / "db");
+    auto a = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+      std::string out = (dir / "summary.txt").string();
+      if (!std::freopen(out.c_str(), "w", stdout)) _exit(127);
+      execl(bin.c_str(), bin.c_str(), (dir / "big.ged").c_str(), (dir / "db").c_str(), nullptr);
+      _exit(127);
+    }
+    int st = 0;
+    struct rusage ru {};
+    wait4(pid, &st, 0, &ru);
+    auto b = std::chrono::steady_clock::now();
+    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) {
+      std::fprintf(stderr, "kinkit-import failed (%s)\n", bin.c_str());
+      return 1;
+    }
+    best = std::min(best, std::chrono::duration<double>(b - a).count());
+    peak = std::max(peak, ru.ru_maxrss);
+  }
+  {
+    std::FILE* f = std::fopen((dir / "summary.txt").c_str(), "r");
+    char line[256] = "";
+    if (f && std::fgets(line, sizeof line, f)) summary = line;
+    if (f) std::fclose(f);
+  }
+  std::printf("kinkit-import of %d persons (%.1f MB of GEDCOM): %s", persons,
+              double(ged.size()) / 1e6, summary.c_str());
+  std::printf("time %.3f s (best of 5, target under 1 s: %s); peak memory %.1f MB "
+              "(ru_maxrss of the process, target under 100 MB: %s)\n",
+              best, best < 1.0 ? "met" : "MISSED", double(peak) / 1024,
+              peak < 100 * 1024 ? "met" : "MISSED");
+  fs::remove_all(dir);
+  return 0;
+}

@@ -1,0 +1,90 @@
+// Arbitrary bytes as a GEDCOM file: read, mapped to records and encoded,
+// with the links checked so that every chain a reader follows ends.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/gedmap.h"
+#include "import/gedrd.h"
+#include "import/pafwr.h"
+
+using namespace kinkit;
+
+namespace {
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+void links(const impdb& db) {
+  const int np = int(db.indv.size()), nf = int(db.fam.size()), nn = int(db.names.size());
+  const int nt = int(db.notes.size());
+  auto rin = [&](int v) { check(v >= 0 && v < np); };
+  auto mrin = [&](int v) { check(v >= 0 && v < nf); };
+  auto name = [&](int v) { check(v > -nn && v < nn); };
+  auto event = [&](const eventstr& e) {
+    for (int v : {e.plx1, e.plx2, e.plx3, e.plx4}) name(v);
+  };
+  for (int i = 1; i < np; ++i) {
+    const indvstr& r = db.indv[size_t(i)];
+    for (int v : {r.sname, r.gname1, r.gname2, r.gname3}) name(v);
+    event(r.birth);
+    event(r.death);
+    rin(r.oldsib);
+    mrin(r.ownmarr);
+    mrin(r.parmarr);
+    check(r.notes < nt);
+  }
+  for (int i = 1; i < nf; ++i) {
+    const famstr& f = db.fam[size_t(i)];
+    for (int v : {f.hu, f.wif, f.ch}) rin(v);
+    for (int v : {f.huom, f.wifom}) mrin(v);
+    event(f.mrg);
+    // The child chain ends, and holds children of this marriage only.
+    int n = 0;
+    for (int c = f.ch; c != 0; c = db.indv[size_t(c)].oldsib) {
+      check(++n < np && db.indv[size_t(c)].parmarr == i);
+    }
+  }
+  for (int i = 1; i < np; ++i) {
+    // Marriage chains end.
+    bool man = db.indv[size_t(i)].sex == 'M';
+    int n = 0;
+    for (int m = db.indv[size_t(i)].ownmarr; m != 0;
+         m = man ? db.fam[size_t(m)].huom : db.fam[size_t(m)].wifom)
+      check(++n < nf);
+    // Nobody is their own ancestor: walking up by fathers or by mothers ends.
+    for (int side = 0; side < 2; ++side) {
+      n = 0;
+      for (int p = i; p != 0;) {
+        int pm = db.indv[size_t(p)].parmarr;
+        if (pm == 0) break;
+        p = side ? db.fam[size_t(pm)].wif : db.fam[size_t(pm)].hu;
+        check(++n < np);
+      }
+    }
+  }
+  for (int i = 1; i < nt; ++i) {
+    int next = db.notes[size_t(i)][0] | db.notes[size_t(i)][1] << 8;
+    check(next == 0 || (next > i && next < nt));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view raw(reinterpret_cast<const char*>(data), size);
+  gedfile f;
+  gedlog log;
+  gedread(raw, f, log);
+  for (const gedln& l : f.lns) check(l.end > 0 && l.end <= int(f.lns.size()));
+  impdb db;
+  if (!gedmap(f, db, log).empty()) return 0;
+  links(db);
+  std::string img[4];
+  pafimages(db, img);
+  return 0;
+}
