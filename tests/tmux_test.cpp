@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +148,8 @@ TEST(Terminal, MenuInTmuxAndTheTerminalRestoredAfterTaskZero) {
 TEST(TerminalChild, DISABLED_KeyThenLine) {
   console_open();
   textmode(3);
+  gotoxy(1, 3);
+  cprintf("PID=%d", static_cast<int>(getpid()));
   gotoxy(1, 5);
   cprintf("KEY?");
   int c = getch();
@@ -188,18 +191,25 @@ TEST(Terminal, KeyIsReadRawWithoutEchoAndTheModesComeBack) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(Terminal, CtrlCWhileWaitingForAKeyRestoresTheTerminal) {
+TEST(Terminal, InterruptOrTerminateWhileWaitingForAKeyRestoresTheTerminal) {
   if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
-  std::string dir = make_temp_dir();
-  {
-    pane p(dir, child_command());
-    ASSERT_TRUE(p.wait_row(5, "KEY?"));
-    ASSERT_TRUE(p.wait_for([&] { return p.modes_now().find("-icanon") != std::string::npos; }));
-    p.keys("C-c");
-    EXPECT_EQ(p.status(), "130\n");
-    p.expect_restored();
+  for (int sig : {SIGINT, SIGTERM}) {
+    std::string dir = make_temp_dir();
+    {
+      pane p(dir, child_command());
+      ASSERT_TRUE(p.wait_row(5, "KEY?"));
+      ASSERT_TRUE(p.wait_for([&] { return p.modes_now().find("-icanon") != std::string::npos; }));
+      if (sig == SIGINT) {
+        p.keys("C-c");
+      } else {
+        int pid = std::stoi(p.rows()[2].substr(4));
+        kill(pid, SIGTERM);
+      }
+      EXPECT_EQ(p.status(), std::to_string(128 + sig) + "\n");
+      p.expect_restored();
+    }
+    std::filesystem::remove_all(dir);
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
