@@ -1,7 +1,7 @@
 #include "graph/gtpr.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <new>
 #include <vector>
 
