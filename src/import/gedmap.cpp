@@ -92,6 +92,7 @@ struct mapper {
   std::vector<int> famcln{};                              // line of the chosen parents
   std::vector<std::tuple<int, int, int>> born{};          // birth (year, month, day)
   std::vector<bool> dated{};
+  geddate last{};                                       // the date event() read last
   std::vector<std::vector<std::pair<int, int>>> chil{};   // per family: rin, line
 
   const gedln& ln(int i) const { return f.lns[size_t(i)]; }
@@ -136,7 +137,7 @@ struct mapper {
   bool index();
   void person(int rin);
   void name(int i, indvstr& r);
-  void event(int i, eventstr& e);
+  bool event(int i, eventstr& e);   // true when it holds a readable date
   void place(const gedln& l, eventstr& e);
   void family(int mrin);
   void notes(int rin);
@@ -227,19 +228,24 @@ void mapper::place(const gedln& l, eventstr& e) {
   }
 }
 
-void mapper::event(int i, eventstr& e) {
-  bool havedt = false, havepl = false;
+bool mapper::event(int i, eventstr& e) {
+  bool havedt = false, havepl = false, readable = false;
   eachsub(i, [&](int, const gedln& c) {
     if (c.tag == "DATE" && !havedt && !trim(c.val).empty()) {
       havedt = true;
       geddate d;
-      if (gedrddate(c.val, d)) e.evdate = pkdate(d);
-      else log.add(c.lnno, "unreadable date left out", std::string(trim(c.val)));
+      if ((readable = gedrddate(c.val, d))) {
+        e.evdate = pkdate(d);
+        last = d;
+      } else {
+        log.add(c.lnno, "unreadable date left out", std::string(trim(c.val)));
+      }
     } else if (c.tag == "PLAC" && !havepl && !trim(c.val).empty()) {
       havepl = true;
       place(c, e);
     }
   });
+  return readable;
 }
 
 void mapper::person(int rin) {
@@ -259,7 +265,10 @@ void mapper::person(int rin) {
       r.sex = (s == 'M' || s == 'm') ? 'M' : (s == 'F' || s == 'f') ? 'F' : ' ';
     } else if (l.tag == "BIRT" && !birt) {
       birt = true;
-      event(c, r.birth);
+      if (event(c, r.birth)) {
+        born[size_t(rin)] = {last.year, last.month, last.day};
+        dated[size_t(rin)] = true;
+      }
     } else if (l.tag == "DEAT" && !deat) {
       deat = true;
       event(c, r.death);
@@ -275,14 +284,6 @@ void mapper::person(int rin) {
       }
     }
   });
-  if (r.birth.evdate.byte1date | r.birth.evdate.byte2date) {
-    int v = r.birth.evdate.byte1date << 16 | r.birth.evdate.byte2date << 8 |
-            r.birth.evdate.byte3date;
-    int y = (v >> 12) & 0xFFF;
-    if (y & 0x800) y -= 0x1000;
-    born[size_t(rin)] = {y, (v >> 7) & 0x1F, (v >> 2) & 0x1F};
-    dated[size_t(rin)] = true;
-  }
   notes(rin);
 }
 
