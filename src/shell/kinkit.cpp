@@ -2,6 +2,7 @@
 
 #include "database/gnop.h"
 #include "platform/platform.h"
+#include "reports/prnutl.h"
 #include "shell/getpms.h"
 #include "shell/syspms.h"
 #include "shell/tasks.h"
@@ -60,6 +61,7 @@ int16_t dotask() {
 int kinkit_main() {
   seed_random(startup_seed(clock_seed(now_seconds())));
   console_open();
+  otfp = stdout;  // the console gives standard output a stream of its own
   textmode(2);
   opnpaf();
   izchclss();
