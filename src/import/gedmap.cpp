@@ -94,6 +94,8 @@ struct mapper {
   std::vector<bool> dated{};
   geddate last{};                                       // the date event() read last
   std::vector<std::vector<std::pair<int, int>>> chil{};   // per family: rin, line
+  std::vector<std::vector<std::pair<int, int>>> childof{};   // per person: mrin, line
+  std::vector<int> stamp{};                             // per person: the family naming it last
 
   const gedln& ln(int i) const { return f.lns[size_t(i)]; }
 
@@ -344,14 +346,13 @@ void mapper::notes(int rin) {
 
 void mapper::family(int mrin) {
   famstr& fr = db.fam[size_t(mrin)];
-  std::vector<int> named;
   bool marr = false;
   eachsub(fln[size_t(mrin)], [&](int c, const gedln& l) {
     bool hu = l.tag == "HUSB", wi = l.tag == "WIFE", ch = l.tag == "CHIL";
     if (hu || wi || ch) {
       int rin = resolve(pix, l);
       if (rin == 0) return;
-      if (std::find(named.begin(), named.end(), rin) != named.end()) {
+      if (stamp[size_t(rin)] == mrin) {
         log.add(l.lnno, "family names a person twice: line ignored", std::string(trim(l.val)));
         return;
       }
@@ -361,9 +362,13 @@ void mapper::family(int mrin) {
                 std::string(trim(l.val)));
         return;
       }
-      named.push_back(rin);
-      if (ch) chil[size_t(mrin)].push_back({rin, l.lnno});
-      else slot = int16_t(rin);
+      stamp[size_t(rin)] = mrin;
+      if (ch) {
+        chil[size_t(mrin)].push_back({rin, l.lnno});
+        childof[size_t(rin)].push_back({mrin, l.lnno});
+      } else {
+        slot = int16_t(rin);
+      }
     } else if (l.tag == "MARR" && !marr) {
       marr = true;
       event(c, fr.mrg);
@@ -376,12 +381,17 @@ void mapper::family(int mrin) {
 // and wifom otherwise, as the reader follows it.
 void mapper::spouses() {
   size_t np = db.indv.size(), nf = db.fam.size();
-  std::vector<std::vector<int>> list(np);
+  std::vector<std::vector<int>> named(np), list(np);   // named: by the family, in its order
+  for (size_t m = 1; m < nf; ++m)
+    for (int16_t s : {db.fam[m].hu, db.fam[m].wif})
+      if (s != 0) named[size_t(s)].push_back(int(m));
+  std::vector<size_t> inlist(nf, 0), aschild(nf, 0);   // marks: the person's rin
   for (size_t rin = 1; rin < np; ++rin) {
+    auto& L = list[rin];
+    for (auto [m, lnno] : childof[rin]) aschild[size_t(m)] = rin;
     for (auto [m, lnno] : fams[rin]) {
       famstr& fr = db.fam[size_t(m)];
-      auto& L = list[rin];
-      if (std::find(L.begin(), L.end(), m) != L.end()) {
+      if (inlist[size_t(m)] == rin) {
         log.add(lnno, "family listed twice for a person: line ignored");
         continue;
       }
@@ -390,23 +400,22 @@ void mapper::spouses() {
         char sex = db.indv[rin].sex;
         if (fr.hu == 0 && (sex == 'M' || fr.wif != 0)) slot = &fr.hu;
         else if (fr.wif == 0) slot = &fr.wif;
-        bool child = false;
-        for (auto [c, l] : chil[size_t(m)]) child |= c == int(rin);
-        if (slot == nullptr || child) {
+        if (slot == nullptr || aschild[size_t(m)] == rin) {
           log.add(lnno, "family does not name this person as a spouse: link ignored");
           continue;
         }
         *slot = int16_t(rin);
         log.add(lnno, "family did not name this spouse: added to it");
       }
+      inlist[size_t(m)] = rin;
       L.push_back(m);
     }
+    for (int m : named[rin])
+      if (inlist[size_t(m)] != rin) {
+        inlist[size_t(m)] = rin;
+        L.push_back(m);
+      }
   }
-  for (size_t m = 1; m < nf; ++m)
-    for (int16_t s : {db.fam[m].hu, db.fam[m].wif}) {
-      auto& L = list[size_t(s)];
-      if (s != 0 && std::find(L.begin(), L.end(), int(m)) == L.end()) L.push_back(int(m));
-    }
   // A field belongs first to the spouse the reader follows it for by role
   // (a husband who is a man, a wife who is not); the others take what is free.
   std::vector<int> huown(nf, 0), wifown(nf, 0);
@@ -456,16 +465,12 @@ void mapper::spouses() {
 // The family a person was born into: the first FAMC marked PEDI birth, else
 // the first FAMC, else the first family that lists the person as a child.
 void mapper::parents() {
-  size_t nf = db.fam.size();
-  for (size_t m = 1; m < nf; ++m)
-    for (auto [rin, lnno] : chil[m]) {
-      auto& C = famcs[size_t(rin)];
-      bool have = false;
-      for (const famc& c : C) have |= c.mrin == int(m);
-      if (!have) C.push_back({int(m), false, lnno});
-    }
+  std::vector<size_t> mark(db.fam.size(), 0);
   for (size_t rin = 1; rin < db.indv.size(); ++rin) {
-    const auto& C = famcs[rin];
+    auto& C = famcs[rin];
+    for (const famc& c : C) mark[size_t(c.mrin)] = rin;
+    for (auto [m, lnno] : childof[rin])
+      if (mark[size_t(m)] != rin) C.push_back({m, false, lnno});
     if (C.empty()) continue;
     const famc* pick = &C[0];
     for (const famc& c : C)
@@ -598,6 +603,8 @@ std::string gedmap(const gedfile& f, impdb& db, gedlog& log) {
   mp.born.resize(np + 1);
   mp.dated.resize(np + 1);
   mp.chil.resize(nf + 1);
+  mp.childof.resize(np + 1);
+  mp.stamp.resize(np + 1);
   for (size_t m = 1; m <= nf; ++m) mp.family(int(m));
   for (size_t rin = 1; rin <= np; ++rin) mp.person(int(rin));
   if (db.names.size() - 1 > size_t(mxrcno)) return toomany("name records", db.names.size() - 1);
