@@ -128,6 +128,7 @@ struct mapper {
                                                          std::string(trim(l.val)));
       return 0;
     }
+    if (id == "VOID") return 0;   // the null pointer of GEDCOM 7
     auto it = ix.find(id);
     if (it == ix.end()) {
       log.add(l.lnno, "dangling pointer: no such record", xr(id));

@@ -180,7 +180,7 @@ TEST(Gedmap, NotesJoinContAndConcOverChainedRecords) {
                   "\n2 CONT\n2 CONT Mail: ann@@example.org\n2 CONT tab\there\n2 CONT\n"
                   "1 NOTE @N1@\n"
                   "0 @I2@ INDI\n1 NOTE @N1@\n"
-                  "0 @I3@ INDI\n1 NOTE @N9@\n"
+                  "0 @I3@ INDI\n1 NOTE @N9@\n1 FAMS @VOID@\n"
                   "0 @N1@ NOTE Shared\n1 CONT note\n"));
   ASSERT_EQ(im.err, "");
   std::string want = "\1" + long1 + long2 + std::string("\0\1 \0\1Mail: ann@example.org\0\1tab here\0", 37) +
@@ -204,6 +204,7 @@ TEST(Gedmap, NotesJoinContAndConcOverChainedRecords) {
             std::string("\1Shared\0\1note", 13));
   read_indv(3);
   EXPECT_EQ(inrc.notes, 0);
+  EXPECT_EQ(im.log.w.size(), 1u) << im.warnings();
   EXPECT_TRUE(im.warned("dangling pointer", 15)) << im.warnings();
 }
 

@@ -103,9 +103,15 @@ int impged(const impopts& o, std::FILE* sum, std::FILE* msg) {
     return 1;
   }
   showwrn(o.ged, log, msg);
-  std::fprintf(sum, "%s: %zu persons, %zu families, %zu name records, %zu notes records, %zu warnings\n",
-               o.dir.c_str(), db.indv.size() - 1, db.fam.size() - 1, db.names.size() - 1,
-               db.notes.size() - 1, log.w.size());
+  auto count = [](size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  std::fprintf(sum, "%s: %s, %s, %s, %s, %s\n", o.dir.c_str(),
+               count(db.indv.size() - 1, "person", "persons").c_str(),
+               count(db.fam.size() - 1, "family", "families").c_str(),
+               count(db.names.size() - 1, "name record", "name records").c_str(),
+               count(db.notes.size() - 1, "notes record", "notes records").c_str(),
+               count(log.w.size(), "warning", "warnings").c_str());
   return 0;
 }
 

@@ -70,7 +70,7 @@ TEST(Impged, WritesTheDatabaseTheMapAndASummary) {
   pafbuild::writefile(t.path + "/tree.ged", small);
   ran r = import(t.path, "--map ids.txt tree.ged mytree");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "mytree: 2 persons, 0 families, 3 name records, 0 notes records, 1 warnings\n");
+  EXPECT_EQ(r.out, "mytree: 2 persons, 0 families, 3 name records, 0 notes records, 1 warning\n");
   EXPECT_EQ(r.err, "tree.ged:7: warning: unreadable date left out: someday\n");
   EXPECT_EQ(slurp(t.path + "/mytree/kinkit.cfg"), "paf\\\n");
   EXPECT_EQ(slurp(t.path + "/ids.txt"),
