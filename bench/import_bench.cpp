@@ -22,8 +22,8 @@ uint32_t uni(uint32_t n) {
 }
 
 const char* const givs[] = {"Anna", "Bertil", "Clara", "David", "Elin", "Frans", "Greta", "Hugo",
-                            "Ida", "Johan", "Karin", "Lars", "Maja", "Nils", "Olga", "Per",
-                            "Rut", "Sven", "Tora", "Ulf", "Vera", "Axel", "Britt", "Carl"};
+                            "Ida",  "Johan",  "Karin", "Lars",  "Maja", "Nils",  "Olga",  "Per",
+                            "Rut",  "Sven",   "Tora",  "Ulf",   "Vera", "Axel",  "Britt", "Carl"};
 const char* const mos[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
@@ -35,12 +35,12 @@ std::string gedcom(int n) {
     bool man;
   };
   std::vector<per> ps(1);
-  std::vector<std::vector<int>> fams(1);   // husband, wife, children
+  std::vector<std::vector<int>> fams(1);  // husband, wife, children
   auto add = [&](bool man, int year) {
     ps.push_back({0, 0, year, man});
     return int(ps.size()) - 1;
   };
-  std::vector<int> open;   // children still to marry
+  std::vector<int> open;  // children still to marry
   open.push_back(add(true, 1700));
   for (size_t k = 0; k < open.size() && int(ps.size()) <= n; ++k) {
     int c = open[k];
@@ -79,10 +79,11 @@ std::string gedcom(int n) {
            "and kept bees.\n";
   }
   for (size_t f = 1; f < fams.size(); ++f) {
-    std::snprintf(b, sizeof b, "0 @F%zu@ FAM\n1 HUSB @I%d@\n1 WIFE @I%d@\n1 MARR\n2 DATE %d\n",
-                  f, fams[f][0], fams[f][1], ps[size_t(fams[f][0])].year + 22);
+    std::snprintf(b, sizeof b, "0 @F%zu@ FAM\n1 HUSB @I%d@\n1 WIFE @I%d@\n1 MARR\n2 DATE %d\n", f,
+                  fams[f][0], fams[f][1], ps[size_t(fams[f][0])].year + 22);
     s += b;
-    for (size_t c = 2; c < fams[f].size(); ++c) s += "1 CHIL @I" + std::to_string(fams[f][c]) + "@\n";
+    for (size_t c = 2; c < fams[f].size(); ++c)
+      s += "1 CHIL @I" + std::to_string(fams[f][c]) + "@\n";
   }
   return s + "0 TRLR\n";
 }
@@ -134,10 +135,11 @@ int main(int, char** argv) {
   }
   std::printf("kinkit-import of %d persons (%.1f MB of GEDCOM): %s", persons,
               double(ged.size()) / 1e6, summary.c_str());
-  std::printf("time %.3f s (best of 5, target under 1 s: %s); peak memory %.1f MB "
-              "(ru_maxrss of the process, target under 100 MB: %s)\n",
-              best, best < 1.0 ? "met" : "MISSED", double(peak) / 1024,
-              peak < 100 * 1024 ? "met" : "MISSED");
+  std::printf(
+      "time %.3f s (best of 5, target under 1 s: %s); peak memory %.1f MB "
+      "(ru_maxrss of the process, target under 100 MB: %s)\n",
+      best, best < 1.0 ? "met" : "MISSED", double(peak) / 1024,
+      peak < 100 * 1024 ? "met" : "MISSED");
   fs::remove_all(dir);
   return 0;
 }

@@ -43,14 +43,14 @@ int daysin(int month, calnd c) {
 bool onedate(const std::vector<std::string>& w, calnd c, geddate& d) {
   size_t n = w.size();
   bool bc = false;
-  if (n > 0 && (w[n - 1] == "B.C." || w[n - 1] == "BC" || w[n - 1] == "BCE" ||
-                w[n - 1] == "B.C.E.")) {
+  if (n > 0 &&
+      (w[n - 1] == "B.C." || w[n - 1] == "BC" || w[n - 1] == "BCE" || w[n - 1] == "B.C.E.")) {
     bc = true;
     --n;
   }
   if (n < 1 || n > 3) return false;
   std::string y = w[n - 1];
-  if (size_t sl = y.find('/'); sl != std::string::npos) {   // dual year 1750/51
+  if (size_t sl = y.find('/'); sl != std::string::npos) {  // dual year 1750/51
     int dummy;
     if (!number(y.substr(sl + 1), 4, dummy)) return false;
     y.resize(sl);
@@ -73,7 +73,7 @@ bool gedrddate(std::string_view val, geddate& d) {
     if (ch >= 'a' && ch <= 'z') ch = char(ch - 32);
     if (ch == '\t') ch = ' ';
   }
-  if (size_t p = s.find('('); p != std::string::npos) s.resize(p);   // INT .. (phrase)
+  if (size_t p = s.find('('); p != std::string::npos) s.resize(p);  // INT .. (phrase)
   calnd c = calnd::greg;
   std::vector<std::string> w;
   size_t i = 0;
@@ -82,13 +82,16 @@ bool gedrddate(std::string_view val, geddate& d) {
       ++i;
       continue;
     }
-    if (s.compare(i, 3, "@#D") == 0) {   // calendar escape, may hold a blank
+    if (s.compare(i, 3, "@#D") == 0) {  // calendar escape, may hold a blank
       size_t e = s.find('@', i + 3);
       if (e == std::string::npos) return false;
       std::string cal = s.substr(i + 3, e - i - 3);
-      if (cal == "FRENCH R") c = calnd::fren;
-      else if (cal == "HEBREW") c = calnd::hebr;
-      else if (cal != "GREGORIAN" && cal != "JULIAN") return false;
+      if (cal == "FRENCH R")
+        c = calnd::fren;
+      else if (cal == "HEBREW")
+        c = calnd::hebr;
+      else if (cal != "GREGORIAN" && cal != "JULIAN")
+        return false;
       i = e + 1;
       continue;
     }
@@ -97,10 +100,13 @@ bool gedrddate(std::string_view val, geddate& d) {
     w.push_back(s.substr(i, e - i));
     i = e;
   }
-  if (!w.empty()) {   // the calendar keywords of GEDCOM 7
-    if (w[0] == "GREGORIAN" || w[0] == "JULIAN") w.erase(w.begin());
-    else if (w[0] == "FRENCH_R") c = calnd::fren, w.erase(w.begin());
-    else if (w[0] == "HEBREW") c = calnd::hebr, w.erase(w.begin());
+  if (!w.empty()) {  // the calendar keywords of GEDCOM 7
+    if (w[0] == "GREGORIAN" || w[0] == "JULIAN")
+      w.erase(w.begin());
+    else if (w[0] == "FRENCH_R")
+      c = calnd::fren, w.erase(w.begin());
+    else if (w[0] == "HEBREW")
+      c = calnd::hebr, w.erase(w.begin());
   }
   if (w.empty()) return false;
   const std::string& q = w[0];

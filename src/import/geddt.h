@@ -8,9 +8,9 @@
 namespace kinkit {
 
 struct geddate {
-  int year = 0;    // 0: no date; negative before the year 1
-  int month = 0;   // 0: none; 1..12, or 1..13 in the French and Hebrew calendars
-  int day = 0;     // 0: none
+  int year = 0;   // 0: no date; negative before the year 1
+  int month = 0;  // 0: none; 1..12, or 1..13 in the French and Hebrew calendars
+  int day = 0;    // 0: none
 };
 
 // Reads a date value: exact, month and year, or year; qualified (ABT, EST,

@@ -62,10 +62,10 @@ TEST(Geddate, EveryFormReadsBackThroughConvdate) {
 }
 
 TEST(Geddate, UnreadableDatesAreRefused) {
-  for (const char* v : {"", "(about the time of the flood)", "31 FEB 1900", "32 JAN 1900",
-                        "0 JAN 1900", "5 JANUARY 1900", "1900s", "2048", "0", "5 1900", "JAN",
-                        "Christmas 1900", "BET AND 1900", "@#DHEBREW@ 1 TSH 5760",
-                        "@#DROMAN@ 5 JAN 1900", "1750/5x"}) {
+  for (const char* v :
+       {"", "(about the time of the flood)", "31 FEB 1900", "32 JAN 1900", "0 JAN 1900",
+        "5 JANUARY 1900", "1900s", "2048", "0", "5 1900", "JAN", "Christmas 1900", "BET AND 1900",
+        "@#DHEBREW@ 1 TSH 5760", "@#DROMAN@ 5 JAN 1900", "1750/5x"}) {
     geddate d;
     EXPECT_FALSE(gedrddate(v, d)) << v;
   }

@@ -9,12 +9,12 @@ namespace kinkit {
 enum class gedcs { utf8, utf16le, utf16be, ascii, ansel, ansi };
 
 struct gedtext {
-  std::string txt;        // the file as UTF-8, without a byte-order mark
+  std::string txt;  // the file as UTF-8, without a byte-order mark
   gedcs cs = gedcs::utf8;
-  std::string declared;   // the HEAD's CHAR value, as written ("" when none)
-  bool unknown = false;   // CHAR names a set we do not read (read as UTF-8)
-  int nbad = 0;           // bytes or sequences that had to be replaced
-  int badln = 0;          // line of the first of them
+  std::string declared;  // the HEAD's CHAR value, as written ("" when none)
+  bool unknown = false;  // CHAR names a set we do not read (read as UTF-8)
+  int nbad = 0;          // bytes or sequences that had to be replaced
+  int badln = 0;         // line of the first of them
 };
 
 // The character set: a byte-order mark first, then the HEAD's CHAR line.

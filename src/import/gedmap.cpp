@@ -17,8 +17,8 @@ bool cututf8(std::string& s, size_t n) {
 
 namespace {
 
-constexpr size_t nmtxlg = namelg - 2;   // 19 bytes of name text
-constexpr size_t nttxlg = notelg - 2;   // 254 bytes of note text
+constexpr size_t nmtxlg = namelg - 2;  // 19 bytes of name text
+constexpr size_t nttxlg = notelg - 2;  // 254 bytes of note text
 
 std::string_view trim(std::string_view v) {
   while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
@@ -82,20 +82,20 @@ struct mapper {
   impdb& db;
   gedlog& log;
 
-  std::unordered_map<std::string_view, int> pix{}, fix{}, nix{};   // rin, mrin, line index
-  std::vector<int> pln{0}, fln{0};                           // line index of each record
+  std::unordered_map<std::string_view, int> pix{}, fix{}, nix{};  // rin, mrin, line index
+  std::vector<int> pln{0}, fln{0};                                // line index of each record
   std::unordered_map<std::string, int> nmix{};
   std::unordered_map<std::string, uint16_t> ntix{};
 
-  std::vector<std::vector<std::pair<int, int>>> fams{};   // per person: mrin, line
+  std::vector<std::vector<std::pair<int, int>>> fams{};  // per person: mrin, line
   std::vector<std::vector<famc>> famcs{};
-  std::vector<int> famcln{};                              // line of the chosen parents
-  std::vector<std::tuple<int, int, int>> born{};          // birth (year, month, day)
+  std::vector<int> famcln{};                      // line of the chosen parents
+  std::vector<std::tuple<int, int, int>> born{};  // birth (year, month, day)
   std::vector<bool> dated{};
-  geddate last{};                                       // the date event() read last
-  std::vector<std::vector<std::pair<int, int>>> chil{};   // per family: rin, line
-  std::vector<std::vector<std::pair<int, int>>> childof{};   // per person: mrin, line
-  std::vector<int> stamp{};                             // per person: the family naming it last
+  geddate last{};                                           // the date event() read last
+  std::vector<std::vector<std::pair<int, int>>> chil{};     // per family: rin, line
+  std::vector<std::vector<std::pair<int, int>>> childof{};  // per person: mrin, line
+  std::vector<int> stamp{};                                 // per person: the family naming it last
 
   const gedln& ln(int i) const { return f.lns[size_t(i)]; }
 
@@ -124,11 +124,11 @@ struct mapper {
   int resolve(const std::unordered_map<std::string_view, int>& ix, const gedln& l) {
     std::string_view id = gedptr(l.val);
     if (id.empty()) {
-      log.add(l.lnno, "not a pointer: line ignored", std::string(l.tag) + " " +
-                                                         std::string(trim(l.val)));
+      log.add(l.lnno, "not a pointer: line ignored",
+              std::string(l.tag) + " " + std::string(trim(l.val)));
       return 0;
     }
-    if (id == "VOID") return 0;   // the null pointer of GEDCOM 7
+    if (id == "VOID") return 0;  // the null pointer of GEDCOM 7
     auto it = ix.find(id);
     if (it == ix.end()) {
       log.add(l.lnno, "dangling pointer: no such record", xr(id));
@@ -137,10 +137,10 @@ struct mapper {
     return it->second;
   }
 
-  bool index();
+  void index();
   void person(int rin);
   void name(int i, indvstr& r);
-  bool event(int i, eventstr& e);   // true when it holds a readable date
+  bool event(int i, eventstr& e);  // true when it holds a readable date
   void place(const gedln& l, eventstr& e);
   void family(int mrin);
   void notes(int rin);
@@ -152,8 +152,8 @@ struct mapper {
   void ids();
 };
 
-bool mapper::index() {
-  std::unordered_map<std::string_view, int> seen;   // identifier: line of its record
+void mapper::index() {
+  std::unordered_map<std::string_view, int> seen;  // identifier: line of its record
   for (int i = 0; i < int(f.lns.size()); i = ln(i).end) {
     const gedln& l = ln(i);
     if (!l.xref.empty()) {
@@ -172,7 +172,6 @@ bool mapper::index() {
       nix.try_emplace(l.xref, i);
     }
   }
-  return true;
 }
 
 void mapper::name(int i, indvstr& r) {
@@ -188,7 +187,7 @@ void mapper::name(int i, indvstr& r) {
     sur = v.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
     if (b != std::string::npos) rest = std::string(trim(v.substr(b + 1)));
   }
-  if (a == std::string::npos || trim(v).empty()) {   // name pieces instead of slashes
+  if (a == std::string::npos || trim(v).empty()) {  // name pieces instead of slashes
     std::string g, s;
     eachsub(i, [&](int, const gedln& c) {
       if (c.tag == "GIVN" && g.empty()) g = words(c.val);
@@ -258,8 +257,10 @@ void mapper::person(int rin) {
   bool named = false, sexed = false, birt = false, deat = false;
   eachsub(i, [&](int c, const gedln& l) {
     if (l.tag == "NAME") {
-      if (!named) name(c, r);
-      else log.add(l.lnno, "further name dropped", words(l.val));
+      if (!named)
+        name(c, r);
+      else
+        log.add(l.lnno, "further name dropped", words(l.val));
       named = true;
     } else if (l.tag == "SEX" && !sexed) {
       sexed = true;
@@ -293,8 +294,10 @@ void mapper::person(int rin) {
 void mapper::notetext(int i, std::vector<std::string>& lines) {
   lines.push_back(unesc(ln(i).val));
   eachsub(i, [&](int, const gedln& c) {
-    if (c.tag == "CONT") lines.push_back(unesc(c.val));
-    else if (c.tag == "CONC") lines.back() += unesc(c.val);
+    if (c.tag == "CONT")
+      lines.push_back(unesc(c.val));
+    else if (c.tag == "CONC")
+      lines.back() += unesc(c.val);
   });
 }
 
@@ -323,7 +326,7 @@ void mapper::notes(int rin) {
     }
   });
   if (bytes.empty()) return;
-  bytes.pop_back();   // the end of the text ends the last piece
+  bytes.pop_back();  // the end of the text ends the last piece
   auto [it, added] = ntix.try_emplace(bytes, uint16_t(0));
   if (!added) {
     db.indv[size_t(rin)].notes = it->second;
@@ -359,7 +362,8 @@ void mapper::family(int mrin) {
       }
       int16_t& slot = hu ? fr.hu : fr.wif;
       if (!ch && slot != 0) {
-        log.add(l.lnno, hu ? "second husband of a family ignored" : "second wife of a family ignored",
+        log.add(l.lnno,
+                hu ? "second husband of a family ignored" : "second wife of a family ignored",
                 std::string(trim(l.val)));
         return;
       }
@@ -382,11 +386,11 @@ void mapper::family(int mrin) {
 // and wifom otherwise, as the reader follows it.
 void mapper::spouses() {
   size_t np = db.indv.size(), nf = db.fam.size();
-  std::vector<std::vector<int>> named(np), list(np);   // named: by the family, in its order
+  std::vector<std::vector<int>> named(np), list(np);  // named: by the family, in its order
   for (size_t m = 1; m < nf; ++m)
     for (int16_t s : {db.fam[m].hu, db.fam[m].wif})
       if (s != 0) named[size_t(s)].push_back(int(m));
-  std::vector<size_t> inlist(nf, 0), aschild(nf, 0);   // marks: the person's rin
+  std::vector<size_t> inlist(nf, 0), aschild(nf, 0);  // marks: the person's rin
   for (size_t rin = 1; rin < np; ++rin) {
     auto& L = list[rin];
     for (auto [m, lnno] : childof[rin]) aschild[size_t(m)] = rin;
@@ -399,8 +403,10 @@ void mapper::spouses() {
       if (fr.hu != int16_t(rin) && fr.wif != int16_t(rin)) {
         int16_t* slot = nullptr;
         char sex = db.indv[rin].sex;
-        if (fr.hu == 0 && (sex == 'M' || fr.wif != 0)) slot = &fr.hu;
-        else if (fr.wif == 0) slot = &fr.wif;
+        if (fr.hu == 0 && (sex == 'M' || fr.wif != 0))
+          slot = &fr.hu;
+        else if (fr.wif == 0)
+          slot = &fr.wif;
         if (slot == nullptr || aschild[size_t(m)] == rin) {
           log.add(lnno, "family does not name this person as a spouse: link ignored");
           continue;
@@ -449,7 +455,8 @@ void mapper::spouses() {
       const famstr& fr = db.fam[size_t(m)];
       if (!ended && (man ? fr.huom : fr.wifom) == 0) {
         ended = true;
-        if (owned[rin].empty()) db.indv[rin].ownmarr = int16_t(m);
+        if (owned[rin].empty())
+          db.indv[rin].ownmarr = int16_t(m);
         else {
           famstr& last = db.fam[size_t(owned[rin].back())];
           (man ? last.huom : last.wifom) = int16_t(m);

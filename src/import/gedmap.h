@@ -11,13 +11,13 @@
 
 namespace kinkit {
 
-constexpr int mxrcno = 32767;   // highest record number a 16-bit link holds
+constexpr int mxrcno = 32767;  // highest record number a 16-bit link holds
 
-struct impid {        // one line of the --map table
-  std::string xref;   // GEDCOM identifier without @ signs
-  bool fam = false;   // a family (mrin), else a person (rin)
+struct impid {       // one line of the --map table
+  std::string xref;  // GEDCOM identifier without @ signs
+  bool fam = false;  // a family (mrin), else a person (rin)
   int rn = 0;
-  std::string name;   // the display name, or the spouses' names of a family
+  std::string name;  // the display name, or the spouses' names of a family
 };
 
 // Element n of each vector is record n of its file; record 0 stays empty.

@@ -34,7 +34,8 @@ TEST(Gedmap, NamesShowAsAUserExpects) {
       {"Maximiliana /Wolfeschlegelsteinhausen/", "WOLFESCHLEGELSTEINH,Maximiliana  ",
        "MAXIMILIANAWOLFESCHLEGELSTEINH", "cut to 19 bytes"},
       // 18 letters and a letter of two bytes: cut before it; 17 and it: whole.
-      {"Ann /aaaaaaaaaaaaaaaaaaé/", "AAAAAAAAAAAAAAAAAA,Ann  ", "ANNAAAAAAAAAAAAAAAAAA", "cut to 19 bytes"},
+      {"Ann /aaaaaaaaaaaaaaaaaaé/", "AAAAAAAAAAAAAAAAAA,Ann  ", "ANNAAAAAAAAAAAAAAAAAA",
+       "cut to 19 bytes"},
       {"Ann /aaaaaaaaaaaaaaaaaé/", "AAAAAAAAAAAAAAAAAé,Ann  ", "ANNAAAAAAAAAAAAAAAAAé", nullptr},
   };
   for (const auto& c : cases) {
@@ -42,15 +43,18 @@ TEST(Gedmap, NamesShowAsAUserExpects) {
     ASSERT_EQ(im.err, "") << c.name;
     EXPECT_STREQ(getprnm(1), c.shown) << c.name;
     EXPECT_STREQ(getflnm(1), c.puzzle) << c.name;
-    if (c.warning) EXPECT_TRUE(im.warned(c.warning, 4)) << c.name << "\n" << im.warnings();
-    else EXPECT_EQ(im.log.w.size(), 0u) << c.name << "\n" << im.warnings();
+    if (c.warning)
+      EXPECT_TRUE(im.warned(c.warning, 4)) << c.name << "\n" << im.warnings();
+    else
+      EXPECT_EQ(im.log.w.size(), 0u) << c.name << "\n" << im.warnings();
   }
 }
 
 TEST(Gedmap, NamePiecesStandInForAMissingSurnameAndEqualTextsShareARecord) {
-  imported im(ged("0 @I1@ INDI\n1 NAME Ann Bell\n2 GIVN Ann\n2 SURN Bell\n1 SEX F\n"
-                  "0 @I2@ INDI\n1 NAME Bell /Ann/\n1 SEX m\n1 NAME Other /Name/\n"
-                  "0 @I3@ INDI\n1 SEX U\n0 @I4@ INDI\n"));
+  imported im(
+      ged("0 @I1@ INDI\n1 NAME Ann Bell\n2 GIVN Ann\n2 SURN Bell\n1 SEX F\n"
+          "0 @I2@ INDI\n1 NAME Bell /Ann/\n1 SEX m\n1 NAME Other /Name/\n"
+          "0 @I3@ INDI\n1 SEX U\n0 @I4@ INDI\n"));
   ASSERT_EQ(im.err, "");
   EXPECT_STREQ(getprnm(1), "BELL,Ann  ");
   EXPECT_STREQ(getprnm(2), "ANN,Bell  ");
@@ -64,12 +68,13 @@ TEST(Gedmap, NamePiecesStandInForAMissingSurnameAndEqualTextsShareARecord) {
 }
 
 TEST(Gedmap, EventsAndPlacesReadBack) {
-  imported im(ged("0 @I1@ INDI\n1 NAME Ann /Bell/\n"
-                  "1 BIRT\n2 DATE ABT 5 JAN 1900\n2 PLAC Alder Falls, Wexmoor, Vellamy, Westmarch\n"
-                  "1 DEAT\n2 DATE sometime in spring\n2 PLAC , , Vellamy\n"
-                  "1 FAMS @F1@\n"
-                  "0 @F1@ FAM\n1 WIFE @I1@\n1 MARR\n2 DATE 1922\n"
-                  "2 PLAC Iverly,Fenmark,Corrin,Westmarch,Old World, Far Side\n"));
+  imported im(
+      ged("0 @I1@ INDI\n1 NAME Ann /Bell/\n"
+          "1 BIRT\n2 DATE ABT 5 JAN 1900\n2 PLAC Alder Falls, Wexmoor, Vellamy, Westmarch\n"
+          "1 DEAT\n2 DATE sometime in spring\n2 PLAC , , Vellamy\n"
+          "1 FAMS @F1@\n"
+          "0 @F1@ FAM\n1 WIFE @I1@\n1 MARR\n2 DATE 1922\n"
+          "2 PLAC Iverly,Fenmark,Corrin,Westmarch,Old World, Far Side\n"));
   ASSERT_EQ(im.err, "");
   char dt[13], pl[81];
   read_indv(1);
@@ -111,14 +116,15 @@ std::vector<int> marriages(int16_t rin) {
 }
 
 TEST(Gedmap, ChildrenChainFromTheYoungestByBirthDate) {
-  imported im(ged("0 @F1@ FAM\n1 HUSB @P1@\n1 WIFE @P2@\n"
-                  "1 CHIL @C1@\n1 CHIL @C2@\n1 CHIL @C3@\n1 CHIL @C4@\n"
-                  "0 @P1@ INDI\n1 SEX M\n1 FAMS @F1@\n0 @P2@ INDI\n1 SEX F\n1 FAMS @F1@\n"
-                  "0 @C1@ INDI\n1 BIRT\n2 DATE 1900\n1 FAMC @F1@\n"
-                  "0 @C2@ INDI\n1 FAMC @F1@\n"
-                  "0 @C3@ INDI\n1 BIRT\n2 DATE 3 MAR 1890\n1 FAMC @F1@\n"
-                  "0 @C4@ INDI\n1 BIRT\n2 DATE MAR 1890\n1 FAMC @F1@\n"
-                  "0 @C5@ INDI\n1 FAMC @F1@\n"));
+  imported im(
+      ged("0 @F1@ FAM\n1 HUSB @P1@\n1 WIFE @P2@\n"
+          "1 CHIL @C1@\n1 CHIL @C2@\n1 CHIL @C3@\n1 CHIL @C4@\n"
+          "0 @P1@ INDI\n1 SEX M\n1 FAMS @F1@\n0 @P2@ INDI\n1 SEX F\n1 FAMS @F1@\n"
+          "0 @C1@ INDI\n1 BIRT\n2 DATE 1900\n1 FAMC @F1@\n"
+          "0 @C2@ INDI\n1 FAMC @F1@\n"
+          "0 @C3@ INDI\n1 BIRT\n2 DATE 3 MAR 1890\n1 FAMC @F1@\n"
+          "0 @C4@ INDI\n1 BIRT\n2 DATE MAR 1890\n1 FAMC @F1@\n"
+          "0 @C5@ INDI\n1 FAMC @F1@\n"));
   ASSERT_EQ(im.err, "");
   // rins: P1 1, P2 2, C1 3, C2 4, C3 5, C4 6, C5 7 (listed only on its own side).
   // Oldest first: C4 (MAR 1890); C5, undated, after C4 listed before it;
@@ -135,15 +141,16 @@ TEST(Gedmap, RemarriagesChainInFamsOrderAndStepChildrenKeepTheirBirthFamily) {
   // H: F2 then F1, and F4, which names him but is missing from his FAMS,
   // last. W: F1 then F3, whose husband Y is K's stepfather; K, listed in both,
   // belongs to F1, the family marked PEDI birth.
-  imported im(ged("0 @H@ INDI\n1 SEX M\n1 FAMS @F2@\n1 FAMS @F1@\n"
-                  "0 @W@ INDI\n1 SEX F\n1 FAMS @F1@\n1 FAMS @F3@\n"
-                  "0 @K@ INDI\n1 FAMC @F3@\n2 PEDI adopted\n1 FAMC @F1@\n2 PEDI birth\n"
-                  "0 @X@ INDI\n1 SEX F\n1 FAMS @F2@\n0 @Y@ INDI\n1 SEX M\n1 FAMS @F3@\n"
-                  "0 @Z@ INDI\n1 SEX F\n"
-                  "0 @F1@ FAM\n1 HUSB @H@\n1 WIFE @W@\n1 CHIL @K@\n"
-                  "0 @F2@ FAM\n1 HUSB @H@\n1 WIFE @X@\n"
-                  "0 @F3@ FAM\n1 HUSB @Y@\n1 WIFE @W@\n1 CHIL @K@\n"
-                  "0 @F4@ FAM\n1 HUSB @H@\n1 WIFE @Z@\n"));
+  imported im(
+      ged("0 @H@ INDI\n1 SEX M\n1 FAMS @F2@\n1 FAMS @F1@\n"
+          "0 @W@ INDI\n1 SEX F\n1 FAMS @F1@\n1 FAMS @F3@\n"
+          "0 @K@ INDI\n1 FAMC @F3@\n2 PEDI adopted\n1 FAMC @F1@\n2 PEDI birth\n"
+          "0 @X@ INDI\n1 SEX F\n1 FAMS @F2@\n0 @Y@ INDI\n1 SEX M\n1 FAMS @F3@\n"
+          "0 @Z@ INDI\n1 SEX F\n"
+          "0 @F1@ FAM\n1 HUSB @H@\n1 WIFE @W@\n1 CHIL @K@\n"
+          "0 @F2@ FAM\n1 HUSB @H@\n1 WIFE @X@\n"
+          "0 @F3@ FAM\n1 HUSB @Y@\n1 WIFE @W@\n1 CHIL @K@\n"
+          "0 @F4@ FAM\n1 HUSB @H@\n1 WIFE @Z@\n"));
   ASSERT_EQ(im.err, "");
   EXPECT_EQ(marriages(1), (std::vector<int>{2, 1, 4}));
   EXPECT_EQ(marriages(2), (std::vector<int>{1, 3}));
@@ -161,10 +168,11 @@ TEST(Gedmap, RemarriagesChainInFamsOrderAndStepChildrenKeepTheirBirthFamily) {
 TEST(Gedmap, ABlankSexFollowsWifomAndAOneSidedSpouseIsAdded) {
   // A, of no sex, is the husband of F1 (listed only on A's side) and F2; B,
   // the wife of F1, holds its wifom, so A's chain runs F2, then F1 to its end.
-  imported im(ged("0 @A@ INDI\n1 FAMS @F1@\n1 FAMS @F2@\n"
-                  "0 @B@ INDI\n1 SEX F\n1 FAMS @F1@\n"
-                  "0 @F1@ FAM\n1 WIFE @B@\n"
-                  "0 @F2@ FAM\n1 HUSB @A@\n"));
+  imported im(
+      ged("0 @A@ INDI\n1 FAMS @F1@\n1 FAMS @F2@\n"
+          "0 @B@ INDI\n1 SEX F\n1 FAMS @F1@\n"
+          "0 @F1@ FAM\n1 WIFE @B@\n"
+          "0 @F2@ FAM\n1 HUSB @A@\n"));
   ASSERT_EQ(im.err, "");
   EXPECT_EQ(marriages(1), (std::vector<int>{2, 1}));
   EXPECT_EQ(marriages(2), (std::vector<int>{1}));
@@ -183,12 +191,14 @@ TEST(Gedmap, NotesJoinContAndConcOverChainedRecords) {
                   "0 @I3@ INDI\n1 NOTE @N9@\n1 FAMS @VOID@\n"
                   "0 @N1@ NOTE Shared\n1 CONT note\n"));
   ASSERT_EQ(im.err, "");
-  std::string want = "\1" + long1 + long2 + std::string("\0\1 \0\1Mail: ann@example.org\0\1tab here\0", 37) +
-                     "\1Shared" + std::string("\0\1note", 6);
+  std::string want = "\1" + long1 + long2 +
+                     std::string("\0\1 \0\1Mail: ann@example.org\0\1tab here\0", 37) + "\1Shared" +
+                     std::string("\0\1note", 6);
   read_indv(1);
   std::string got;
   std::vector<int> recs;
-  for (uint16_t n = inrc.notes; n != 0 && recs.size() < 10; n = uint16_t(nterc[0] | nterc[1] << 8)) {
+  for (uint16_t n = inrc.notes; n != 0 && recs.size() < 10;
+       n = uint16_t(nterc[0] | nterc[1] << 8)) {
     recs.push_back(n);
     read_note(ntrdf, n);
     got.append(reinterpret_cast<const char*>(nterc) + 2, size_t(nterl > 2 ? nterl - 2 : 0));
@@ -209,11 +219,12 @@ TEST(Gedmap, NotesJoinContAndConcOverChainedRecords) {
 }
 
 TEST(Gedmap, FaultyLinksAreReportedAndLeftOut) {
-  imported im(ged("0 @I1@ INDI\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F1@\n1 FAMC @F9@\n"
-                  "0 @I2@ INDI\n1 SEX F\n1 FAMS @F1@\n"
-                  "0 @I1@ INDI\n1 NAME Second /Copy/\n"
-                  "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I2@\n1 CHIL @I1@\n1 HUSB @I3@\n"
-                  "1 CHIL not-a-pointer\n"));
+  imported im(
+      ged("0 @I1@ INDI\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F1@\n1 FAMC @F9@\n"
+          "0 @I2@ INDI\n1 SEX F\n1 FAMS @F1@\n"
+          "0 @I1@ INDI\n1 NAME Second /Copy/\n"
+          "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I2@\n1 CHIL @I1@\n1 HUSB @I3@\n"
+          "1 CHIL not-a-pointer\n"));
   ASSERT_EQ(im.err, "");
   EXPECT_TRUE(im.warned("listed twice", 6)) << im.warnings();
   EXPECT_TRUE(im.warned("dangling pointer", 7));
@@ -230,11 +241,12 @@ TEST(Gedmap, FaultyLinksAreReportedAndLeftOut) {
 
 TEST(Gedmap, APersonWhoIsTheirOwnAncestorHasTheClosingLinkCut) {
   // A is B's father and B is A's father; C is a child of their loop.
-  imported im(ged("0 @A@ INDI\n1 SEX M\n1 FAMC @F2@\n1 FAMS @F1@\n"
-                  "0 @B@ INDI\n1 SEX M\n1 FAMC @F1@\n1 FAMS @F2@\n"
-                  "0 @C@ INDI\n1 FAMC @F1@\n"
-                  "0 @F1@ FAM\n1 HUSB @A@\n1 CHIL @B@\n1 CHIL @C@\n"
-                  "0 @F2@ FAM\n1 HUSB @B@\n1 CHIL @A@\n"));
+  imported im(
+      ged("0 @A@ INDI\n1 SEX M\n1 FAMC @F2@\n1 FAMS @F1@\n"
+          "0 @B@ INDI\n1 SEX M\n1 FAMC @F1@\n1 FAMS @F2@\n"
+          "0 @C@ INDI\n1 FAMC @F1@\n"
+          "0 @F1@ FAM\n1 HUSB @A@\n1 CHIL @B@\n1 CHIL @C@\n"
+          "0 @F2@ FAM\n1 HUSB @B@\n1 CHIL @A@\n"));
   ASSERT_EQ(im.err, "");
   EXPECT_EQ(im.log.w.size(), 1u) << im.warnings();
   EXPECT_TRUE(im.warned("own ancestor"));

@@ -18,8 +18,7 @@ std::string_view gedptr(std::string_view v) {
 namespace {
 
 bool tagch(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-         c == '_';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 // Splits one line; false when it is not a GEDCOM line.
@@ -66,15 +65,14 @@ void gedread(std::string_view raw, gedfile& f, gedlog& log) {
   f.txt = std::move(t.txt);
   f.cs = t.cs;
   f.lns.clear();
-  if (t.unknown)
-    log.add(0, "character set not known, read as UTF-8", t.declared);
+  if (t.unknown) log.add(0, "character set not known, read as UTF-8", t.declared);
   if (t.nbad > 0)
     log.add(t.badln, "characters not valid in the file's character set",
             std::to_string(t.nbad) + (t.nbad == 1 ? " byte" : " bytes"));
 
-  std::vector<int> open;      // lines whose subtree is still open
-  int prevlvl = -1;           // level of the last line kept
-  int skipabove = -1;         // skipping the lines below a dropped line
+  std::vector<int> open;  // lines whose subtree is still open
+  int prevlvl = -1;       // level of the last line kept
+  int skipabove = -1;     // skipping the lines below a dropped line
   bool trailer = false;
   int lnno = 0;
   char* s = f.txt.data();

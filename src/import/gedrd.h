@@ -12,9 +12,9 @@
 namespace kinkit {
 
 struct gedwrn {
-  int lnno;            // line of the file, 0 when it concerns the whole file
-  std::string kind;    // what went wrong, the same text for the same fault
-  std::string text;    // the particular case ("" when the kind says it all)
+  int lnno;          // line of the file, 0 when it concerns the whole file
+  std::string kind;  // what went wrong, the same text for the same fault
+  std::string text;  // the particular case ("" when the kind says it all)
 };
 
 struct gedlog {
@@ -23,19 +23,19 @@ struct gedlog {
 };
 
 struct gedln {
-  int lnno = 0;             // line number in the file
+  int lnno = 0;  // line number in the file
   int lvl = 0;
-  int end = 0;              // index one past the last line below this one
-  std::string_view xref;    // identifier without its @ signs, "" for none
-  std::string_view tag;     // in capitals
-  std::string_view val;     // the value as written ("" for none)
+  int end = 0;            // index one past the last line below this one
+  std::string_view xref;  // identifier without its @ signs, "" for none
+  std::string_view tag;   // in capitals
+  std::string_view val;   // the value as written ("" for none)
 };
 
 struct gedfile {
-  std::string txt;          // the decoded text; the lines point into it
+  std::string txt;  // the decoded text; the lines point into it
   std::vector<gedln> lns;
   gedcs cs = gedcs::utf8;
-  int nlines = 0;           // lines in the file
+  int nlines = 0;  // lines in the file
 };
 
 // Reads a whole GEDCOM file. Faulty lines are reported and skipped.

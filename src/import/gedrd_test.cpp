@@ -16,19 +16,25 @@ TEST(Gedread, FaultyLinesAreReportedAndTheRestImported) {
     int lnno;
     size_t persons;
   } cases[] = {
-      {"stray text", "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Bell/\nwrapped note text\n0 @I2@ INDI\n0 TRLR\n",
+      {"stray text",
+       "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Bell/\nwrapped note text\n0 @I2@ INDI\n0 TRLR\n",
        "malformed line", 4, 2},
       {"no tag", "0 HEAD\n0 @I1@ INDI\n1\n0 @I2@ INDI\n0 TRLR\n", "malformed line", 3, 2},
       {"open identifier", "0 HEAD\n0 @I1 INDI\n0 @I2@ INDI\n0 TRLR\n", "malformed line", 2, 1},
-      {"level of three digits", "0 HEAD\n0 @I1@ INDI\n100 NAME X\n0 TRLR\n", "malformed line", 3, 1},
+      {"level of three digits", "0 HEAD\n0 @I1@ INDI\n100 NAME X\n0 TRLR\n", "malformed line", 3,
+       1},
       {"level jump", "0 HEAD\n0 @I1@ INDI\n1 BIRT\n3 DATE 1900\n4 X\n0 @I2@ INDI\n0 TRLR\n",
        "level jump", 4, 2},
-      {"first line not at level 0", "1 CHAR UTF-8\n0 HEAD\n0 @I1@ INDI\n0 TRLR\n", "level jump", 1, 1},
+      {"first line not at level 0", "1 CHAR UTF-8\n0 HEAD\n0 @I1@ INDI\n0 TRLR\n", "level jump", 1,
+       1},
       {"no header", "0 @I1@ INDI\n1 NAME Ann /Bell/\n0 TRLR\n", "missing header", 1, 1},
       {"no trailer", "0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI\n", "missing trailer", 3, 2},
-      {"text after the trailer", "0 HEAD\n0 @I1@ INDI\n0 TRLR\n0 @I2@ INDI\n", "after the trailer", 4, 1},
-      {"CR line ends", "0 HEAD\r0 @I1@ INDI\r1 NAME Ann /Bell/\rbroken\r0 TRLR\r", "malformed line", 4, 1},
-      {"LF CR line ends", "0 HEAD\n\r0 @I1@ INDI\n\r1 NAME A /B/\n\rbroken\n\r0 TRLR\n\r", "malformed line", 4, 1},
+      {"text after the trailer", "0 HEAD\n0 @I1@ INDI\n0 TRLR\n0 @I2@ INDI\n", "after the trailer",
+       4, 1},
+      {"CR line ends", "0 HEAD\r0 @I1@ INDI\r1 NAME Ann /Bell/\rbroken\r0 TRLR\r", "malformed line",
+       4, 1},
+      {"LF CR line ends", "0 HEAD\n\r0 @I1@ INDI\n\r1 NAME A /B/\n\rbroken\n\r0 TRLR\n\r",
+       "malformed line", 4, 1},
   };
   for (const auto& c : cases) {
     imptest::imported im(c.raw);
@@ -40,7 +46,8 @@ TEST(Gedread, FaultyLinesAreReportedAndTheRestImported) {
 
 TEST(Gedread, LinesBelowAJumpAreSkippedAndTheRecordGoesOn) {
   imptest::imported im(imptest::ged(
-      "0 @I1@ INDI\n1 NAME Ann /Bell/\n1 BIRT\n3 DATE 1900\n4 NOTE x\n2 DATE 3 MAY 1901\n1 SEX F\n"));
+      "0 @I1@ INDI\n1 NAME Ann /Bell/\n1 BIRT\n3 DATE 1900\n4 NOTE x\n"
+      "2 DATE 3 MAY 1901\n1 SEX F\n"));
   ASSERT_EQ(im.err, "");
   EXPECT_EQ(im.log.w.size(), 1u) << im.warnings();
   read_indv(1);

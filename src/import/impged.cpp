@@ -26,7 +26,7 @@ const char* const usage =
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n";
 
-constexpr size_t shown = 10;   // warnings of one kind shown in full
+constexpr size_t shown = 10;  // warnings of one kind shown in full
 
 bool rdall(const std::string& path, std::string& out) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -51,8 +51,10 @@ bool rdall(const std::string& path, std::string& out) {
 std::string maptable(const impdb& db) {
   std::string t = "# GEDCOM id\trecord\tname\n";
   for (const impid& id : db.ids) {
-    if (id.xref.empty()) t += '-';
-    else ((t += '@') += id.xref) += '@';
+    if (id.xref.empty())
+      t += '-';
+    else
+      ((t += '@') += id.xref) += '@';
     t += id.fam ? "\tmrin " : "\trin ";
     t += std::to_string(id.rn) + "\t" + id.name + "\n";
   }

@@ -7,9 +7,9 @@
 namespace kinkit {
 
 struct impopts {
-  std::string ged;        // the GEDCOM file
-  std::string dir;        // the database folder
-  std::string map;        // --map FILE ("" for none)
+  std::string ged;  // the GEDCOM file
+  std::string dir;  // the database folder
+  std::string map;  // --map FILE ("" for none)
   bool force = false;
 };
 

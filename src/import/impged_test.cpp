@@ -57,7 +57,8 @@ TEST(Impged, HelpVersionAndUsageErrors) {
   ran v = import(t.path, "--version");
   EXPECT_EQ(v.status, 0);
   EXPECT_EQ(v.out, "kinkit-import 1.0\n");
-  for (const char* a : {"", "one.ged", "--frobnicate a.ged db", "a.ged db extra", "a.ged db --map"}) {
+  for (const char* a :
+       {"", "one.ged", "--frobnicate a.ged db", "a.ged db extra", "a.ged db --map"}) {
     ran r = import(t.path, a);
     EXPECT_EQ(r.status, 1) << a;
     EXPECT_EQ(lines(r.err), 1u) << a << ": " << r.err;
@@ -102,7 +103,7 @@ TEST(Impged, AnExistingDatabaseIsReplacedOnlyWithForce) {
   fs::create_directories(t.path + "/db/paf");
   pafbuild::writefile(t.path + "/db/notes.txt", "mine");
   pafbuild::writefile(t.path + "/db/paf/other.dat", "mine too");
-  ASSERT_EQ(import(t.path, "a.ged db").status, 0);   // a folder without a database
+  ASSERT_EQ(import(t.path, "a.ged db").status, 0);  // a folder without a database
   std::string before = slurp(t.path + "/db/paf/indiv2.dat");
 
   ran r = import(t.path, "b.ged db");
@@ -155,7 +156,7 @@ TEST(Impged, BadInputOrAnUnwritableFolderIsOneLineAndWritesNothing) {
     EXPECT_FALSE(fs::exists(t.path + "/db")) << c.args;
     size_t n = 0;
     for (const auto& e : fs::directory_iterator(t.path)) (void)e, ++n;
-    EXPECT_EQ(n, 5u) << c.args;   // the four inputs and adir
+    EXPECT_EQ(n, 5u) << c.args;  // the four inputs and adir
   }
 }
 

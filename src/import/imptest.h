@@ -45,7 +45,8 @@ struct imported {
   }
   std::string warnings() const {
     std::string s;
-    for (const gedwrn& w : log.w) s += std::to_string(w.lnno) + ": " + w.kind + ": " + w.text + "\n";
+    for (const gedwrn& w : log.w)
+      s += std::to_string(w.lnno) + ": " + w.kind + ": " + w.text + "\n";
     return s;
   }
 };

@@ -14,7 +14,7 @@ namespace {
 
 const char* const flnms[4] = {"indiv2.dat", "marr2.dat", "name2.dat", "notes2.dat"};
 const char* const cfgnm = "kinkit.cfg";
-const char* const cfgtx = "paf\\\n";   // the folder of the files, as the reader takes it
+const char* const cfgtx = "paf\\\n";  // the folder of the files, as the reader takes it
 
 std::string oserr(const std::string& what, const std::string& path) {
   return "cannot " + what + " " + path + ": " + std::strerror(errno);
@@ -112,8 +112,7 @@ std::string pafwrite(const impdb& db, const impout& out) {
   if (oldpaf && !isdir(paf)) return "cannot write " + paf + ": not a folder";
   bool olddb = indir && exists(cfg);
   for (const char* f : flnms) olddb |= oldpaf && exists(paf + "/" + f);
-  if (olddb && !out.force)
-    return dir + " already holds a database; use --force to replace it";
+  if (olddb && !out.force) return dir + " already holds a database; use --force to replace it";
 
   // The temporary folder beside DIR when DIR is new (it is renamed to DIR),
   // else inside DIR.
@@ -124,8 +123,7 @@ std::string pafwrite(const impdb& db, const impout& out) {
   pafimages(db, img);
   std::string err;
   if (::mkdir((tmp + "/paf").c_str(), 0777) != 0) err = oserr("write", tmp + "/paf");
-  for (int k = 0; k < 4 && err.empty(); ++k)
-    err = wrfile(tmp + "/paf/" + flnms[k], img[k]);
+  for (int k = 0; k < 4 && err.empty(); ++k) err = wrfile(tmp + "/paf/" + flnms[k], img[k]);
   if (err.empty()) err = wrfile(tmp + "/" + cfgnm, cfgtx);
   std::string maptmp;
   if (err.empty() && !out.map.empty()) {
@@ -143,7 +141,8 @@ std::string pafwrite(const impdb& db, const impout& out) {
     if (!indir) {
       if (::chmod(tmp.c_str(), dirmode()) != 0 || ::rename(tmp.c_str(), dir.c_str()) != 0)
         err = oserr("write", dir);
-      else tmp.clear();
+      else
+        tmp.clear();
     } else {
       if (!oldpaf) {
         if (::rename((tmp + "/paf").c_str(), paf.c_str()) != 0) err = oserr("write", paf);
@@ -157,8 +156,10 @@ std::string pafwrite(const impdb& db, const impout& out) {
     }
   }
   if (err.empty() && !maptmp.empty()) {
-    if (::rename(maptmp.c_str(), out.map.c_str()) != 0) err = oserr("write", out.map);
-    else maptmp.clear();
+    if (::rename(maptmp.c_str(), out.map.c_str()) != 0)
+      err = oserr("write", out.map);
+    else
+      maptmp.clear();
   }
   if (!maptmp.empty()) ::unlink(maptmp.c_str());
   if (!tmp.empty()) cleanup(tmp);
