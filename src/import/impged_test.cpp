@@ -12,6 +12,7 @@
 #include "database/cnvutls.h"
 #include "database/gnop.h"
 #include "pafbuild.h"
+#include "session.h"
 
 namespace kinkit {
 namespace {
@@ -160,15 +161,22 @@ TEST(Impged, BadInputOrAnUnwritableFolderIsOneLineAndWritesNothing) {
   }
 }
 
-TEST(Impged, TheSampleFamilyImportsCleanly) {
+TEST(Impged, TheSampleFamilyImportsCleanlyAndKinkitOpensIt) {
   pafbuild::tmpdir t;
-  ran r = import(t.path, "'" KINKIT_SOURCE_DIR "/sample/family.ged' db");
+  ran r = import(t.path, "--map ids.txt '" KINKIT_SOURCE_DIR "/sample/family.ged' db");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find(" 0 warnings\n"), std::string::npos) << r.out;
-  pafbuild::openpaf(t.path + "/db");
-  EXPECT_STREQ(getprnm(1), "HAWTHORNE,Josiah  ");
-  clspaf();
+  EXPECT_NE(slurp(t.path + "/ids.txt").find("@I139@\trin 139\tRUDD,Wesley\n"), std::string::npos);
+  // The son of first cousins meets his mother's grandparents along both
+  // of his parents' lines.
+  session_result k = run_kinkit("11 139 3 1\n0\n", t.path + "/db");
+  EXPECT_EQ(k.status, 0);
+  EXPECT_NE(k.out.find("Loading relatives of RUDD,Wesley"), std::string::npos) << k.out;
+  for (const char* thru : {"OAKHURST,Mildred", "OAKHURST,Leonard James"})
+    EXPECT_NE(k.out.find(std::string("great grand father thru ") + thru), std::string::npos)
+        << thru << "\n"
+        << k.out;
 }
 
 }  // namespace
