@@ -19,8 +19,9 @@ int clock_seed(int64_t seconds) {
 
 int16_t dotask() {
   tskx = getpms();
-  // With no more input the menu can never be answered: end as task 0 does.
-  if (tskx == -99 && input_ended()) tskx = 0;
+  // The menu read no line because the input has ended: end as task 0 does.
+  // A word still pending is reported first, as at any other time.
+  if (tskx == -99 && input_ended() && itk >= ntk) tskx = 0;
   switch (tskx) {
     case 0:
       break;

@@ -54,6 +54,13 @@ TEST(TaskLoop, EndOfInputEndsAsTaskZeroDoes) {
   EXPECT_EQ(dotask(), 10);
   EXPECT_EQ(dotask(), -99);  // x was pending
   EXPECT_EQ(dotask(), 0);
+  // A word left pending by a prompt that met the end is still reported.
+  start_dialogue("x");
+  ASSERT_EQ(rdandpr(), 1);
+  ASSERT_EQ(rdandpr(), 0);
+  EXPECT_EQ(dotask(), -99);
+  EXPECT_EQ(at(5, 21, 23), "-99 is not a valid task");
+  EXPECT_EQ(dotask(), 0);
 }
 
 struct switches {
