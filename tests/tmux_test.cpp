@@ -144,6 +144,22 @@ TEST(Terminal, MenuInTmuxAndTheTerminalRestoredAfterTaskZero) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(Terminal, EndOfInputAtTheMenuEndsTheProgramOnALineOfItsOwn) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  std::string dir = make_temp_dir();
+  make_empty_database(dir);
+  {
+    pane p(dir, KINKIT_BIN);
+    ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:")) << "no menu";
+    p.keys("C-d");
+    EXPECT_EQ(p.status(), "0\n");
+    p.expect_restored();
+    // What follows the program starts at the left edge, not behind the prompt.
+    EXPECT_EQ(p.show("#{cursor_x}"), "0");
+  }
+  std::filesystem::remove_all(dir);
+}
+
 // Run by the tests below inside a pane: one key, then a line.
 TEST(TerminalChild, DISABLED_KeyThenLine) {
   console_open();

@@ -332,6 +332,13 @@ void console_restore() {
   if (be == backend::terminal) {
     emit("\033[0m", 4);
     tfg = tbg = -1;
+    // What comes after the program (the shell's prompt) starts a line of its own.
+    if (cx != 1 || wrap_pending) {
+      emit("\r\n", 2);
+      cx = 1;
+      wrap_pending = false;
+      tx = ty = -1;
+    }
   }
   if (be == backend::plain && last_ours && last_out != '\n') emit_text('\n');
   end();
