@@ -189,6 +189,27 @@ TEST_F(Syxpm, DeveloperTraces) {
             "at 0 looking for onat 0 found value on\n"
             "at 1 looking for tkty 2 bvarfailed found 3  nbr\n"
             "at 1 looking for tkty 3 nbr found 3  nbr=5\n");
+
+  dbgsyp = 0;
+  dbgccl = 1;
+  syxecho = 1;
+  testing::internal::CaptureStdout();
+  asgccl("%", uknccl);
+  input_use_string("x'\n");
+  ASSERT_EQ(rdandpr(), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            std::string("0 % 37 0\n"
+                        "x'\n"
+                        "\n 0->x=120 of  1  lwa"
+                        "\n 1->'=39 of  4  qtm"
+                        "\n 2->") +
+                '\0' + "=0 of  9  eol");
+  dbgccl = syxecho = 0;
+  dbgsyp = 2;
+  testing::internal::CaptureStdout();
+  tkt(tkbv, v);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "at 0 looking for tkty 2 bvarx\n found 2  bvar=x\n");
 }
 
 }  // namespace
