@@ -129,6 +129,11 @@ void plain_put(char ch) {
   prow = cy;
 }
 
+// Plain back end: a cleared screen begins on a line of its own.
+void plain_new_screen() {
+  if (be == backend::plain && last_out != '\n') emit_text('\n');
+}
+
 void blank_cells(int row, int from, int to) {
   for (int c = from; c <= to; ++c) grid[row][c] = cell{' ', fgc, bgc};
 }
@@ -347,6 +352,7 @@ void console_restore() {
 void textmode(int mode) {
   begin();
   reset_model(mode == 2 ? 2 : 3);
+  plain_new_screen();
   if (be == backend::terminal) {
     tfg = tbg = -1;
     term_colours(fgc, bgc);
@@ -375,6 +381,7 @@ void clrscr() {
   begin();
   for (int r = wt; r <= wb; ++r) blank_cells(r, wl, wr);
   cx = wl, cy = wt;
+  plain_new_screen();
   if (be == backend::terminal) {
     if (wl == 1 && wt == 1 && wr == ncols && wb == nrows) {
       term_colours(fgc, bgc);

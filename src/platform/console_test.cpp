@@ -103,10 +103,19 @@ TEST(Console, PlainBackEndStartsANewLineAfterOtherOutputLeftOneOpen) {
   gotoxy(20, 10);
   cprintf("m2");
   std::printf("%s", "");
+  // Prompts on cleared screens at the same place, with no line read between.
+  clrscr();
+  gotoxy(10, 10);
+  cprintf("p1 ");
+  clrscr();
+  gotoxy(10, 10);
+  cprintf("p2 ");
+  clrscr();
+  std::printf("text\n");
   console_restore();
   std::string out = testing::internal::GetCapturedStdout();
   console_use_memory();
-  EXPECT_EQ(out, "ENTER SELECTION:  Loading relatives of X\nmenuEnter r to repeat\nm2\n");
+  EXPECT_EQ(out, "ENTER SELECTION:  Loading relatives of X\nmenuEnter r to repeat\nm2\np1 \np2 \ntext\n");
 }
 
 TEST(Input, LinesAndKeysComeFromOneStreamInOrder) {
