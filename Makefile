@@ -30,18 +30,19 @@ bench:
 	@set -e; cd build-bench && for b in ./*_bench; do echo "== $$b"; $$b; done
 
 FUZZ_SECONDS ?= 60
+FUZZ_BUILD ?= build-fuzz
 fuzz:
-	@CXX=clang++ $(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKINKIT_FUZZ=ON >/dev/null
-	@$(CMAKE) --build build-fuzz -j $(JOBS)
-	@set -e; for t in build-fuzz/*_fuzz; do \
+	@CXX=clang++ $(CMAKE) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKINKIT_FUZZ=ON >/dev/null
+	@$(CMAKE) --build $(FUZZ_BUILD) -j $(JOBS)
+	@set -e; for t in $(FUZZ_BUILD)/*_fuzz; do \
 	  n=$$(basename $$t); \
 	  echo "== $$t ($(FUZZ_SECONDS)s)"; \
-	  mkdir -p build-fuzz/corpus/$$n build-fuzz/artifacts/$$n; \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$n $(FUZZ_BUILD)/artifacts/$$n; \
 	  if ! $$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	      -artifact_prefix=build-fuzz/artifacts/$$n/ build-fuzz/corpus/$$n > build-fuzz/$$n.log 2>&1; then \
-	    tail -n 40 build-fuzz/$$n.log; echo "$$n: failed, input in build-fuzz/artifacts/$$n/"; exit 1; \
+	      -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$n/ $(FUZZ_BUILD)/corpus/$$n > $(FUZZ_BUILD)/$$n.log 2>&1; then \
+	    tail -n 40 $(FUZZ_BUILD)/$$n.log; echo "$$n: failed, input in $(FUZZ_BUILD)/artifacts/$$n/"; exit 1; \
 	  fi; \
-	  tail -n 12 build-fuzz/$$n.log; \
+	  tail -n 12 $(FUZZ_BUILD)/$$n.log; \
 	done
 
 clean:

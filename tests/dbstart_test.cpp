@@ -54,8 +54,7 @@ TEST(Start, MissingFileEndsWithStatus255) {
     std::filesystem::remove(dir.path + "/" + c.file);
     const outcome o = runkinkit(dir.path, "0\n");
     EXPECT_EQ(o.status, 255) << c.file;
-    EXPECT_NE(o.out.find(c.message), std::string::npos) << o.out;
-    EXPECT_EQ(o.out.find("0.Exit"), std::string::npos) << o.out;
+    EXPECT_EQ(o.out, c.message);
   }
 }
 

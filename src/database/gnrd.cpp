@@ -159,14 +159,14 @@ int rdgnrc(rcdftyp* df, int32_t rn, uint8_t* buf) {
     }
   }
   if (!moved) {
-    std::printf("Can not move from record %d to record %d of file %s\n", df->crrc,
+    std::printf("Can not move from record %d to record %d of file %s\n", static_cast<int>(df->crrc),
                 static_cast<int>(rn), df->name.c_str());
     stop(255);
   }
   if (got < df->rclg) {
     std::printf("Can not read record %d of file %s\n", static_cast<int>(rn), df->name.c_str());
   }
-  df->crrc = static_cast<int16_t>(rn);
+  df->crrc = rn;
   return 1;
 }
 

@@ -58,7 +58,7 @@ struct rcdftyp {
                       // in it are opened as directory separators
   int fd = -1;
   int16_t rclg = 0;
-  int16_t crrc = 0;
+  int32_t crrc = 0;   // wide like the name and notes record numbers
   int16_t mxrc = 0;
 };
 using rcdfstr = rcdftyp;

@@ -118,6 +118,7 @@ class Reader : public ::testing::Test {
 TEST_F(Reader, RecordThreeIsReadFromByte276) {
   for (int rin = 1; rin <= 4; ++rin) db.person(rin).sname = static_cast<int16_t>(100 + rin);
   db.person(3).oldsib = 77;
+  db.person(3).notes = 0xbeef;  // bytes 366 and 367
   open();
   showinp = 1;
   testing::internal::CaptureStdout();
@@ -126,6 +127,7 @@ TEST_F(Reader, RecordThreeIsReadFromByte276) {
             "reading record 3 at byte 276 of " + path("indiv2.dat") + " \n");
   EXPECT_EQ(inrc.sname, 103);
   EXPECT_EQ(inrc.oldsib, 77);
+  EXPECT_EQ(inrc.notes, 0xbeef);
   EXPECT_EQ(inrdf->crrc, 3);
 }
 
@@ -199,12 +201,15 @@ TEST_F(Reader, NoteLengthCountsUpToTheLastNonNulByte) {
   EXPECT_EQ(nterl, 256);
 }
 
-TEST_F(Reader, NotesNumbersAreUnsigned) {
+TEST_F(Reader, NotesNumbersAreUnsignedAndPositionsWide) {
   open();
+  showinp = 1;
   testing::internal::CaptureStdout();
   read_note(ntrdf, 40000);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Can not read record 40000 of file " + path("notes2.dat") + "\n");
+            "reading record 40000 at byte 10240000 of " + path("notes2.dat") +
+                " \nCan not read record 40000 of file " + path("notes2.dat") + "\n");
+  EXPECT_EQ(ntrdf->crrc, 40000);
 }
 
 TEST_F(Reader, NameTextUpToNulOrAllNineteen) {
