@@ -28,7 +28,7 @@ const char* const mos[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 // A tree of about n persons: couples with up to six children, each child
-// marrying into a new family with a newcomer.
+// marrying into a new family with a newcomer; many share one source note.
 std::string gedcom(int n) {
   struct per {
     int fams = 0, famc = 0, year;
@@ -73,6 +73,7 @@ std::string gedcom(int n) {
     }
     if (p.famc) s += "1 FAMC @F" + std::to_string(p.famc) + "@\n";
     if (p.fams) s += "1 FAMS @F" + std::to_string(p.fams) + "@\n";
+    if (i % 3 == 0 && i % 10 != 0) s += "1 NOTE @N1@\n";
     if (i % 10 == 0)
       s += "1 NOTE Person " + std::to_string(i) +
            " was a farmer in the valley.\n2 CONT Moved to the coast in later years\n2 CONC  "
@@ -85,6 +86,11 @@ std::string gedcom(int n) {
     for (size_t c = 2; c < fams[f].size(); ++c)
       s += "1 CHIL @I" + std::to_string(fams[f][c]) + "@\n";
   }
+  // A source note that a third of the persons share.
+  s += "0 @N1@ NOTE Parish register of the valley, copied by hand from the original books.\n";
+  for (int l = 0; l < 40; ++l)
+    s += "1 CONT Volume " + std::to_string(l + 1) +
+         ": baptisms, marriages and burials, with the names of witnesses and godparents.\n";
   return s + "0 TRLR\n";
 }
 

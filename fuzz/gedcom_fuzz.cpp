@@ -24,7 +24,7 @@ void links(const impdb& db) {
   const int nt = int(db.notes.size());
   auto rin = [&](int v) { check(v >= 0 && v < np); };
   auto mrin = [&](int v) { check(v >= 0 && v < nf); };
-  auto name = [&](int v) { check(v > -nn && v < nn); };
+  auto name = [&](int v) { check(v >= 0 && v < nn); };  // all stored positive
   auto event = [&](const eventstr& e) {
     for (int v : {e.plx1, e.plx2, e.plx3, e.plx4}) name(v);
   };
@@ -66,6 +66,10 @@ void links(const impdb& db) {
         check(++n < np);
       }
     }
+  }
+  for (int i = 1; i < nn; ++i) {
+    const std::string& t = db.names[size_t(i)];
+    check(!t.empty() && t.size() <= 19);
   }
   for (int i = 1; i < nt; ++i) {
     int next = db.notes[size_t(i)][0] | db.notes[size_t(i)][1] << 8;

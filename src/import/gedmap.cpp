@@ -85,7 +85,9 @@ struct mapper {
   std::unordered_map<std::string_view, int> pix{}, fix{}, nix{};  // rin, mrin, line index
   std::vector<int> pln{0}, fln{0};                                // line index of each record
   std::unordered_map<std::string, int> nmix{};
-  std::unordered_map<std::string, uint16_t> ntix{};
+  std::unordered_map<std::string, uint16_t> ntix{};  // note bytes: first notes record
+  std::unordered_map<std::string, uint16_t> ntref{};  // NOTE records named: first notes record
+  std::unordered_map<int, std::string> ntrec{};       // NOTE record line: its bytes
 
   std::vector<std::vector<std::pair<int, int>>> fams{};  // per person: mrin, line
   std::vector<std::vector<famc>> famcs{};
@@ -144,7 +146,7 @@ struct mapper {
   void place(const gedln& l, eventstr& e);
   void family(int mrin);
   void notes(int rin);
-  void notetext(int i, std::vector<std::string>& lines);
+  std::string notebytes(int i);
   void spouses();
   void parents();
   void cycles();
@@ -193,10 +195,8 @@ void mapper::name(int i, indvstr& r) {
       if (c.tag == "GIVN" && g.empty()) g = words(c.val);
       if (c.tag == "SURN" && s.empty()) s = words(c.val);
     });
-    if (!s.empty()) {
-      sur = s;
-      if (!g.empty()) given = g;
-    }
+    if (!s.empty()) sur = s;
+    if (!g.empty() && (!s.empty() || trim(given).empty())) given = g;
   }
   sur = std::string(trim(sur));
   if (!rest.empty()) log.add(l.lnno, "name part after the surname dropped", rest);
@@ -222,12 +222,9 @@ void mapper::place(const gedln& l, eventstr& e) {
     parts.resize(4);
   }
   int16_t* px[4] = {&e.plx1, &e.plx2, &e.plx3, &e.plx4};
-  for (size_t k = 0; k < parts.size(); ++k) {
-    int nn = nameno(std::string(trim(parts[k])), l.lnno);
-    // The third part is shown in capitals when stored positive: stored
-    // negative, it shows as written.
-    *px[k] = int16_t(k == 2 ? -nn : nn);
-  }
+  // All parts stored positive: the third (the state) then shows in capitals.
+  for (size_t k = 0; k < parts.size(); ++k)
+    *px[k] = int16_t(nameno(std::string(trim(parts[k])), l.lnno));
 }
 
 bool mapper::event(int i, eventstr& e) {
@@ -291,61 +288,87 @@ void mapper::person(int rin) {
   notes(rin);
 }
 
-void mapper::notetext(int i, std::vector<std::string>& lines) {
-  lines.push_back(unesc(ln(i).val));
+// The bytes of one note: each line the line-start marker 1, the text, a 0
+// that ends the piece; blank lines at either end left out.
+std::string mapper::notebytes(int i) {
+  std::vector<std::string> lines{unesc(ln(i).val)};
   eachsub(i, [&](int, const gedln& c) {
     if (c.tag == "CONT")
       lines.push_back(unesc(c.val));
     else if (c.tag == "CONC")
       lines.back() += unesc(c.val);
   });
+  for (std::string& s : lines)
+    for (char& ch : s)
+      if (uint8_t(ch) < 0x20 || ch == 0x7F) ch = ' ';
+  auto empty = [](const std::string& s) { return trim(s).empty(); };
+  while (!lines.empty() && empty(lines.back())) lines.pop_back();
+  size_t k = 0;
+  while (k < lines.size() && empty(lines[k])) ++k;
+  std::string bytes;
+  for (; k < lines.size(); ++k) {
+    bytes.push_back('\1');
+    bytes += empty(lines[k]) ? std::string(" ") : lines[k];
+    bytes.push_back('\0');
+  }
+  return bytes;
 }
 
 void mapper::notes(int rin) {
-  // Each line: the line-start marker 1, the text, a 0 that ends the piece.
-  std::string bytes;
+  std::vector<int> src;  // line of each note's text
+  std::string refs;      // the NOTE records named, when the notes are all such
+  bool shared = true;
   eachsub(pln[size_t(rin)], [&](int c, const gedln& l) {
     if (l.tag != "NOTE" && l.tag != "SNOTE") return;
-    std::vector<std::string> lines;
-    if (!gedptr(l.val).empty()) {
-      if (int j = resolve(nix, l)) notetext(j, lines);
-    } else {
-      notetext(c, lines);
-    }
-    for (std::string& s : lines)
-      for (char& ch : s)
-        if (uint8_t(ch) < 0x20 || ch == 0x7F) ch = ' ';
-    auto empty = [](const std::string& s) { return trim(s).empty(); };
-    while (!lines.empty() && empty(lines.back())) lines.pop_back();
-    size_t k = 0;
-    while (k < lines.size() && empty(lines[k])) ++k;
-    for (; k < lines.size(); ++k) {
-      bytes.push_back('\1');
-      bytes += empty(lines[k]) ? std::string(" ") : lines[k];
-      bytes.push_back('\0');
+    if (gedptr(l.val).empty()) {
+      shared = false;
+      src.push_back(c);
+    } else if (int j = resolve(nix, l)) {
+      src.push_back(j);
+      refs += std::to_string(j) + ' ';
     }
   });
+  if (src.empty()) return;
+  // Persons who name the same NOTE records share their notes records, found
+  // without joining the text again.
+  uint16_t* byref = nullptr;
+  if (shared) {
+    auto [it, added] = ntref.try_emplace(refs, uint16_t(0));
+    if (!added) {
+      db.indv[size_t(rin)].notes = it->second;
+      return;
+    }
+    byref = &it->second;
+  }
+  std::string bytes;
+  for (int j : src) {
+    if (ln(j).lvl == 0) {
+      auto [it, added] = ntrec.try_emplace(j);
+      if (added) it->second = notebytes(j);
+      bytes += it->second;
+    } else {
+      bytes += notebytes(j);
+    }
+  }
   if (bytes.empty()) return;
   bytes.pop_back();  // the end of the text ends the last piece
   auto [it, added] = ntix.try_emplace(bytes, uint16_t(0));
-  if (!added) {
-    db.indv[size_t(rin)].notes = it->second;
-    return;
-  }
-  size_t first = db.notes.size();
-  for (size_t p = 0; p < bytes.size(); p += nttxlg) {
-    std::array<uint8_t, notelg> rec{};
-    size_t n = std::min(nttxlg, bytes.size() - p);
-    std::copy_n(bytes.data() + p, n, rec.data() + 2);
-    if (p + n < bytes.size()) {
-      size_t next = db.notes.size() + 1;
-      rec[0] = uint8_t(next & 0xFF);
-      rec[1] = uint8_t(next >> 8);
+  if (added) {
+    it->second = uint16_t(db.notes.size());
+    for (size_t p = 0; p < bytes.size(); p += nttxlg) {
+      std::array<uint8_t, notelg> rec{};
+      size_t n = std::min(nttxlg, bytes.size() - p);
+      std::copy_n(bytes.data() + p, n, rec.data() + 2);
+      if (p + n < bytes.size()) {
+        size_t next = db.notes.size() + 1;
+        rec[0] = uint8_t(next & 0xFF);
+        rec[1] = uint8_t(next >> 8);
+      }
+      db.notes.push_back(rec);
     }
-    db.notes.push_back(rec);
   }
-  it->second = uint16_t(first);
-  db.indv[size_t(rin)].notes = uint16_t(first);
+  db.indv[size_t(rin)].notes = it->second;
+  if (byref) *byref = it->second;
 }
 
 void mapper::family(int mrin) {

@@ -54,11 +54,12 @@ TEST(Gedmap, NamePiecesStandInForAMissingSurnameAndEqualTextsShareARecord) {
   imported im(
       ged("0 @I1@ INDI\n1 NAME Ann Bell\n2 GIVN Ann\n2 SURN Bell\n1 SEX F\n"
           "0 @I2@ INDI\n1 NAME Bell /Ann/\n1 SEX m\n1 NAME Other /Name/\n"
-          "0 @I3@ INDI\n1 SEX U\n0 @I4@ INDI\n"));
+          "0 @I3@ INDI\n1 SEX U\n0 @I4@ INDI\n1 NAME\n2 GIVN Cora\n"));
   ASSERT_EQ(im.err, "");
   EXPECT_STREQ(getprnm(1), "BELL,Ann  ");
   EXPECT_STREQ(getprnm(2), "ANN,Bell  ");
-  EXPECT_EQ(im.db.names.size() - 1, 2u);
+  EXPECT_STREQ(getprnm(4), ",Cora  ");
+  EXPECT_EQ(im.db.names.size() - 1, 3u);
   EXPECT_TRUE(im.warned("further name dropped", 11));
   const char sexes[] = {'F', 'M', ' ', ' '};
   for (int rin = 1; rin <= 4; ++rin) {
@@ -80,15 +81,15 @@ TEST(Gedmap, EventsAndPlacesReadBack) {
   read_indv(1);
   getev(&inrc.birth, dt, pl);
   EXPECT_STREQ(dt, "5 JAN 1900");
-  EXPECT_STREQ(pl, ",Alder Falls,Wexmoor Vellamy Westmarch");
+  EXPECT_STREQ(pl, ",Alder Falls,Wexmoor VELLAMY Westmarch");
   getev(&inrc.death, dt, pl);
   EXPECT_STREQ(dt, "");
-  EXPECT_STREQ(pl, ",, Vellamy ");
+  EXPECT_STREQ(pl, ",, VELLAMY ");
   EXPECT_TRUE(im.warned("unreadable date", 9)) << im.warnings();
   read_marr(1);
   getev(&fmrc.mrg, dt, pl);
   EXPECT_STREQ(dt, "  1922");
-  EXPECT_STREQ(pl, ",Iverly,Fenmark Corrin Westmarch,Old World");
+  EXPECT_STREQ(pl, ",Iverly,Fenmark CORRIN Westmarch,Old World");
   EXPECT_TRUE(im.warned("cut to 19 bytes", 16));
 }
 
