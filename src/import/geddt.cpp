@@ -100,14 +100,18 @@ bool gedrddate(std::string_view val, geddate& d) {
     w.push_back(s.substr(i, e - i));
     i = e;
   }
-  if (!w.empty()) {  // the calendar keywords of GEDCOM 7
-    if (w[0] == "GREGORIAN" || w[0] == "JULIAN")
-      w.erase(w.begin());
-    else if (w[0] == "FRENCH_R")
-      c = calnd::fren, w.erase(w.begin());
-    else if (w[0] == "HEBREW")
-      c = calnd::hebr, w.erase(w.begin());
-  }
+  // The calendar keywords of GEDCOM 7, before the qualifier or after it.
+  auto calword = [&c](std::vector<std::string>& v) {
+    if (v.empty()) return;
+    if (v[0] == "FRENCH_R")
+      c = calnd::fren;
+    else if (v[0] == "HEBREW")
+      c = calnd::hebr;
+    else if (v[0] != "GREGORIAN" && v[0] != "JULIAN")
+      return;
+    v.erase(v.begin());
+  };
+  calword(w);
   if (w.empty()) return false;
   const std::string& q = w[0];
   std::vector<std::string> first;
@@ -120,6 +124,7 @@ bool gedrddate(std::string_view val, geddate& d) {
   } else {
     first = w;
   }
+  calword(first);
   return onedate(first, c, d);
 }
 
