@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "import/gedmap.h"
@@ -83,6 +84,11 @@ int impged(const impopts& o, std::FILE* sum, std::FILE* msg) {
   std::string raw;
   if (!rdall(o.ged, raw)) {
     std::fprintf(msg, "kinkit-import: cannot read %s: %s\n", o.ged.c_str(), std::strerror(errno));
+    return 1;
+  }
+  std::error_code ec;
+  if (!o.map.empty() && std::filesystem::equivalent(o.map, o.ged, ec)) {
+    std::fprintf(msg, "kinkit-import: cannot write %s: it is the GEDCOM file\n", o.map.c_str());
     return 1;
   }
   gedfile f;

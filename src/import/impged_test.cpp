@@ -70,12 +70,13 @@ TEST(Impged, HelpVersionAndUsageErrors) {
 TEST(Impged, WritesTheDatabaseTheMapAndASummary) {
   pafbuild::tmpdir t;
   pafbuild::writefile(t.path + "/tree.ged", small);
-  ran r = import(t.path, "--map ids.txt tree.ged mytree");
+  // The map may go into the folder the import makes.
+  ran r = import(t.path, "tree.ged mytree --map mytree/ids.txt");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "mytree: 2 persons, 0 families, 3 name records, 0 notes records, 1 warning\n");
   EXPECT_EQ(r.err, "tree.ged:7: warning: unreadable date left out: someday\n");
   EXPECT_EQ(slurp(t.path + "/mytree/kinkit.cfg"), "paf\\\n");
-  EXPECT_EQ(slurp(t.path + "/ids.txt"),
+  EXPECT_EQ(slurp(t.path + "/mytree/ids.txt"),
             "# GEDCOM id\trecord\tname\n@I1@\trin 1\tBELL,Ann\n@I2@\trin 2\tBELL,Tom\n");
   EXPECT_EQ(fs::file_size(t.path + "/mytree/paf/indiv2.dat"), 3u * 92);
   EXPECT_EQ(fs::file_size(t.path + "/mytree/paf/marr2.dat"), 28u);
@@ -147,6 +148,8 @@ TEST(Impged, BadInputOrAnUnwritableFolderIsOneLineAndWritesNothing) {
       {"a.ged a.ged/db", "cannot write a.ged"},
       {"a.ged no/such/db", "cannot write no/such"},
       {"--map no/such/ids.txt a.ged db", "cannot write no/such/ids.txt"},
+      {"--map ./a.ged a.ged db", "cannot write ./a.ged: it is the GEDCOM file"},
+      {"--map db/kinkit.cfg a.ged db", "cannot write db/kinkit.cfg: it is a file of the database"},
   };
   for (const auto& c : cases) {
     ran r = import(t.path, c.args);
@@ -158,6 +161,7 @@ TEST(Impged, BadInputOrAnUnwritableFolderIsOneLineAndWritesNothing) {
     size_t n = 0;
     for (const auto& e : fs::directory_iterator(t.path)) (void)e, ++n;
     EXPECT_EQ(n, 5u) << c.args;  // the four inputs and adir
+    EXPECT_EQ(slurp(t.path + "/a.ged"), small) << c.args;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace kinkit {
 
@@ -78,11 +79,19 @@ mode_t dirmode() {
   return 0777 & ~m;
 }
 
+// An absolute path without "." and ".." steps or a trailing "/".
+std::filesystem::path norm(const std::string& p) {
+  std::error_code ec;
+  std::filesystem::path a = std::filesystem::absolute(p, ec).lexically_normal();
+  return a.has_filename() ? a : a.parent_path();
+}
+
 // Removes what the import made in its temporary folder (and only that).
-void cleanup(const std::string& tmp) {
+void cleanup(const std::string& tmp, const std::string& mapnm) {
   for (const char* f : flnms) ::unlink((tmp + "/paf/" + f).c_str());
   ::rmdir((tmp + "/paf").c_str());
   ::unlink((tmp + "/" + cfgnm).c_str());
+  if (!mapnm.empty()) ::unlink((tmp + "/" + mapnm).c_str());
   ::rmdir(tmp.c_str());
 }
 
@@ -113,6 +122,17 @@ std::string pafwrite(const impdb& db, const impout& out) {
   bool olddb = indir && exists(cfg);
   for (const char* f : flnms) olddb |= oldpaf && exists(paf + "/" + f);
   if (olddb && !out.force) return dir + " already holds a database; use --force to replace it";
+  std::filesystem::path mapat = out.map.empty() ? std::filesystem::path() : norm(out.map);
+  if (!out.map.empty()) {
+    bool dbfile = mapat == norm(cfg) || mapat == norm(paf);
+    for (const char* f : flnms) dbfile |= mapat == norm(paf + "/" + f);
+    if (dbfile) return "cannot write " + out.map + ": it is a file of the database";
+  }
+  // A map in DIR when DIR is still to be made is written into the temporary
+  // folder and moves with it.
+  std::string mapnm = !indir && !out.map.empty() && mapat.parent_path() == norm(dir)
+                          ? mapat.filename().string()
+                          : std::string();
 
   // The temporary folder beside DIR when DIR is new (it is renamed to DIR),
   // else inside DIR.
@@ -126,7 +146,9 @@ std::string pafwrite(const impdb& db, const impout& out) {
   for (int k = 0; k < 4 && err.empty(); ++k) err = wrfile(tmp + "/paf/" + flnms[k], img[k]);
   if (err.empty()) err = wrfile(tmp + "/" + cfgnm, cfgtx);
   std::string maptmp;
-  if (err.empty() && !out.map.empty()) {
+  if (err.empty() && !mapnm.empty()) {
+    if (!wrfile(tmp + "/" + mapnm, out.maptext).empty()) err = oserr("write", out.map);
+  } else if (err.empty() && !out.map.empty()) {
     maptmp = out.map + ".kinkit-import-XXXXXX";
     int fd = ::mkstemp(maptmp.data());
     if (fd < 0) {
@@ -162,7 +184,7 @@ std::string pafwrite(const impdb& db, const impout& out) {
       maptmp.clear();
   }
   if (!maptmp.empty()) ::unlink(maptmp.c_str());
-  if (!tmp.empty()) cleanup(tmp);
+  if (!tmp.empty()) cleanup(tmp, mapnm);
   return err;
 }
 
