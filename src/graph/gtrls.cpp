@@ -46,6 +46,20 @@ struct chnmks {
 chnmks chmks{"children", inrdf, "indiv2.dat"};
 chnmks mrmks{"marriages", fmrdf, "marr2.dat"};
 
+// A person met again on the line through which a relative was reached is
+// his or her own ancestor (or descendant): following the loop would repeat
+// it up to the generation limit, so that person is left out there.
+bool ownln(const reltyp* r, int16_t rin, bool up) {
+  for (; r; r = up || r->gd > 0 ? r->tie : nullptr) {
+    if (r->rin != rin) continue;
+    std::printf("Person %d of file %s is his or her own %s; not loaded again as %s\n", rin,
+                inrdf ? inrdf->name.c_str() : "indiv2.dat", up ? "ancestor" : "descendant",
+                up ? "a parent" : "a child");
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void getspse(reltyp* r, mrrtyp* f) {
@@ -66,7 +80,7 @@ void getcchn(int16_t c, reltyp* r, mrrtyp* f, int16_t skp) {
   chmks.next();
   while (c != 0) {
     if (chmks.looped(c)) break;
-    if (c == skp) {
+    if (c == skp || ownln(r, c, false)) {
       read_indv(c);
     } else {
       reltyp* ch = getinv(r, f, c, r->gu, static_cast<int16_t>(r->gd + 1));
@@ -107,6 +121,10 @@ void getprn(reltyp* c) {
   if (c->prm == 0) return;
   mrrtyp* f = getmrr(c->prm);
   int16_t hu = fmrc.hu, wif = fmrc.wif;
+  // c's line runs through ancestors only, down to the subject. A parent
+  // left out there counts as not on file.
+  if (hu != 0 && ownln(c, hu, true)) hu = 0;
+  if (wif != 0 && ownln(c, wif, true)) wif = 0;
   int16_t gu = static_cast<int16_t>(c->gu + 1);
   if (hu != 0) {
     reltyp* fa = getinv(c, f, hu, gu, c->gd);

@@ -305,6 +305,37 @@ TEST(Getrls, LoopedChainsStopAndLoadingGoesOn) {
   EXPECT_NE(out.find(" 6 relatives read "), std::string::npos);
 }
 
+// A married V and had B; B is the father of A. With the largest limits the
+// loop is met once each way and the load stays small.
+TEST(Getrls, OwnAncestorIsLeftOutOfTheLoop) {
+  pafdb db;
+  int16_t A = db.addindv("Ash", "Al", 'M');
+  int16_t V = db.addindv("Vine", "Vi", 'F');
+  int16_t B = db.addindv("Ash", "Bo", 'M');
+  int16_t W = db.addindv("Wood", "Wyn", 'F');
+  int16_t mA = db.addfam(A, V);
+  db.addchild(mA, B);
+  db.addchild(db.addfam(B, W), A);
+  pafbuild::tmpdir d;
+  std::string out = load(db, d, A, 32767, 32767);
+  EXPECT_EQ(order(), (std::vector<int16_t>{A, V, B, B, W, W, V}));
+  std::string file = " of file " + d.path + "/paf\\indiv2.dat is his or her own ";
+  EXPECT_EQ(count(out, "Person " + std::to_string(A) + file +
+                           "descendant; not loaded again as a child\n"),
+            1)
+      << out;
+  EXPECT_EQ(count(out, "Person " + std::to_string(A) + file +
+                           "ancestor; not loaded again as a parent\n"),
+            1);
+  // The father left out, the grandmother is taken as the only parent on file.
+  reltyp* v = nth(6);
+  EXPECT_EQ(v->gu, 2);
+  EXPECT_EQ(v->sp, mA);
+  EXPECT_EQ(v->tiemrf->hu, nullptr);
+  EXPECT_EQ(term(v), "grand mother");
+  EXPECT_NE(out.find(" 6 relatives read "), std::string::npos);
+}
+
 TEST(Ldindv, StartingRecordThatNamesNoPerson) {
   Worked w;
   pafbuild::tmpdir d;
