@@ -263,6 +263,7 @@ TEST(Getrls, ProgressLineEveryFiftyRelatives) {
   int16_t m = db.addfam(S, 0);
   for (int i = 0; i < 100; ++i) db.addchild(m, db.addindv("Kid", "K" + std::to_string(i), 'M'));
   pafbuild::tmpdir d;
+  nbrels = 49;   // as an earlier load of 50 relatives leaves it
   std::string out = load(db, d, S, 0, 1);
   // The chain starts at the youngest, added last.
   EXPECT_NE(out.find("Read relative   50:KID,K50  " + std::string(30 - 9, ' ') +

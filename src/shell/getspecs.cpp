@@ -35,6 +35,7 @@ int ldindv(int16_t i) {
   lsrl = nullptr;
   for (reltyp*& h : nsrtix) h = nullptr;
   for (int16_t& w : rmks) w = 0;
+  nbrels = 0;   // else the count left by the last load may give the subject a progress line
   arnclr();
   long lst = lstindv();
   if (i < 1 || (lst >= 0 && i > lst)) {
