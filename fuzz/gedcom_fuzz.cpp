@@ -50,12 +50,14 @@ void links(const impdb& db) {
     }
   }
   for (int i = 1; i < np; ++i) {
-    // Marriage chains end.
+    // Marriage chains end, and hold marriages of this person only.
     bool man = db.indv[size_t(i)].sex == 'M';
     int n = 0;
     for (int m = db.indv[size_t(i)].ownmarr; m != 0;
-         m = man ? db.fam[size_t(m)].huom : db.fam[size_t(m)].wifom)
+         m = man ? db.fam[size_t(m)].huom : db.fam[size_t(m)].wifom) {
       check(++n < nf);
+      check(db.fam[size_t(m)].hu == i || db.fam[size_t(m)].wif == i);
+    }
     // Nobody is their own ancestor: walking up by fathers or by mothers ends.
     for (int side = 0; side < 2; ++side) {
       n = 0;

@@ -470,19 +470,25 @@ void mapper::spouses() {
     }
   }
   // A marriage whose field the other spouse holds can still end the chain
-  // when that spouse has no marriage after it; any others are left out.
+  // when that spouse has no marriage after it; the field is then sealed, so
+  // neither may lead on from it. Any others are left out.
+  std::vector<bool> sealhu(nf, false), sealwif(nf, false);
   for (size_t rin = 1; rin < np; ++rin) {
     bool man = db.indv[rin].sex == 'M';
+    auto& sealed = man ? sealhu : sealwif;
     bool ended = false;
     for (int m : other[rin]) {
       const famstr& fr = db.fam[size_t(m)];
-      if (!ended && (man ? fr.huom : fr.wifom) == 0) {
+      int last = owned[rin].empty() ? 0 : owned[rin].back();
+      if (!ended && (man ? fr.huom : fr.wifom) == 0 && !sealed[size_t(m)] &&
+          !(last != 0 && sealed[size_t(last)])) {
         ended = true;
-        if (owned[rin].empty())
+        sealed[size_t(m)] = true;
+        if (last == 0) {
           db.indv[rin].ownmarr = int16_t(m);
-        else {
-          famstr& last = db.fam[size_t(owned[rin].back())];
-          (man ? last.huom : last.wifom) = int16_t(m);
+        } else {
+          famstr& lf = db.fam[size_t(last)];
+          (man ? lf.huom : lf.wifom) = int16_t(m);
         }
         continue;
       }

@@ -183,6 +183,28 @@ TEST(Gedmap, ABlankSexFollowsWifomAndAOneSidedSpouseIsAdded) {
   EXPECT_TRUE(im.warned("did not name this spouse", 4)) << im.warnings();
 }
 
+TEST(Gedmap, TwoHusbandsShareHuomAndEachChainHoldsOnlyTheirOwnMarriages) {
+  // B and A, both men, married in F1 (A holds its huom); A then married C,
+  // who holds F2's huom. B's chain may end at F1 only if F1 ends there for
+  // A too, so one of A's marriages is left out of A's chain.
+  imported im(
+      ged("0 @B@ INDI\n1 SEX M\n1 FAMS @F1@\n"
+          "0 @A@ INDI\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F2@\n"
+          "0 @C@ INDI\n1 SEX M\n1 FAMS @F2@\n"
+          "0 @F1@ FAM\n1 HUSB @A@\n1 WIFE @B@\n"
+          "0 @F2@ FAM\n1 HUSB @C@\n1 WIFE @A@\n"));
+  ASSERT_EQ(im.err, "");
+  for (int16_t rin = 1; rin <= 3; ++rin) {
+    std::vector<int> ms = marriages(rin);
+    EXPECT_FALSE(ms.empty()) << rin;
+    for (int m : ms) {
+      read_marr(int16_t(m));
+      EXPECT_TRUE(fmrc.hu == rin || fmrc.wif == rin) << "rin " << rin << " reaches mrin " << m;
+    }
+  }
+  EXPECT_TRUE(im.warned("left out of this person's chain")) << im.warnings();
+}
+
 TEST(Gedmap, NotesJoinContAndConcOverChainedRecords) {
   std::string long1(200, 'a'), long2(100, 'b');
   imported im(ged("0 @I1@ INDI\n1 NOTE\n2 CONT " + long1 + "\n2 CONC " + long2 +
