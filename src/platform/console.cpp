@@ -32,6 +32,8 @@ struct cell {
   char ch = ' ';
   int fg = 7;
   int bg = 0;
+  char cont[3] = {};  // the rest of a UTF-8 character begun by ch
+  int ncont = 0;
 };
 
 backend be = backend::unset;
@@ -117,15 +119,17 @@ void term_put(int col, int row) {
   term_move(col, row);
   term_colours(c.fg, c.bg);
   emit_text(shown(c.ch));
+  for (int i = 0; i < c.ncont; ++i) emit_text(c.cont[i]);
   if (col < ncols)
     tx = col + 1;
   else
     wrap_pending = true;
 }
 
-void plain_put(char ch) {
+void plain_put(const cell& c) {
   if (last_out != '\n' && (!last_ours || cy != prow)) emit_text('\n');
-  emit_text(shown(ch));
+  emit_text(shown(c.ch));
+  for (int i = 0; i < c.ncont; ++i) emit_text(c.cont[i]);
   prow = cy;
 }
 
@@ -162,7 +166,20 @@ void line_feed() {
   repaint_window();
 }
 
-void put_char(char ch) {
+// Length of the UTF-8 character at p (1 for a byte that begins none).
+int utf8_len(const char* p, int left) {
+  unsigned char u = static_cast<unsigned char>(p[0]);
+  int len = u >= 0xf0 && u < 0xf5 ? 4 : u >= 0xe0 ? 3 : u >= 0xc2 && u < 0xe0 ? 2 : 1;
+  if (u >= 0xf5) len = 1;
+  if (len > left) return 1;
+  for (int i = 1; i < len; ++i)
+    if ((static_cast<unsigned char>(p[i]) & 0xc0) != 0x80) return 1;
+  return len;
+}
+
+// One character: a byte, or a whole UTF-8 sequence of len bytes (one cell).
+void put_char(const char* p, int len) {
+  char ch = p[0];
   switch (ch) {
     case '\n':
       line_feed();
@@ -178,8 +195,10 @@ void put_char(char ch) {
     default:
       break;
   }
-  grid[cy][cx] = cell{ch, fgc, bgc};
-  if (be == backend::plain) plain_put(ch);
+  cell& c = grid[cy][cx];
+  c = cell{ch, fgc, bgc};
+  for (int i = 1; i < len; ++i) c.cont[c.ncont++] = p[i];
+  if (be == backend::plain) plain_put(c);
   if (be == backend::terminal) term_put(cx, cy);
   if (++cx > wr) {
     cx = wl;
@@ -451,7 +470,11 @@ int cprintf(const char* fmt, ...) {
   std::vector<char> text(static_cast<std::size_t>(n) + 1);
   std::vsnprintf(text.data(), text.size(), fmt, ap2);
   va_end(ap2);
-  for (int i = 0; i < n; ++i) put_char(text[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < n;) {
+    int len = utf8_len(text.data() + i, n - i);
+    put_char(text.data() + i, len);
+    i += len;
+  }
   if (be == backend::terminal) term_move(cx, cy);
   end();
   return n;
@@ -475,7 +498,10 @@ void console_line_read(const std::string& text, bool echoed) {
 std::string screen_row(int row) {
   std::string s;
   if (row < 1 || row > nrows) return s;
-  for (int c = 1; c <= ncols; ++c) s += grid[row][c].ch;
+  for (int c = 1; c <= ncols; ++c) {
+    s += grid[row][c].ch;
+    s.append(grid[row][c].cont, static_cast<std::size_t>(grid[row][c].ncont));
+  }
   return s;
 }
 

@@ -166,5 +166,15 @@ TEST(Seed, EnvironmentReplacesTheClockSeed) {
   for (int v : a) EXPECT_EQ(random15(), v);
 }
 
+TEST(Console, AUtf8CharacterTakesOneCell) {
+  console_use_memory();
+  window(1, 1, 80, 25);
+  clrscr();
+  gotoxy(1, 3);
+  cprintf("%s|\xff|", "DU MARAIS,H\xc3\xa9l\xc3\xa8ne");
+  EXPECT_EQ(screen_row(3).substr(0, 21), "DU MARAIS,H\xc3\xa9l\xc3\xa8ne|\xff|");
+  EXPECT_EQ(wherex(), 20);  // 16 characters, a bar, a stray byte, a bar
+}
+
 }  // namespace
 }  // namespace kinkit
