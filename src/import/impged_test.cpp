@@ -92,9 +92,11 @@ TEST(Impged, WritesTheDatabaseTheMapAndASummary) {
   clspaf();
   fs::current_path(cwd);
   // Record 0 of every file holds zero bytes.
-  for (const char* f : {"indiv2.dat", "marr2.dat", "name2.dat", "notes2.dat"}) {
+  const std::pair<const char*, size_t> files[] = {
+      {"indiv2.dat", 92}, {"marr2.dat", 28}, {"name2.dat", 21}, {"notes2.dat", 256}};
+  for (auto [f, lg] : files) {
     std::string b = slurp(t.path + "/mytree/paf/" + f);
-    EXPECT_EQ(b.substr(0, 21), std::string(21, '\0')) << f;
+    EXPECT_EQ(b.substr(0, lg), std::string(lg, '\0')) << f;
   }
 }
 
