@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -137,10 +138,10 @@ double secs(clk::time_point a, clk::time_point b) {
 
 struct run {
   int16_t up, dw;
-  long rels;     // relatives made, the subject included
-  size_t bytes;  // arena used by the load
-  double t;      // best of the tries, seconds
-  long dups = 0; // further instances among them
+  long rels = 0;     // relatives made, the subject included
+  size_t bytes = 0;  // arena used by the load
+  double t = 1e9;    // best of the tries, seconds
+  long dups = 0;     // further instances among them
 };
 
 long ndups() {
@@ -149,10 +150,10 @@ long ndups() {
   return n;
 }
 
-run timeload(int16_t sbj, int16_t up, int16_t dw, int tries) {
-  run r{up, dw, 0, 0, 1e9};
-  upmx = up;
-  dwmx = dw;
+// Loads r's limits `tries` times more; r keeps the best time of all.
+void timeload(run& r, int16_t sbj, int tries) {
+  upmx = r.up;
+  dwmx = r.dw;
   for (int i = 0; i < tries; ++i) {
     hush();
     auto a = clk::now();
@@ -164,12 +165,37 @@ run timeload(int16_t sbj, int16_t up, int16_t dw, int tries) {
     r.bytes = arnused();
   }
   r.dups = ndups();
-  return r;
+}
+
+// The name index over the persons 1 to np, each loaded once; seconds.
+double timesrt(int16_t np) {
+  fsrl = lsrl = nullptr;
+  for (int16_t& w : rmks) w = 0;
+  arnclr();
+  hush();
+  for (int16_t rin = 1; rin <= np; ++rin) getinv(nullptr, nullptr, rin, 0, 0);
+  unhush();
+  auto a = clk::now();
+  srtnms();
+  auto b = clk::now();
+  return secs(a, b);
+}
+
+// A report line, shown at once: standard output is fully buffered.
+[[gnu::format(printf, 1, 2)]] void say(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::vprintf(fmt, ap);
+  va_end(ap);
+  std::fflush(stdout);
 }
 
 }  // namespace
 
 int main() {
+  // The loader's lines reach /dev/null in blocks however standard output is
+  // connected, so a terminal does not turn each one into a write of its own.
+  std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
   setenv("KINKIT_NOPAUSE", "1", 1);
   pafbuild::tmpdir d;
   pafbuild::pafdb db;
@@ -177,27 +203,22 @@ int main() {
   int16_t sbj = build(db, 30000, gens);
   db.write(d.path);
   pafbuild::openpaf(d.path);
-  std::printf("database: %zu persons, %zu marriages, %d generations; subject %d\n",
-              db.indv.size() - 1, db.fam.size() - 1, gens, sbj);
-  std::printf("(the loader's duplicate, progress and closing lines go to /dev/null while timed)\n");
+  say("database: %zu persons, %zu marriages, %d generations; subject %d\n",
+      db.indv.size() - 1, db.fam.size() - 1, gens, sbj);
+  say("(the loader's duplicate, progress and closing lines go to /dev/null while timed)\n");
 
   // Loads of growing size from the same subject.
   std::vector<run> rn;
   for (int16_t g = 1; g <= 40; ++g) {
-    run r = timeload(sbj, g, g, 1);
+    run r{g, g};
+    timeload(r, sbj, 1);
     rn.push_back(r);
     if (r.rels > 1500000 || (g > 1 && r.rels == rn[rn.size() - 2].rels)) break;
   }
-  run big = rn.back();
+  run lrg = rn.back();
   for (const run& r : rn)
-    if (r.rels <= 1500000 && r.rels > 200000) big = r;
-  big = timeload(sbj, big.up, big.dw, 3);
-  std::printf("further instances in the large load: %.1f%%\n", 100.0 * big.dups / big.rels);
-  std::printf("large load (limits %d and %d): %ld relatives in %.3f s: %.0f relatives/s, "
-              "%.3f us and %.1f bytes per relative (target 2 us, 160 bytes: %s)\n",
-              big.up, big.dw, big.rels, big.t, big.rels / big.t, big.t * 1e6 / big.rels,
-              static_cast<double>(big.bytes) / big.rels,
-              big.t * 1e6 / big.rels <= 2 && big.bytes <= 160.0 * big.rels ? "met" : "MISSED");
+    if (r.rels <= 1500000 && r.rels > 200000) lrg = r;
+  timeload(lrg, sbj, 1);
 
   // Two loads, one making about 4 times the relatives of the other, from
   // the loads on the lines through the large one's limits.
@@ -208,13 +229,16 @@ int main() {
     hush();
     ldindv(sbj);
     unhush();
-    cand.push_back({up, dw, nbrels + 1L, 0, 0, ndups()});
+    run r{up, dw};
+    r.rels = nbrels + 1L;
+    r.dups = ndups();
+    cand.push_back(r);
   };
-  for (int16_t g = 0; g < big.dw; ++g) count(big.up, g);
-  for (int16_t g = 1; g < big.up; ++g) count(g, big.dw);
+  for (int16_t g = 0; g < lrg.dw; ++g) count(lrg.up, g);
+  for (int16_t g = 1; g < lrg.up; ++g) count(g, lrg.dw);
   // Of the pairs with 3.5 to 4.5 times the relatives, the one whose shares
   // of further instances (which cost a duplicate line each) are closest.
-  run sml = big;
+  run sml = lrg, big = lrg;
   double bestq = 1e9;
   for (const run& b : cand)
     for (const run& a : cand) {
@@ -228,33 +252,44 @@ int main() {
         big = b;
       }
     }
-  sml = timeload(sbj, sml.up, sml.dw, 7);
-  big = timeload(sbj, big.up, big.dw, 5);
-  std::printf("linearity: %ld relatives (limits %d, %d) in %.4f s, %ld (limits %d, %d) in "
-              "%.4f s: %.2f times the relatives in %.2f times the time (must stay under 4.5: %s)\n",
-              sml.rels, sml.up, sml.dw, sml.t, big.rels, big.up, big.dw, big.t,
-              static_cast<double>(big.rels) / sml.rels, big.t / sml.t,
-              big.t / sml.t < 4.5 ? "met" : "MISSED");
-  std::printf("further instances (each prints its duplicate line): %.1f%% and %.1f%% of the "
-              "relatives\n",
-              100.0 * sml.dups / sml.rels, 100.0 * big.dups / big.rels);
 
-  // The name index over every person of the database, each once.
+  // Timed in rounds over a while, as a shared machine is slower at times:
+  // each figure keeps its best time, and the ratio is the median of the
+  // rounds' ratios, the pair being timed back to back in each round.
   const int16_t np = static_cast<int16_t>(std::min<size_t>(db.indv.size() - 1, 30000));
   double ts = 1e9;
-  for (int i = 0; i < 5; ++i) {
-    fsrl = lsrl = nullptr;
-    for (int16_t& w : rmks) w = 0;
-    arnclr();
-    hush();
-    for (int16_t rin = 1; rin <= np; ++rin) getinv(nullptr, nullptr, rin, 0, 0);
-    unhush();
-    auto a = clk::now();
-    srtnms();
-    auto b = clk::now();
-    ts = std::min(ts, secs(a, b));
+  std::vector<double> rto;
+  sml.t = big.t = 1e9;
+  for (int i = 0; i < 9; ++i) {
+    run s{sml.up, sml.dw}, b{big.up, big.dw};
+    timeload(s, sbj, 1);
+    timeload(b, sbj, 1);
+    rto.push_back(b.t / s.t);
+    sml.t = std::min(sml.t, s.t);
+    big.t = std::min(big.t, b.t);
+    sml.rels = s.rels;
+    big.rels = b.rels;
+    timeload(lrg, sbj, 1);
+    ts = std::min({ts, timesrt(np), timesrt(np)});
   }
-  std::printf("srtnms over %d distinct persons: %.1f ms (target under 50 ms: %s)\n", np,
-              ts * 1e3, ts < 0.05 ? "met" : "MISSED");
+  std::nth_element(rto.begin(), rto.begin() + rto.size() / 2, rto.end());
+  const double ratio = rto[rto.size() / 2];
+  say("further instances in the large load: %.1f%%\n", 100.0 * lrg.dups / lrg.rels);
+  say("large load (limits %d and %d): %ld relatives in %.3f s: %.0f relatives/s, "
+      "%.3f us and %.1f bytes per relative (target 2 us, 160 bytes: %s)\n",
+      lrg.up, lrg.dw, lrg.rels, lrg.t, lrg.rels / lrg.t, lrg.t * 1e6 / lrg.rels,
+      static_cast<double>(lrg.bytes) / lrg.rels,
+      lrg.t * 1e6 / lrg.rels <= 2 && lrg.bytes <= 160.0 * lrg.rels ? "met" : "MISSED");
+  say("linearity: %ld relatives (limits %d, %d) in %.4f s, %ld (limits %d, %d) in "
+      "%.4f s: %.2f times the relatives in %.2f times the time (median of %zu rounds; "
+      "must stay under 4.5: %s)\n",
+      sml.rels, sml.up, sml.dw, sml.t, big.rels, big.up, big.dw, big.t,
+      static_cast<double>(big.rels) / sml.rels, ratio, rto.size(), ratio < 4.5 ? "met" : "MISSED");
+  say("further instances (each prints its duplicate line): %.1f%% and %.1f%% of the "
+      "relatives\n",
+      100.0 * sml.dups / sml.rels, 100.0 * big.dups / big.rels);
+
+  say("srtnms over %d distinct persons: %.1f ms (target under 50 ms: %s)\n", np,
+      ts * 1e3, ts < 0.05 ? "met" : "MISSED");
   return 0;
 }
