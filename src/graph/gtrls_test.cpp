@@ -114,6 +114,10 @@ TEST(Getrls, WorkedOrderWithLimitsOneAndOne) {
   ASSERT_EQ(std::sscanf(out.c_str() + at, " 9 relatives read  into %lu bytes (=%lu/relative) %lu left\n",
                         &usd, &per, &left),
             3);
+  char ln[120];   // sscanf takes any run of blanks for one
+  std::snprintf(ln, sizeof ln, " 9 relatives read  into %lu bytes (=%lu/relative) %lu left\n",
+                usd, per, left);
+  EXPECT_NE(out.find(ln), std::string::npos) << out;
   EXPECT_EQ(per, usd / 10);
   EXPECT_EQ(left, arnleft());
   EXPECT_EQ(count(out, "***dup"), 0);
