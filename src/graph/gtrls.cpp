@@ -46,9 +46,11 @@ struct chnmks {
 chnmks chmks{"children", inrdf, "indiv2.dat"};
 chnmks mrmks{"marriages", fmrdf, "marr2.dat"};
 
-// A person met again on the line through which a relative was reached is
-// his or her own ancestor (or descendant): following the loop would repeat
-// it up to the generation limit, so that person is left out there.
+// Whether rin stands on the line through which r was reached: with up, r
+// and the ancestors below it down to the subject; else r and its forebears
+// up to the ancestor it descends from. Such a person is his or her own
+// ancestor (or descendant), and following the loop would repeat it up to the
+// generation limit, so it is left out there, with one line.
 bool ownln(const reltyp* r, int16_t rin, bool up) {
   for (; r; r = up || r->gd > 0 ? r->tie : nullptr) {
     if (r->rin != rin) continue;
