@@ -1,5 +1,6 @@
 # Thin front over CMake. `make run` starts the program on the sample family;
 # `make test` builds and runs every test, plainly and under ASan+UBSan.
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 
