@@ -3,37 +3,44 @@
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
+# Warnings are errors in the builds of this Makefile; `make build WERROR=OFF` turns that off.
+WERROR ?= ON
 
-.PHONY: all build run test test-plain test-asan bench fuzz clean
+.PHONY: all build run test test-plain test-asan test-release bench fuzz clean
 
 all: build
 
 build:
-	@$(CMAKE) -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CMAKE) -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKINKIT_WERROR=$(WERROR) >/dev/null
 	@$(CMAKE) --build build -j $(JOBS)
 
 run: build
 	cd build/sample && ../kinkit
 
-test: test-plain test-asan
+test: test-plain test-asan test-release
 
 test-plain: build
 	cd build && ctest --output-on-failure -j $(JOBS)
 
 test-asan:
-	@$(CMAKE) -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKINKIT_SANITIZE=ON >/dev/null
+	@$(CMAKE) -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKINKIT_SANITIZE=ON -DKINKIT_WERROR=ON >/dev/null
 	@$(CMAKE) --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# A Release build of everything, tests included, so optimiser-only warnings cannot creep in.
+test-release:
+	@$(CMAKE) -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DKINKIT_WERROR=ON >/dev/null
+	@$(CMAKE) --build build-release -j $(JOBS)
+
 bench:
-	@$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKINKIT_TESTS=OFF >/dev/null
+	@$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKINKIT_TESTS=OFF -DKINKIT_WERROR=ON >/dev/null
 	@$(CMAKE) --build build-bench -j $(JOBS) --target benches
 	@set -e; cd build-bench && for b in ./*_bench; do echo "== $$b"; $$b; done
 
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD ?= build-fuzz
 fuzz:
-	@CXX=clang++ $(CMAKE) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKINKIT_FUZZ=ON >/dev/null
+	@CXX=clang++ $(CMAKE) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKINKIT_FUZZ=ON -DKINKIT_WERROR=ON >/dev/null
 	@$(CMAKE) --build $(FUZZ_BUILD) -j $(JOBS)
 	@set -e; for t in $(FUZZ_BUILD)/*_fuzz; do \
 	  n=$$(basename $$t); \
@@ -47,4 +54,4 @@ fuzz:
 	done
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz
+	rm -rf build build-asan build-release build-bench build-fuzz

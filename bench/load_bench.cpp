@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "graph/arena.h"
-#include "graph/gtpr.h"
-#include "graph/gtrls.h"
+#include "graph/relatives.h"
+#include "graph/loader.h"
 #include "pafbuild.h"
-#include "shell/getspecs.h"
+#include "dialogue/run_parameters.h"
 
 using namespace kinkit;
 

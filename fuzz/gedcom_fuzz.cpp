@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "import/gedmap.h"
-#include "import/gedrd.h"
-#include "import/pafwr.h"
+#include "import/mapping.h"
+#include "import/reader.h"
+#include "import/writer.h"
 
 using namespace kinkit;
 

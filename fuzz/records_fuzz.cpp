@@ -11,11 +11,11 @@
 #include <cstring>
 #include <string>
 
-#include "database/cnvutls.h"
-#include "database/gnop.h"
-#include "database/gnrd.h"
-#include "database/gtev.h"
-#include "shell/gbdt.h"
+#include "database/names_dates.h"
+#include "database/database.h"
+#include "database/records.h"
+#include "database/events.h"
+#include "platform/diagnostics.h"
 
 using namespace kinkit;
 

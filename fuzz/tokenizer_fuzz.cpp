@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "tokenizer/syxpm.h"
+#include "tokenizer/tokenizer.h"
 
 using namespace kinkit;
 

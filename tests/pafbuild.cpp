@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "database/gnop.h"
+#include "database/database.h"
 
 namespace pafbuild {
 

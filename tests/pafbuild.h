@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "database/gnrd.h"
+#include "database/records.h"
 
 namespace pafbuild {
 

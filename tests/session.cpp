@@ -12,8 +12,8 @@
 #include <stdexcept>
 
 #include "platform/platform.h"
-#include "shell/gbdt.h"
-#include "tokenizer/syxpm.h"
+#include "platform/diagnostics.h"
+#include "tokenizer/tokenizer.h"
 
 namespace kinkit {
 

@@ -99,7 +99,8 @@ class pane {
   void expect_restored() {
     wait_for([&] { return !slurp(dir_ + "/modes").empty(); });
     EXPECT_EQ(slurp(dir_ + "/before"), slurp(dir_ + "/after"));
-    std::string m = " " + slurp(dir_ + "/modes");
+    std::string m(1, ' ');
+    m += slurp(dir_ + "/modes");
     EXPECT_NE(m.find(" icanon"), std::string::npos) << m;
     EXPECT_NE(m.find(" echo "), std::string::npos) << m;
     EXPECT_EQ(m.find("-icanon"), std::string::npos) << m;

@@ -1,3 +1,3 @@
-#include "import/impged.h"
+#include "import/importer.h"
 
 int main(int argc, char** argv) { return kinkit::impmain(argc, argv); }

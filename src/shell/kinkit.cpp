@@ -1,12 +1,12 @@
 #include "shell/kinkit.h"
 
-#include "database/gnop.h"
+#include "database/database.h"
 #include "platform/platform.h"
-#include "reports/prnutl.h"
-#include "shell/getpms.h"
-#include "shell/syspms.h"
+#include "reports/paging.h"
+#include "dialogue/prompts.h"
+#include "shell/switches.h"
 #include "shell/tasks.h"
-#include "tokenizer/syxpm.h"
+#include "tokenizer/tokenizer.h"
 
 namespace kinkit {
 

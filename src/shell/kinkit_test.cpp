@@ -6,9 +6,9 @@
 
 #include "platform/platform.h"
 #include "session.h"
-#include "shell/gbdt.h"
-#include "shell/getpms.h"
-#include "tokenizer/syxpm.h"
+#include "platform/diagnostics.h"
+#include "dialogue/prompts.h"
+#include "tokenizer/tokenizer.h"
 
 namespace kinkit {
 namespace {

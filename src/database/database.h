@@ -1,0 +1,24 @@
+// Opening the database: the configuration file and the four PAF files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "database/records.h"
+
+namespace kinkit {
+
+// Directory prefix of the database files, "paf\" until kinkit.cfg names one.
+// A backslash in it is a directory separator.
+extern std::string pth;
+
+void opnpaf();
+rcdftyp* opdffl(const char* fn, int16_t rclg);
+// Opens the four files under the current prefix (the last step of opnpaf).
+void opnfls();
+// Closes the four files and drops their descriptors (tests, fuzzing).
+void clspaf();
+// The path to open for a database path: backslashes become slashes.
+std::string hostpath(const std::string& name);
+
+}  // namespace kinkit

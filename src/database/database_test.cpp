@@ -1,0 +1,77 @@
+#include "database/database.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "pafbuild.h"
+
+namespace kinkit {
+namespace {
+
+using pafbuild::pafdb;
+using pafbuild::tmpdir;
+
+// Runs opnpaf in a child in dir, its standard output shown to the matcher.
+void opnpafin(const std::string& dir) {
+  if (chdir(dir.c_str()) != 0) _exit(1);
+  dup2(2, 1);
+  opnpaf();
+  std::fflush(stdout);
+  _exit(0);
+}
+
+TEST(Opnpaf, PrefixJoinedToTheFileNames) {
+  const struct { std::string cfg, prefix, name; } cases[] = {
+      {"C:\\GEN\\\n", "C:\\GEN\\", "C:\\GEN\\indiv2.dat"},
+      {"GEN", "GEN", "GENindiv2.dat"},
+      {" \t db\\ other words\r\n", "db\\", "db\\indiv2.dat"},
+      {"a/b/\r\n", "a/b/", "a/b/indiv2.dat"},
+      {"", "paf\\", "paf\\indiv2.dat"},
+      {"\n \n", "paf\\", "paf\\indiv2.dat"},
+  };
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  int16_t mark = 1;
+  for (const auto& c : cases) {
+    tmpdir dir;
+    pafdb db;
+    db.person(1).sname = ++mark;
+    db.write(dir.path, c.prefix);
+    pafbuild::writefile(dir.path + "/kinkit.cfg", c.cfg);
+    pth = "paf\\";
+    ASSERT_EQ(chdir(dir.path.c_str()), 0);
+    opnpaf();
+    ASSERT_EQ(chdir(cwd), 0);
+    EXPECT_EQ(inrdf->name, c.name);
+    EXPECT_EQ(ntrdf->name, c.name.substr(0, c.name.size() - 10) + "notes2.dat");
+    EXPECT_EQ(inrdf->rclg, 92);
+    EXPECT_EQ(fmrdf->rclg, 28);
+    EXPECT_EQ(nmrdf->rclg, 21);
+    EXPECT_EQ(ntrdf->rclg, 256);
+    EXPECT_EQ(inrdf->crrc, 0);
+    read_indv(1);
+    EXPECT_EQ(inrc.sname, mark) << c.name;
+    clspaf();
+  }
+}
+
+TEST(Opnpaf, MissingFileStopsBeforeTheLaterOnes) {
+  tmpdir dir;
+  pafdb().write(dir.path);
+  // Only the first file is left: the message names marr2.dat and nothing else.
+  for (const char* fn : {"marr2.dat", "name2.dat", "notes2.dat"}) std::remove((dir.path + "/paf/" + fn).c_str());
+  EXPECT_EXIT(opnpafin(dir.path), testing::ExitedWithCode(255), "^ERROR! Unable to open marr2.dat file.\n$");
+  std::remove((dir.path + "/paf/indiv2.dat").c_str());
+  EXPECT_EXIT(opnpafin(dir.path), testing::ExitedWithCode(255), "^ERROR! Unable to open indiv2.dat file.\n$");
+}
+
+TEST(Opnpaf, MissingConfigurationFile) {
+  tmpdir dir;
+  EXPECT_EXIT(opnpafin(dir.path), testing::ExitedWithCode(255),
+              "^ERROR! Unable to open configuration file,KINKIT.CFG.$");
+}
+
+}  // namespace
+}  // namespace kinkit

@@ -1,0 +1,156 @@
+#include "database/names_dates.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "database/database.h"
+#include "database/events.h"
+#include "pafbuild.h"
+
+namespace kinkit {
+namespace {
+
+TEST(Convdate, TextAndParts) {
+  const struct {
+    date4 d;
+    const char* text;
+    int y, m, dd;
+  } cases[] = {
+      {{0x76, 0xC0, 0x94, 0}, "5 JAN 1900", 1900, 1, 5},
+      {{0x76, 0xC5, 0x7C, 0}, "31 OCT 1900", 1900, 10, 31},
+      {{0x73, 0xA0, 0x00, 0}, "  1850", 1850, 0, 0},
+      {{0x76, 0xC0, 0x94, 0xFF}, "5 JAN 1900", 1900, 1, 5},  // the fourth byte is not read
+      {{0x00, 0x05, 0x7C, 0}, "", 0, 10, 31},                 // year 0: no date, parts still set
+      {pafbuild::mkdate(1900, 0, 5), "5 ? 1900", 1900, 0, 5},
+      {pafbuild::mkdate(1900, 13, 0), "  1900", 1900, 13, 0},
+      {pafbuild::mkdate(1900, 31, 7), "7 ? 1900", 1900, 31, 7},
+      {pafbuild::mkdate(1776, 7, 0), "JUL 1776", 1776, 7, 0},
+      {pafbuild::mkdate(1900, 12, 25), "25 DEC 1900", 1900, 12, 25},
+      {pafbuild::mkdate(-5, 3, 2), "2 MAR -5", -5, 3, 2},
+      {pafbuild::mkdate(-2048, 12, 31), "31 DEC -2048", -2048, 12, 31},
+      {pafbuild::mkdate(2047, 0, 0), "  2047", 2047, 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_STREQ(convdate(c.d), c.text);
+    EXPECT_EQ(year, c.y) << c.text;
+    EXPECT_EQ(month, c.m) << c.text;
+    EXPECT_EQ(day, c.dd) << c.text;
+  }
+}
+
+class Names : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db.setname(12, "smith");
+    db.setname(13, "john");
+    db.setname(14, "quincy");
+    db.setname(15, "\xc3\xa9mile");  // accented letters stay as they are
+    db.setname(16, "Abcdefghijklmnopqrs");
+  }
+  void open() {
+    db.write(dir.path);
+    pafbuild::openpaf(dir.path);
+  }
+  void TearDown() override { clspaf(); }
+  indvstr& put(int rin, int sn, int g1, int g2 = 0, int g3 = 0) {
+    indvstr& r = db.person(rin);
+    r.sname = static_cast<int16_t>(sn);
+    r.gname1 = static_cast<int16_t>(g1);
+    r.gname2 = static_cast<int16_t>(g2);
+    r.gname3 = static_cast<int16_t>(g3);
+    return r;
+  }
+  pafbuild::tmpdir dir;
+  pafbuild::pafdb db;
+};
+
+TEST_F(Names, DisplayNames) {
+  const struct { int sn, g1, g2, g3; std::string name; } cases[] = {
+      {12, 13, 0, 0, "SMITH,john  "},
+      {-12, 13, 0, 0, "smith,john  "},
+      {12, -13, 14, 0, "SMITH,JOHN quincy "},
+      {12, 13, 14, -15, "SMITH,john quincy \xc3\xa9MILE"},
+      {0, 0, 0, 0, ",  "},
+      {0, 13, 0, 0, ",john  "},
+      {16, 16, 16, 16, "ABCDEFGHIJKLMNOPQRS,Abcdefghijklmnopqrs Abcdefghijklmnopqrs Abcdefghijklmnopqrs"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    put(static_cast<int>(i + 1), c.sn, c.g1, c.g2, c.g3);
+  }
+  open();
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(getprnm(static_cast<int16_t>(i + 1)), cases[i].name);
+  EXPECT_EQ(std::strlen(getprnm(7)), 79u);  // held whole
+}
+
+TEST_F(Names, RinZeroUsesTheRecordInInrc) {
+  put(1, 12, 13);
+  put(2, -12, 14);
+  open();
+  read_indv(2);
+  EXPECT_STREQ(getprnm(0), "smith,quincy  ");
+  EXPECT_STREQ(getflnm(0), "QUINCYSMITH");
+  EXPECT_STREQ(getprnm(1), "SMITH,john  ");
+  EXPECT_EQ(inrc.gname1, 13);
+}
+
+TEST_F(Names, PuzzleNames) {
+  put(1, 12, 13, 14, 15);
+  put(2, -12, -13);
+  put(3, 0, 13, 14);
+  open();
+  EXPECT_STREQ(getflnm(1), "JOHNQSMITH");
+  EXPECT_STREQ(getflnm(2), "JOHNSMITH");  // capitals also when stored negative
+  EXPECT_STREQ(getflnm(3), "JOHNQ");
+}
+
+TEST_F(Names, NumbersPastTheEndOfTheNameFile) {
+  put(1, -32768, 32767, 13);
+  open();
+  testing::internal::CaptureStdout();
+  const std::string nm = getprnm(1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(nm, ", john ");
+  const std::string f = dir.path + "/paf\\name2.dat";
+  EXPECT_EQ(out, "Can not read record 32768 of file " + f + "\nCan not read record 32767 of file " + f + "\n");
+}
+
+TEST_F(Names, PlaceTexts) {
+  db.setname(20, "Town");
+  db.setname(21, "County");
+  db.setname(22, "State");
+  db.setname(23, "Land");
+  open();
+  const struct { eventstr e; const char* text; } cases[] = {
+      {{{}, 20, 21, 22, 23}, ",Town,County STATE Land"},
+      {{{}, 0, 0, 22, 0}, ",, STATE "},
+      {{{}, 0, 0, -22, 0}, ",, State "},
+      {{{}, -20, 0, 0, -23}, ",TOWN,  LAND"},
+      {{}, ""},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(getplnm(c.e), c.text);
+}
+
+TEST_F(Names, EventsFillBothBuffers) {
+  db.setname(20, "Town");
+  open();
+  char dt[13], pl[81];
+  eventstr e{pafbuild::mkdate(1900, 1, 5), 20, 0, 0, 0};
+  getev(&e, dt, pl);
+  EXPECT_STREQ(dt, "5 JAN 1900");
+  EXPECT_STREQ(pl, ",Town,  ");
+  getev(nullptr, dt, pl);
+  EXPECT_STREQ(dt, "");
+  EXPECT_STREQ(pl, "");
+  EXPECT_EQ(year, 1900);  // no event: the parts keep their values
+
+  e = {pafbuild::mkdate(-2048, 12, 31), 16, 16, 16, 16};
+  getev(&e, dt, pl);
+  EXPECT_STREQ(dt, "31 DEC -2048");
+  EXPECT_EQ(std::strlen(pl), 80u);
+}
+
+}  // namespace
+}  // namespace kinkit

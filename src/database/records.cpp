@@ -1,0 +1,208 @@
+#include "database/records.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/diagnostics.h"
+
+namespace kinkit {
+
+rcdftyp* inrdf = nullptr;
+rcdftyp* fmrdf = nullptr;
+rcdftyp* nmrdf = nullptr;
+rcdftyp* ntrdf = nullptr;
+
+indvstr inrc;
+famstr fmrc;
+uint8_t nterc[notelg];
+int16_t nterl = 0;
+
+namespace {
+
+// Byte areas of the reads. A short read leaves inrc and fmrc as they stood
+// where no bytes arrived: the buffer is encoded into its area before reading.
+uint8_t inbt[indvlg];
+uint8_t fmbt[famlg];
+uint8_t nmbt[namelg];
+
+int16_t get16(const uint8_t* b) { return static_cast<int16_t>(b[0] | (b[1] << 8)); }
+uint16_t getu16(const uint8_t* b) { return static_cast<uint16_t>(b[0] | (b[1] << 8)); }
+void put16(uint8_t* b, int v) {
+  b[0] = static_cast<uint8_t>(v & 0xff);
+  b[1] = static_cast<uint8_t>((v >> 8) & 0xff);
+}
+
+void decode_seal(const uint8_t* b, sealstr& s) {
+  s.sldate.byt1date = b[0];
+  s.sldate.byt2date = b[1];
+  s.sldate.byt3date = b[2];
+  s.temple = get16(b + 3);
+}
+void encode_seal(const sealstr& s, uint8_t* b) {
+  b[0] = s.sldate.byt1date;
+  b[1] = s.sldate.byt2date;
+  b[2] = s.sldate.byt3date;
+  put16(b + 3, s.temple);
+}
+
+}  // namespace
+
+void decode_event(const uint8_t* b, eventstr& e) {
+  e.evdate.byte1date = b[0];
+  e.evdate.byte2date = b[1];
+  e.evdate.byte3date = b[2];
+  e.evdate.byte4date = b[3];
+  e.plx1 = get16(b + 4);
+  e.plx2 = get16(b + 6);
+  e.plx3 = get16(b + 8);
+  e.plx4 = get16(b + 10);
+}
+
+void encode_event(const eventstr& e, uint8_t* b) {
+  b[0] = e.evdate.byte1date;
+  b[1] = e.evdate.byte2date;
+  b[2] = e.evdate.byte3date;
+  b[3] = e.evdate.byte4date;
+  put16(b + 4, e.plx1);
+  put16(b + 6, e.plx2);
+  put16(b + 8, e.plx3);
+  put16(b + 10, e.plx4);
+}
+
+void decode_indv(const uint8_t* b, indvstr& r) {
+  r.sname = get16(b + 0);
+  r.gname1 = get16(b + 2);
+  r.gname2 = get16(b + 4);
+  r.gname3 = get16(b + 6);
+  r.title = get16(b + 8);
+  r.sex = static_cast<char>(b[10]);
+  decode_event(b + 11, r.birth);
+  decode_event(b + 23, r.chrstn);
+  decode_event(b + 35, r.death);
+  decode_event(b + 47, r.burial);
+  decode_seal(b + 59, r.baptism);
+  decode_seal(b + 64, r.endow);
+  decode_seal(b + 69, r.ch2pd);
+  r.oldsib = get16(b + 74);
+  r.ownmarr = get16(b + 76);
+  r.parmarr = get16(b + 78);
+  std::memcpy(r.id, b + 80, sizeof r.id);
+  r.notes = getu16(b + 90);
+}
+
+void encode_indv(const indvstr& r, uint8_t* b) {
+  put16(b + 0, r.sname);
+  put16(b + 2, r.gname1);
+  put16(b + 4, r.gname2);
+  put16(b + 6, r.gname3);
+  put16(b + 8, r.title);
+  b[10] = static_cast<uint8_t>(r.sex);
+  encode_event(r.birth, b + 11);
+  encode_event(r.chrstn, b + 23);
+  encode_event(r.death, b + 35);
+  encode_event(r.burial, b + 47);
+  encode_seal(r.baptism, b + 59);
+  encode_seal(r.endow, b + 64);
+  encode_seal(r.ch2pd, b + 69);
+  put16(b + 74, r.oldsib);
+  put16(b + 76, r.ownmarr);
+  put16(b + 78, r.parmarr);
+  std::memcpy(b + 80, r.id, sizeof r.id);
+  put16(b + 90, r.notes);
+}
+
+void decode_fam(const uint8_t* b, famstr& r) {
+  r.hu = get16(b + 0);
+  r.wif = get16(b + 2);
+  r.ch = get16(b + 4);
+  decode_event(b + 6, r.mrg);
+  decode_seal(b + 18, r.mrgsl);
+  r.huom = get16(b + 23);
+  r.wifom = get16(b + 25);
+  r.divflg = static_cast<char>(b[27]);
+}
+
+void encode_fam(const famstr& r, uint8_t* b) {
+  put16(b + 0, r.hu);
+  put16(b + 2, r.wif);
+  put16(b + 4, r.ch);
+  encode_event(r.mrg, b + 6);
+  encode_seal(r.mrgsl, b + 18);
+  put16(b + 23, r.huom);
+  put16(b + 25, r.wifom);
+  b[27] = static_cast<uint8_t>(r.divflg);
+}
+
+int rdgnrc(rcdftyp* df, int32_t rn, uint8_t* buf) {
+  const int64_t pos = int64_t{rn} * df->rclg;
+  if (showinp) {
+    std::printf("reading record %d at byte %lld of %s \n", static_cast<int>(rn),
+                static_cast<long long>(pos), df->name.c_str());
+  }
+  ssize_t got = 0;
+  bool moved = pos >= 0 && pos <= INT32_MAX;
+  while (moved && got < df->rclg) {
+    const ssize_t n = pread(df->fd, buf + got, static_cast<size_t>(df->rclg - got),
+                            static_cast<off_t>(pos + got));
+    if (n > 0) {
+      got += n;
+    } else if (n == 0) {
+      break;
+    } else if (errno == ESPIPE || errno == EINVAL) {
+      moved = false;
+    } else if (errno != EINTR) {
+      break;
+    }
+  }
+  if (!moved) {
+    std::printf("Can not move from record %d to record %d of file %s\n", static_cast<int>(df->crrc),
+                static_cast<int>(rn), df->name.c_str());
+    stop(255);
+  }
+  if (got < df->rclg) {
+    std::printf("Can not read record %d of file %s\n", static_cast<int>(rn), df->name.c_str());
+  }
+  df->crrc = rn;
+  return 1;
+}
+
+int read_indv(int16_t rin) {
+  encode_indv(inrc, inbt);
+  rdgnrc(inrdf, rin, inbt);
+  decode_indv(inbt, inrc);
+  return 1;
+}
+
+int read_marr(int16_t mrin) {
+  encode_fam(fmrc, fmbt);
+  rdgnrc(fmrdf, mrin, fmbt);
+  decode_fam(fmbt, fmrc);
+  return 1;
+}
+
+// A name record that cannot be read yields what arrived of it, else an empty
+// text, never the text of the name read before.
+void read_name(int32_t nn, char* txt) {
+  std::memset(nmbt, 0, sizeof nmbt);
+  rdgnrc(nmrdf, nn, nmbt);
+  int n = 0;
+  while (n < namelg - 2 && nmbt[2 + n] != 0) {
+    txt[n] = static_cast<char>(nmbt[2 + n]);
+    ++n;
+  }
+  txt[n] = '\0';
+}
+
+int read_note(rcdftyp* df, uint16_t rn) {
+  rdgnrc(df, rn, nterc);
+  int16_t l = notelg - 1;
+  while (l >= 0 && nterc[l] == 0) --l;
+  nterl = static_cast<int16_t>(l + 1);
+  return 1;
+}
+
+}  // namespace kinkit

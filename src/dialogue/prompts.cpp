@@ -1,0 +1,57 @@
+#include "dialogue/prompts.h"
+
+#include "platform/platform.h"
+#include "tokenizer/tokenizer.h"
+
+namespace kinkit {
+
+const char* const jobs[7] = {
+    "1.Prepare Descendant Worksheets",
+    "2.List Descendants",
+    "3.List Relatines Alphabetically",
+    "4.Play Family Trivia",
+    "5.Build word find puzzles",
+    "9.Change printing specifications",
+    "0.Exit",
+};
+
+int16_t dspsel(int16_t nln, const char* const* pm) {
+  if (itk < ntk) return 1;
+  clrscr();
+  int n = nln < 0 ? -nln : nln;
+  for (int j = 0; j < n; ++j) {
+    gotoxy(20, 10 + j);
+    cprintf("%s ", pm[j]);
+  }
+  if (nln >= 0) {
+    gotoxy(20, n + 12);
+    cprintf("ENTER SELECTION:  ");
+  }
+  return rdandpr();
+}
+
+int16_t solint(int16_t nln, int16_t df, const char* const* pm) {
+  int16_t v = df;
+  if (dspsel(nln, pm) != 0 && intk(&v)) return v;
+  return df;
+}
+
+int16_t geti(int16_t df, const char* s) {
+  int16_t v = df;
+  if (intk(&v)) return v;
+  clrscr();
+  gotoxy(10, 10);
+  cprintf("%s default=%d  ", s, df);
+  if (rdandpr() != 0 && intk(&v)) return v;
+  return df;
+}
+
+int16_t getpms() {
+  textmode(3);
+  window(1, 1, 80, 25);
+  textbackground(5);
+  textcolor(0);
+  return solint(7, -99, jobs);
+}
+
+}  // namespace kinkit

@@ -1,0 +1,18 @@
+// Run parameters of the tasks on relatives, and loading their relatives.
+#pragma once
+
+#include <cstdint>
+
+namespace kinkit {
+
+extern int16_t sbjrin;   // starting person
+
+// Asks the parameters (dfup/dfdw 0: that question is not asked) and loads:
+// ldrl 0 nothing, 1 the relatives, 2 also the name index. Returns 0 when the
+// starting record names no person (nothing loaded, no report), else 1.
+int getspecs(int16_t dfup, int16_t dfdw, int16_t ldrl);
+// Empties the graph and loads the relatives of record i; 0 when i names no
+// person in the individual file.
+int ldindv(int16_t i);
+
+}  // namespace kinkit

@@ -1,0 +1,427 @@
+#include "graph/loader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "graph/arena.h"
+#include "graph/relatives.h"
+#include "pafbuild.h"
+#include "relationship/terms.h"
+#include "platform/diagnostics.h"
+#include "dialogue/run_parameters.h"
+
+namespace kinkit {
+namespace {
+
+using pafbuild::pafdb;
+
+// Loads the relatives of rin within the limits; returns what was printed.
+std::string load(const pafdb& db, const pafbuild::tmpdir& d, int16_t rin, int16_t up,
+                 int16_t dw) {
+  db.write(d.path);
+  pafbuild::openpaf(d.path);
+  upmx = up;
+  dwmx = dw;
+  testing::internal::CaptureStdout();
+  ldindv(rin);
+  return testing::internal::GetCapturedStdout();
+}
+
+std::vector<int16_t> order() {
+  std::vector<int16_t> v;
+  for (reltyp* r = fsrl; r; r = r->nxr) v.push_back(r->rin);
+  return v;
+}
+
+int count(const std::string& s, const std::string& what) {
+  int n = 0;
+  for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1)) ++n;
+  return n;
+}
+
+reltyp* nth(int i) {
+  reltyp* r = fsrl;
+  while (i-- > 0) r = r->nxr;
+  return r;
+}
+
+std::string term(const reltyp* r) {
+  char b[rlmx];
+  dtmrl(r, b);
+  return b;
+}
+
+// The subject S with wife W and children A, B (the file's chain A then B);
+// parents F and M with the chain X then S; A, B and X each married once.
+struct Worked {
+  pafdb db;
+  int16_t S, W, A, B, F, M, X, As, Bs, Xs, mS, mP;
+  Worked() {
+    F = db.addindv("Stone", "Fred", 'M');
+    M = db.addindv("Mill", "Mary", 'F');
+    mP = db.addfam(F, M);
+    S = db.addindv("Stone", "Sam", 'M');
+    W = db.addindv("Wood", "Wilma", 'F');
+    X = db.addindv("Stone", "Xena", 'F');
+    db.addchild(mP, S);
+    db.addchild(mP, X);
+    mS = db.addfam(S, W);
+    A = db.addindv("Stone", "Abe", 'M');
+    B = db.addindv("Stone", "Bea", 'F');
+    db.addchild(mS, B);
+    db.addchild(mS, A);
+    As = db.addindv("Ash", "Ann", 'F');
+    db.addfam(A, As);
+    Bs = db.addindv("Birch", "Bob", 'M');
+    db.addfam(Bs, B);
+    Xs = db.addindv("Xu", "Xan", 'M');
+    db.addfam(Xs, X);
+  }
+};
+
+TEST(Getrls, WorkedOrderWithLimitsOneAndOne) {
+  Worked w;
+  pafbuild::tmpdir d;
+  std::string out = load(w.db, d, w.S, 1, 1);
+  EXPECT_EQ(order(), (std::vector<int16_t>{w.S, w.W, w.A, w.B, w.F, w.M, w.As, w.Bs, w.X,
+                                           w.Xs}));
+  reltyp *S = nth(0), *W = nth(1), *A = nth(2), *B = nth(3), *F = nth(4), *M = nth(5),
+         *X = nth(8);
+  EXPECT_EQ(S->fsmrf->fsch, B);
+  EXPECT_EQ(B->ysib, A);
+  EXPECT_EQ(A->ysib, nullptr);
+  EXPECT_EQ(S->fsmrf->wf, W);
+  EXPECT_EQ(W->sp, -2);
+  EXPECT_EQ(W->tie, S);
+  EXPECT_EQ(F->sp, w.mP);
+  EXPECT_EQ(M->sp, -w.mP);
+  EXPECT_EQ(F->tiemrf, M->tiemrf);
+  EXPECT_EQ(X->tie, F);
+  EXPECT_EQ(X->gu, 1);
+  EXPECT_EQ(X->gd, 1);
+  EXPECT_EQ(F->tiemrf->fsch, X);
+  EXPECT_EQ(X->ysib, nullptr);
+  EXPECT_EQ(F->fsmrf, F->tiemrf);
+  EXPECT_EQ(term(M), "mother");
+  EXPECT_EQ(term(nth(9)), "spouse:sister");
+  EXPECT_NE(out.find("Loading relatives of STONE,Sam  \n"), std::string::npos) << out;
+  unsigned long usd = 0, per = 0, left = 0;
+  size_t at = out.find(" 9 relatives read  into ");
+  ASSERT_NE(at, std::string::npos) << out;
+  ASSERT_EQ(std::sscanf(out.c_str() + at, " 9 relatives read  into %lu bytes (=%lu/relative) %lu left\n",
+                        &usd, &per, &left),
+            3);
+  char ln[120];   // sscanf takes any run of blanks for one
+  std::snprintf(ln, sizeof ln, " 9 relatives read  into %lu bytes (=%lu/relative) %lu left\n",
+                usd, per, left);
+  EXPECT_NE(out.find(ln), std::string::npos) << out;
+  EXPECT_EQ(per, usd / 10);
+  EXPECT_EQ(left, arnleft());
+  EXPECT_EQ(count(out, "***dup"), 0);
+}
+
+TEST(Getrls, LimitsZeroLoadOnlySubjectAndSpouses) {
+  Worked w;
+  pafbuild::tmpdir d;
+  std::string out = load(w.db, d, w.S, 0, 0);
+  EXPECT_EQ(order(), (std::vector<int16_t>{w.S, w.W}));
+  EXPECT_NE(out.find(" 1 relatives read "), std::string::npos) << out;
+}
+
+TEST(Getrls, DiagnosticLinesUnderShowinp) {
+  Worked w;
+  pafbuild::tmpdir d;
+  showinp = 1;
+  std::string out = load(w.db, d, w.S, 0, 0);
+  showinp = 0;
+  EXPECT_NE(out.find("\n\n--------------" + std::to_string(w.S) + "-\n"), std::string::npos)
+      << out;
+  char ln[200];
+  std::snprintf(ln, sizeof ln, "%p.%p %d   STONE,Sam   M %d ^ %d  @ 0,0\n", nullptr,
+                static_cast<void*>(fsrl), w.S, w.mS, w.mP);
+  EXPECT_NE(out.find(ln), std::string::npos) << out;
+  std::snprintf(ln, sizeof ln, "%p.%p %d   WOOD,Wilma   F %d ^ 0  @ 0,0\n",
+                static_cast<void*>(fsrl), static_cast<void*>(fsrl->nxr), w.W, w.mS);
+  EXPECT_NE(out.find(ln), std::string::npos) << out;
+}
+
+TEST(Getrls, OnlyTheMotherOnFileBringsTheSiblings) {
+  pafdb db;
+  int16_t M = db.addindv("Mill", "Mary", 'F');
+  int16_t m = db.addfam(0, M);
+  int16_t S = db.addindv("Mill", "Sam", 'M');
+  int16_t Y = db.addindv("Mill", "Yve", 'F');
+  db.addchild(m, S);
+  db.addchild(m, Y);
+  pafbuild::tmpdir d;
+  load(db, d, S, 1, 1);
+  EXPECT_EQ(order(), (std::vector<int16_t>{S, M, Y}));
+  EXPECT_EQ(nth(1)->sp, m);
+  EXPECT_EQ(nth(2)->tie, nth(1));
+  EXPECT_EQ(term(nth(2)), "sister");
+}
+
+// The parents' marriage is record 2, so the mother's mark equals the spouse
+// mark; she married E before, with a child H.
+TEST(Getrls, MotherMarriedBeforeStaysAParent) {
+  pafdb db;
+  int16_t E = db.addindv("Elm", "Ed", 'M');
+  int16_t M = db.addindv("Mill", "Mary", 'F');
+  int16_t mE = db.addfam(E, M);
+  int16_t F = db.addindv("Stone", "Fred", 'M');
+  int16_t mP = db.addfam(F, M);
+  ASSERT_EQ(mP, 2);
+  int16_t H = db.addindv("Elm", "Hal", 'M');
+  db.addchild(mE, H);
+  int16_t S = db.addindv("Stone", "Sam", 'M');
+  db.addchild(mP, S);
+  pafbuild::tmpdir d;
+  load(db, d, S, 1, 1);
+  EXPECT_EQ(order(), (std::vector<int16_t>{S, F, M, E}));
+  reltyp *Mr = nth(2), *Er = nth(3);
+  EXPECT_EQ(Mr->sp, -2);
+  EXPECT_FALSE(isspse(Mr));
+  EXPECT_EQ(term(Mr), "mother");
+  EXPECT_EQ(Er->sp, -2);
+  EXPECT_EQ(Er->tie, Mr);
+  EXPECT_EQ(Er->gu, 1);
+  EXPECT_EQ(Er->gd, 0);
+  EXPECT_EQ(term(Er), "step father");
+  EXPECT_EQ(Mr->fsmrf->hu, Er);
+  EXPECT_EQ(Mr->fsmrf->nxwfm, Mr->tiemrf);
+}
+
+TEST(Getrls, SubjectWithoutOwnMarriageGetsParents) {
+  Worked w;
+  w.db.person(w.S).ownmarr = 0;
+  pafbuild::tmpdir d;
+  load(w.db, d, w.S, 1, 0);
+  EXPECT_EQ(order(), (std::vector<int16_t>{w.S, w.F, w.M}));
+  EXPECT_EQ(fsrl->fsmrf, nullptr);
+}
+
+// Z marries the subject's three children one after another.
+TEST(Getrls, PersonReachedThreeTimes) {
+  pafdb db;
+  int16_t S = db.addindv("Stone", "Sam", 'M');
+  int16_t C[3];
+  int16_t Z = db.addindv("Zorn", "Zed", 'M');
+  int16_t m = db.addfam(S, 0);
+  for (int16_t& c : C) {
+    c = db.addindv("Stone", "Cy", 'F');
+    db.addchild(m, c);
+  }
+  for (int16_t c : C) db.addfam(Z, c);
+  pafbuild::tmpdir d;
+  std::string out = load(db, d, S, 0, 1);
+  EXPECT_EQ(count(out, "***dup rin " + std::to_string(Z) + "=" + std::to_string(Z) +
+                           " ZORN,Zed  \n"),
+            2)
+      << out;
+  std::vector<reltyp*> zs;
+  for (reltyp* r = fsrl; r; r = r->nxr)
+    if (r->rin == Z) zs.push_back(r);
+  ASSERT_EQ(zs.size(), 3u);
+  EXPECT_EQ(zs[0]->dup, 0);
+  EXPECT_EQ(zs[1]->dup, 1);
+  EXPECT_EQ(zs[2]->dup, 1);
+  EXPECT_EQ(zs[1]->nxs, zs[0]);
+  EXPECT_EQ(zs[2]->nxs, zs[0]);
+  EXPECT_EQ(zs[0]->nxd, zs[1]);
+  EXPECT_EQ(zs[1]->nxd, zs[2]);
+  EXPECT_EQ(zs[2]->nxd, nullptr);
+
+  srtnms();
+  int inbkt = 0;
+  for (reltyp* h : nsrtix)
+    for (reltyp* r = h; r; r = r->nxs) inbkt += r->rin == Z;
+  EXPECT_EQ(inbkt, 1);
+  EXPECT_STREQ(zs[0]->nme, "ZORN,Zed  ");
+  EXPECT_EQ(zs[1]->nme, zs[0]->nme);
+  EXPECT_EQ(zs[2]->nme, zs[0]->nme);
+  EXPECT_EQ(zs[2]->nxs, zs[0]);
+}
+
+TEST(Getrls, SharedFilterPositionIsNoDuplicate) {
+  pafdb db;
+  for (int i = 1; i <= 207; ++i) db.addindv("P" + std::to_string(i), "X", i % 2 ? 'M' : 'F');
+  db.addfam(7, 207);
+  pafbuild::tmpdir d;
+  std::string out = load(db, d, 7, 0, 0);
+  EXPECT_EQ(order(), (std::vector<int16_t>{7, 207}));
+  EXPECT_EQ(nth(1)->dup, 0);
+  EXPECT_EQ(count(out, "***dup"), 0);
+  EXPECT_EQ(rmks[0], 1 << 7);
+  // A second load starts afresh: nothing of the first is a duplicate.
+  out = load(db, d, 7, 0, 0);
+  EXPECT_EQ(count(out, "***dup"), 0);
+  EXPECT_EQ(order(), (std::vector<int16_t>{7, 207}));
+}
+
+TEST(Getrls, ProgressLineEveryFiftyRelatives) {
+  pafdb db;
+  int16_t S = db.addindv("Stone", "Sam", 'M');
+  int16_t m = db.addfam(S, 0);
+  for (int i = 0; i < 100; ++i) db.addchild(m, db.addindv("Kid", "K" + std::to_string(i), 'M'));
+  pafbuild::tmpdir d;
+  nbrels = 49;   // as an earlier load of 50 relatives leaves it
+  std::string out = load(db, d, S, 0, 1);
+  // The chain starts at the youngest, added last.
+  EXPECT_NE(out.find("Read relative   50:KID,K50  " + std::string(30 - 9, ' ') +
+                     " in a-level 0, d-level 1\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Read relative  100:KID,K0 "), std::string::npos);
+  EXPECT_EQ(count(out, "Read relative"), 2);
+}
+
+TEST(Getrls, LoopedChainsStopAndLoadingGoesOn) {
+  pafdb db;
+  int16_t S = db.addindv("Stone", "Sam", 'M');
+  int16_t W1 = db.addindv("Wood", "Wil", 'F');
+  int16_t W2 = db.addindv("Wren", "Wyn", 'F');
+  int16_t m1 = db.addfam(S, W1);
+  int16_t m2 = db.addfam(S, W2);
+  db.family(m2).huom = m1;   // m1 -> m2 -> m1
+  int16_t A = db.addindv("Stone", "Abe", 'M');
+  int16_t B = db.addindv("Stone", "Bea", 'F');
+  db.addchild(m1, A);
+  db.addchild(m1, B);
+  db.person(A).oldsib = B;   // B -> A -> B
+  int16_t C = db.addindv("Stone", "Cy", 'M');
+  db.addchild(m2, C);
+  db.person(C).oldsib = 999;   // past the end of the file
+  pafbuild::tmpdir d;
+  std::string out = load(db, d, S, 0, 1);
+  EXPECT_EQ(order(), (std::vector<int16_t>{S, W1, B, A, W2, C, 999}));
+  EXPECT_NE(out.find("Chain of children loops back to record " + std::to_string(B) +
+                     " of file " + d.path + "/paf\\indiv2.dat; not followed further\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Chain of children loops back to record 999 of file " + d.path +
+                     "/paf\\indiv2.dat"),
+            std::string::npos);
+  EXPECT_NE(out.find("Chain of marriages loops back to record " + std::to_string(m1) +
+                     " of file " + d.path + "/paf\\marr2.dat; not followed further\n"),
+            std::string::npos);
+  EXPECT_NE(out.find(" 6 relatives read "), std::string::npos);
+}
+
+// A married V and had B; B is the father of A. With the largest limits the
+// loop is met once each way and the load stays small.
+TEST(Getrls, OwnAncestorIsLeftOutOfTheLoop) {
+  pafdb db;
+  int16_t A = db.addindv("Ash", "Al", 'M');
+  int16_t V = db.addindv("Vine", "Vi", 'F');
+  int16_t B = db.addindv("Ash", "Bo", 'M');
+  int16_t W = db.addindv("Wood", "Wyn", 'F');
+  int16_t mA = db.addfam(A, V);
+  db.addchild(mA, B);
+  db.addchild(db.addfam(B, W), A);
+  pafbuild::tmpdir d;
+  std::string out = load(db, d, A, 32767, 32767);
+  EXPECT_EQ(order(), (std::vector<int16_t>{A, V, B, B, W, W, V}));
+  std::string file = " of file " + d.path + "/paf\\indiv2.dat is his or her own ";
+  EXPECT_EQ(count(out, "Person " + std::to_string(A) + file +
+                           "descendant; not loaded again as a child\n"),
+            1)
+      << out;
+  EXPECT_EQ(count(out, "Person " + std::to_string(A) + file +
+                           "ancestor; not loaded again as a parent\n"),
+            1);
+  // The father left out, the grandmother is taken as the only parent on file.
+  reltyp* v = nth(6);
+  EXPECT_EQ(v->gu, 2);
+  EXPECT_EQ(v->sp, mA);
+  EXPECT_EQ(v->tiemrf->hu, nullptr);
+  EXPECT_EQ(term(v), "grand mother");
+  EXPECT_NE(out.find(" 6 relatives read "), std::string::npos);
+}
+
+TEST(Ldindv, StartingRecordThatNamesNoPerson) {
+  Worked w;
+  pafbuild::tmpdir d;
+  int16_t past = static_cast<int16_t>(w.db.indv.size());
+  for (int16_t rin : {int16_t{0}, int16_t{-3}, past}) {
+    load(w.db, d, w.S, 1, 1);   // an earlier load is emptied too
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ldindv(rin), 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "No person has record number " + std::to_string(rin) +
+                       ": the individual file holds records 1 to " + std::to_string(past - 1) +
+                       "\n");
+    EXPECT_EQ(fsrl, nullptr);
+  }
+}
+
+TEST(Arena, ExhaustedMemoryStopsWithStatusThree) {
+  Worked w;
+  pafbuild::tmpdir d;
+  w.db.write(d.path);
+  EXPECT_EXIT(
+      {
+        pafbuild::openpaf(d.path);
+        arnmx = 300;
+        upmx = 1;
+        dwmx = 1;
+        ldindv(w.S);
+      },
+      testing::ExitedWithCode(3), "");
+}
+
+std::vector<std::string> bucketnames() {
+  std::vector<std::string> v;
+  for (reltyp* h : nsrtix)
+    for (reltyp* r = h; r; r = r->nxs) v.push_back(r->nme);
+  return v;
+}
+
+TEST(Srtnms, BucketOrder) {
+  pafdb db;
+  int16_t S = db.addindv("Smithson", "Al", 'M');
+  int16_t m = db.addfam(S, 0);
+  std::vector<int16_t> kids = {
+      db.addindv("Smith", "john", 'M'), db.addindv("Smith", "John", 'M'),
+      db.addindv("De", "Ann", 'F'),     db.addindv("De Witt", "Jan", 'M'),
+      db.addindv("", "Nobody", 'F'),    db.addindv("van Dyke", "Vic", 'M'),
+      db.addindv("Smith", "Zed", 'M'),  db.addindv("Smith", "John", 'M'),
+      db.addindv("Abel", "Ann", 'F'),
+  };
+  db.person(kids[5]).sname = static_cast<int16_t>(-db.person(kids[5]).sname);
+  for (int16_t k : kids) db.addchild(m, k);   // loaded last to first
+  pafbuild::tmpdir d;
+  load(db, d, S, 0, 1);
+  srtnms();
+  EXPECT_EQ(bucketnames(), (std::vector<std::string>{
+                               ",Nobody  ", "ABEL,Ann  ", "DE WITT,Jan  ", "DE,Ann  ",
+                               "SMITH,John  ", "SMITH,John  ", "SMITH,Zed  ", "SMITH,john  ",
+                               "SMITHSON,Al  ", "van Dyke,Vic  "}));
+  EXPECT_EQ(nsrtix[0]->rin, kids[4]);
+  EXPECT_EQ(nsrtix[27]->rin, kids[5]);
+  // Equal names stand in load order: kids[7] was loaded before kids[1].
+  EXPECT_EQ(nsrtix['S' - 64]->rin, kids[7]);
+  EXPECT_EQ(nsrtix['S' - 64]->nxs->rin, kids[1]);
+}
+
+// Names of 79 characters that differ only in their last character.
+TEST(Srtnms, LongNamesAreStoredAndComparedWhole) {
+  pafdb db;
+  std::string q(19, 'q'), r = std::string(18, 'q') + "r";
+  int16_t S = db.addindv("Stone", "Sam", 'M');
+  int16_t m = db.addfam(S, 0);
+  int16_t b = db.addindv(q, q, 'M', q, q);
+  int16_t a = db.addindv(q, q, 'M', q, r);
+  db.addchild(m, b);
+  db.addchild(m, a);   // youngest: loaded first
+  pafbuild::tmpdir d;
+  load(db, d, S, 0, 1);
+  srtnms();
+  std::string pre = std::string(19, 'Q') + "," + q + " " + q + " ";
+  EXPECT_EQ(bucketnames(), (std::vector<std::string>{pre + q, pre + r, "STONE,Sam  "}));
+}
+
+}  // namespace
+}  // namespace kinkit

@@ -1,0 +1,105 @@
+#include "graph/relatives.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "database/names_dates.h"
+#include "database/records.h"
+#include "graph/arena.h"
+#include "platform/diagnostics.h"
+
+namespace kinkit {
+
+reltyp* fsrl = nullptr;
+reltyp* lsrl = nullptr;
+int32_t nbrels = 0;
+int16_t rmks[rmksne];
+
+namespace {
+
+// First and last instance of every record number in the current list, so
+// a set filter bit costs one look-up instead of a walk of the list, and an
+// instance is appended to its chain without walking it.
+struct inst {
+  reltyp* f;
+  reltyp* l;
+};
+std::vector<inst> frst(65536);
+bool frstset = false;
+int32_t nxrsqn = 0;   // load-order numbers
+int32_t nxfsqn = 0;   // family numbers
+
+inst& frstof(int16_t rin) { return frst[static_cast<uint16_t>(rin)]; }
+
+}  // namespace
+
+reltyp* duprin(int16_t rin) {
+  if (!fsrl && frstset) {   // a new list: forget the old one
+    std::fill(frst.begin(), frst.end(), inst{nullptr, nullptr});
+    frstset = false;
+  }
+  int p = rin % rmksne;
+  if (p < 0) p += rmksne;
+  int16_t& w = rmks[p / 16];
+  int16_t bit = static_cast<int16_t>(1 << (p % 16));
+  if (w & bit) {
+    if (reltyp* r = frstof(rin).f) {
+      std::printf("***dup rin %d=%d %s\n", rin, r->rin, getprnm(0));
+      return r;
+    }
+  }
+  w = static_cast<int16_t>(w | bit);
+  return nullptr;
+}
+
+reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd) {
+  read_indv(rin);
+  reltyp* r = new (arnget(sizeof(reltyp))) reltyp{};
+  if (reltyp* f = duprin(rin)) {
+    r->dup = 1;
+    r->nxs = f;
+    inst& in = frstof(rin);
+    in.l->nxd = r;
+    in.l = r;
+  } else if (!frstof(rin).f) {
+    frstof(rin) = {r, r};
+    frstset = true;
+  }
+  if (!fsrl) {
+    fsrl = r;
+    nxrsqn = 0;
+    nxfsqn = 0;
+  } else {
+    lsrl->nxr = r;
+  }
+  lsrl = r;
+  r->sqn = ++nxrsqn;
+  r->gu = gu;
+  r->gd = gd;
+  r->tie = tie;
+  r->prmrf = prmrf;
+  r->rin = rin;
+  r->sex = inrc.sex;
+  r->prm = inrc.parmarr;
+  r->owm = inrc.ownmarr;
+  if (showinp)
+    std::printf("%p.%p %d   %s %c %d ^ %d  @ %d,%d\n", static_cast<void*>(tie),
+                static_cast<void*>(r), rin, getprnm(0), r->sex, r->owm, r->prm, gu, gd);
+  ++nbrels;
+  if (nbrels % 50 == 0)
+    std::printf("Read relative%5d:%-30s in a-level %d, d-level %d\n", nbrels, getprnm(0),
+                gu, gd);
+  return r;
+}
+
+mrrtyp* getmrr(int16_t mrin) {
+  read_marr(mrin);
+  mrrtyp* f = new (arnget(sizeof(mrrtyp))) mrrtyp{};
+  f->mrin = mrin;
+  f->sqn = ++nxfsqn;
+  return f;
+}
+
+}  // namespace kinkit

@@ -1,0 +1,189 @@
+#include "import/importer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "database/names_dates.h"
+#include "database/database.h"
+#include "pafbuild.h"
+#include "session.h"
+
+namespace kinkit {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const std::string& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+struct ran {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs kinkit-import with args (shell words) inside folder `in`.
+ran import(const std::string& in, const std::string& args) {
+  std::string cmd = "cd '" + in + "' && '" KINKIT_IMPORT_BIN "' " + args + " >.out 2>.err";
+  int st = std::system(cmd.c_str());
+  ran r;
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  r.out = slurp(in + "/.out");
+  r.err = slurp(in + "/.err");
+  fs::remove(in + "/.out");
+  fs::remove(in + "/.err");
+  return r;
+}
+
+size_t lines(const std::string& s) { return size_t(std::count(s.begin(), s.end(), '\n')); }
+
+const char* const small =
+    "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Bell/\n1 SEX F\n1 BIRT\n2 DATE someday\n"
+    "0 @I2@ INDI\n1 NAME Tom /Bell/\n0 TRLR\n";
+
+TEST(Importer, HelpVersionAndUsageErrors) {
+  pafbuild::tmpdir t;
+  ran h = import(t.path, "--help");
+  EXPECT_EQ(h.status, 0);
+  EXPECT_EQ(h.out.rfind("Usage: kinkit-import [--force] [--map FILE] FILE.ged DIR\n", 0), 0u);
+  ran v = import(t.path, "--version");
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.out, "kinkit-import 1.0\n");
+  for (const char* a :
+       {"", "one.ged", "--frobnicate a.ged db", "a.ged db extra", "a.ged db --map"}) {
+    ran r = import(t.path, a);
+    EXPECT_EQ(r.status, 1) << a;
+    EXPECT_EQ(lines(r.err), 1u) << a << ": " << r.err;
+    EXPECT_NE(r.err.find("--help"), std::string::npos) << a;
+  }
+}
+
+TEST(Importer, WritesTheDatabaseTheMapAndASummary) {
+  pafbuild::tmpdir t;
+  pafbuild::writefile(t.path + "/tree.ged", small);
+  // The map may go into the folder the import makes.
+  ran r = import(t.path, "tree.ged mytree --map mytree/ids.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "mytree: 2 persons, 0 families, 3 name records, 0 notes records, 1 warning\n");
+  EXPECT_EQ(r.err, "tree.ged:7: warning: unreadable date left out: someday\n");
+  EXPECT_EQ(slurp(t.path + "/mytree/kinkit.cfg"), "paf\\\n");
+  EXPECT_EQ(slurp(t.path + "/mytree/ids.txt"),
+            "# GEDCOM id\trecord\tname\n@I1@\trin 1\tBELL,Ann\n@I2@\trin 2\tBELL,Tom\n");
+  EXPECT_EQ(fs::file_size(t.path + "/mytree/paf/indiv2.dat"), 3u * 92);
+  EXPECT_EQ(fs::file_size(t.path + "/mytree/paf/marr2.dat"), 28u);
+  EXPECT_EQ(fs::file_size(t.path + "/mytree/paf/name2.dat"), 4u * 21);
+  EXPECT_EQ(fs::file_size(t.path + "/mytree/paf/notes2.dat"), 256u);
+  for (const auto& e : fs::directory_iterator(t.path))
+    EXPECT_EQ(e.path().filename().string().find(".kinkit-import"), std::string::npos);
+  // Opened as kinkit opens it, through kinkit.cfg's word.
+  fs::path cwd = fs::current_path();
+  fs::current_path(t.path + "/mytree");
+  opnpaf();
+  EXPECT_STREQ(getprnm(2), "BELL,Tom  ");
+  clspaf();
+  fs::current_path(cwd);
+  // Record 0 of every file holds zero bytes.
+  const std::pair<const char*, size_t> files[] = {
+      {"indiv2.dat", 92}, {"marr2.dat", 28}, {"name2.dat", 21}, {"notes2.dat", 256}};
+  for (auto [f, lg] : files) {
+    std::string b = slurp(t.path + "/mytree/paf/" + f);
+    EXPECT_EQ(b.substr(0, lg), std::string(lg, '\0')) << f;
+  }
+}
+
+TEST(Importer, AnExistingDatabaseIsReplacedOnlyWithForce) {
+  pafbuild::tmpdir t;
+  pafbuild::writefile(t.path + "/a.ged", small);
+  pafbuild::writefile(t.path + "/b.ged", "0 HEAD\n0 @X@ INDI\n1 NAME Zed /Zorn/\n0 TRLR\n");
+  fs::create_directories(t.path + "/db/paf");
+  pafbuild::writefile(t.path + "/db/notes.txt", "mine");
+  pafbuild::writefile(t.path + "/db/paf/other.dat", "mine too");
+  ASSERT_EQ(import(t.path, "a.ged db").status, 0);  // a folder without a database
+  std::string before = slurp(t.path + "/db/paf/indiv2.dat");
+
+  ran r = import(t.path, "b.ged db");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kinkit-import: db already holds a database; use --force to replace it\n");
+  EXPECT_EQ(slurp(t.path + "/db/paf/indiv2.dat"), before);
+  // Only kinkit.cfg left of a database counts too.
+  fs::remove_all(t.path + "/db/paf");
+  EXPECT_EQ(import(t.path, "b.ged db").status, 1);
+  EXPECT_FALSE(fs::exists(t.path + "/db/paf"));
+
+  ASSERT_EQ(import(t.path, "--force a.ged db").status, 0);
+  ASSERT_EQ(import(t.path, "b.ged db --force").status, 0);
+  EXPECT_NE(slurp(t.path + "/db/paf/indiv2.dat"), before);
+  EXPECT_EQ(fs::file_size(t.path + "/db/paf/indiv2.dat"), 2u * 92);
+  EXPECT_EQ(slurp(t.path + "/db/notes.txt"), "mine");
+  for (const auto& e : fs::directory_iterator(t.path + "/db"))
+    EXPECT_EQ(e.path().filename().string().find(".kinkit-import"), std::string::npos);
+}
+
+TEST(Importer, BadInputOrAnUnwritableFolderIsOneLineAndWritesNothing) {
+  pafbuild::tmpdir t;
+  pafbuild::writefile(t.path + "/a.ged", small);
+  pafbuild::writefile(t.path + "/empty.ged", "");
+  pafbuild::writefile(t.path + "/junk.ged", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11));
+  std::string many = "0 HEAD\n";
+  for (int i = 0; i < 32768; ++i) many += "0 @I" + std::to_string(i) + "@ INDI\n";
+  pafbuild::writefile(t.path + "/many.ged", many + "0 TRLR\n");
+  fs::create_directories(t.path + "/adir");
+  struct {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"missing.ged db", "cannot read missing.ged: No such file or directory"},
+      {"adir db", "cannot read adir"},
+      {"empty.ged db", "not a GEDCOM file"},
+      {"junk.ged db", "not a GEDCOM file"},
+      {"many.ged db", "too many persons for 16-bit record numbers: 32768 (at most 32767)"},
+      {"a.ged a.ged", "cannot write a.ged: not a folder"},
+      {"a.ged a.ged/db", "cannot write a.ged"},
+      {"a.ged no/such/db", "cannot write no/such"},
+      {"--map no/such/ids.txt a.ged db", "cannot write no/such/ids.txt"},
+      {"--map ./a.ged a.ged db", "cannot write ./a.ged: it is the GEDCOM file"},
+      {"--map db/kinkit.cfg a.ged db", "cannot write db/kinkit.cfg: it is a file of the database"},
+  };
+  for (const auto& c : cases) {
+    ran r = import(t.path, c.args);
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_EQ(lines(r.err), 1u) << c.args << ": " << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_FALSE(fs::exists(t.path + "/db")) << c.args;
+    size_t n = 0;
+    for (const auto& e : fs::directory_iterator(t.path)) (void)e, ++n;
+    EXPECT_EQ(n, 5u) << c.args;  // the four inputs and adir
+    EXPECT_EQ(slurp(t.path + "/a.ged"), small) << c.args;
+  }
+}
+
+TEST(Importer, TheSampleFamilyImportsCleanlyAndKinkitOpensIt) {
+  pafbuild::tmpdir t;
+  ran r = import(t.path, "--map ids.txt '" KINKIT_SOURCE_DIR "/sample/family.ged' db");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find(" 0 warnings\n"), std::string::npos) << r.out;
+  EXPECT_NE(slurp(t.path + "/ids.txt").find("@I139@\trin 139\tRUDD,Wesley\n"), std::string::npos);
+  // The son of first cousins meets his mother's grandparents along both
+  // of his parents' lines.
+  session_result k = run_kinkit("11 139 3 1\n0\n", t.path + "/db");
+  EXPECT_EQ(k.status, 0);
+  EXPECT_NE(k.out.find("Loading relatives of RUDD,Wesley"), std::string::npos) << k.out;
+  for (const char* thru : {"OAKHURST,Mildred", "OAKHURST,Leonard James"})
+    EXPECT_NE(k.out.find(std::string("great grand father thru ") + thru), std::string::npos)
+        << thru << "\n"
+        << k.out;
+}
+
+}  // namespace
+}  // namespace kinkit

@@ -1,0 +1,322 @@
+#include "import/mapping.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "database/names_dates.h"
+#include "database/events.h"
+#include "import/importer_testing.h"
+
+namespace kinkit {
+namespace {
+
+using import_fixture::ged;
+using import_fixture::imported;
+
+TEST(Mapping, NamesShowAsAUserExpects) {
+  struct {
+    const char* name;
+    const char* shown;   // getprnm
+    const char* puzzle;  // getflnm
+    const char* warning;
+  } cases[] = {
+      {"John Paul /Smith/", "SMITH,John Paul ", "JOHNPSMITH", nullptr},
+      {"Patrick /O'Dell/", "O'DELL,Patrick  ", "PATRICKO'DELL", nullptr},
+      {"Mary-Beth /Ashby-Crane/", "ASHBY-CRANE,Mary-Beth  ", "MARY-BETHASHBY-CRANE", nullptr},
+      {"Hélène /du  Marais/", "DU MARAIS,Hélène  ", "HéLèNEDU MARAIS", nullptr},
+      {"/Hawthorne/", "HAWTHORNE,  ", "HAWTHORNE", nullptr},
+      {"Mary", ",Mary  ", "MARY", nullptr},
+      {"", ",  ", "", nullptr},
+      {"Ann /Bell", "BELL,Ann  ", "ANNBELL", nullptr},
+      {"John Paul George Ringo /Starr/", "STARR,John Paul George", "JOHNPSTARR", "after the third"},
+      {"William /Gates/ III", "GATES,William  ", "WILLIAMGATES", "after the surname"},
+      {"Maximiliana /Wolfeschlegelsteinhausen/", "WOLFESCHLEGELSTEINH,Maximiliana  ",
+       "MAXIMILIANAWOLFESCHLEGELSTEINH", "cut to 19 bytes"},
+      // 18 letters and a letter of two bytes: cut before it; 17 and it: whole.
+      {"Ann /aaaaaaaaaaaaaaaaaaé/", "AAAAAAAAAAAAAAAAAA,Ann  ", "ANNAAAAAAAAAAAAAAAAAA",
+       "cut to 19 bytes"},
+      {"Ann /aaaaaaaaaaaaaaaaaé/", "AAAAAAAAAAAAAAAAAé,Ann  ", "ANNAAAAAAAAAAAAAAAAAé", nullptr},
+  };
+  for (const auto& c : cases) {
+    imported im(ged("0 @I1@ INDI\n1 NAME " + std::string(c.name) + "\n"));
+    ASSERT_EQ(im.err, "") << c.name;
+    EXPECT_STREQ(getprnm(1), c.shown) << c.name;
+    EXPECT_STREQ(getflnm(1), c.puzzle) << c.name;
+    if (c.warning)
+      EXPECT_TRUE(im.warned(c.warning, 4)) << c.name << "\n" << im.warnings();
+    else
+      EXPECT_EQ(im.log.w.size(), 0u) << c.name << "\n" << im.warnings();
+  }
+}
+
+TEST(Mapping, NamePiecesStandInForAMissingSurnameAndEqualTextsShareARecord) {
+  imported im(
+      ged("0 @I1@ INDI\n1 NAME Ann Bell\n2 GIVN Ann\n2 SURN Bell\n1 SEX F\n"
+          "0 @I2@ INDI\n1 NAME Bell /Ann/\n1 SEX m\n1 NAME Other /Name/\n"
+          "0 @I3@ INDI\n1 SEX U\n0 @I4@ INDI\n1 NAME\n2 GIVN Cora\n"));
+  ASSERT_EQ(im.err, "");
+  EXPECT_STREQ(getprnm(1), "BELL,Ann  ");
+  EXPECT_STREQ(getprnm(2), "ANN,Bell  ");
+  EXPECT_STREQ(getprnm(4), ",Cora  ");
+  EXPECT_EQ(im.db.names.size() - 1, 3u);
+  EXPECT_TRUE(im.warned("further name dropped", 11));
+  const char sexes[] = {'F', 'M', ' ', ' '};
+  for (int rin = 1; rin <= 4; ++rin) {
+    read_indv(int16_t(rin));
+    EXPECT_EQ(inrc.sex, sexes[rin - 1]) << rin;
+  }
+}
+
+TEST(Mapping, EventsAndPlacesReadBack) {
+  imported im(
+      ged("0 @I1@ INDI\n1 NAME Ann /Bell/\n"
+          "1 BIRT\n2 DATE ABT 5 JAN 1900\n2 PLAC Alder Falls, Wexmoor, Vellamy, Westmarch\n"
+          "1 DEAT\n2 DATE sometime in spring\n2 PLAC , , Vellamy\n"
+          "1 FAMS @F1@\n"
+          "0 @F1@ FAM\n1 WIFE @I1@\n1 MARR\n2 DATE 1922\n"
+          "2 PLAC Iverly,Fenmark,Corrin,Westmarch,Old World, Far Side\n"));
+  ASSERT_EQ(im.err, "");
+  char dt[13], pl[81];
+  read_indv(1);
+  getev(&inrc.birth, dt, pl);
+  EXPECT_STREQ(dt, "5 JAN 1900");
+  EXPECT_STREQ(pl, ",Alder Falls,Wexmoor VELLAMY Westmarch");
+  getev(&inrc.death, dt, pl);
+  EXPECT_STREQ(dt, "");
+  EXPECT_STREQ(pl, ",, VELLAMY ");
+  EXPECT_TRUE(im.warned("unreadable date", 9)) << im.warnings();
+  read_marr(1);
+  getev(&fmrc.mrg, dt, pl);
+  EXPECT_STREQ(dt, "  1922");
+  EXPECT_STREQ(pl, ",Iverly,Fenmark CORRIN Westmarch,Old World");
+  EXPECT_TRUE(im.warned("cut to 19 bytes", 16));
+}
+
+// The chain of a marriage's children from ch through oldsib, youngest first.
+std::vector<int> chain(int16_t mrin) {
+  read_marr(mrin);
+  std::vector<int> r;
+  for (int16_t c = fmrc.ch; c != 0 && r.size() < 50; c = inrc.oldsib) {
+    r.push_back(c);
+    read_indv(c);
+  }
+  return r;
+}
+
+// The marriages of a person, followed as the loader does.
+std::vector<int> marriages(int16_t rin) {
+  read_indv(rin);
+  bool man = inrc.sex == 'M';
+  std::vector<int> r;
+  for (int16_t m = inrc.ownmarr; m != 0 && r.size() < 50; m = man ? fmrc.huom : fmrc.wifom) {
+    r.push_back(m);
+    read_marr(m);
+  }
+  return r;
+}
+
+TEST(Mapping, ChildrenChainFromTheYoungestByBirthDate) {
+  imported im(
+      ged("0 @F1@ FAM\n1 HUSB @P1@\n1 WIFE @P2@\n"
+          "1 CHIL @C1@\n1 CHIL @C2@\n1 CHIL @C3@\n1 CHIL @C4@\n"
+          "0 @P1@ INDI\n1 SEX M\n1 FAMS @F1@\n0 @P2@ INDI\n1 SEX F\n1 FAMS @F1@\n"
+          "0 @C1@ INDI\n1 BIRT\n2 DATE 1900\n1 FAMC @F1@\n"
+          "0 @C2@ INDI\n1 FAMC @F1@\n"
+          "0 @C3@ INDI\n1 BIRT\n2 DATE 3 MAR 1890\n1 FAMC @F1@\n"
+          "0 @C4@ INDI\n1 BIRT\n2 DATE MAR 1890\n1 FAMC @F1@\n"
+          "0 @C5@ INDI\n1 FAMC @F1@\n"));
+  ASSERT_EQ(im.err, "");
+  // rins: P1 1, P2 2, C1 3, C2 4, C3 5, C4 6, C5 7 (listed only on its own side).
+  // Oldest first: C4 (MAR 1890); C5, undated, after C4 listed before it;
+  // C3 (3 MAR 1890); C1 (1900); C2, undated, after C1.
+  EXPECT_EQ(chain(1), (std::vector<int>{4, 3, 5, 7, 6}));
+  for (int rin = 3; rin <= 7; ++rin) {
+    read_indv(int16_t(rin));
+    EXPECT_EQ(inrc.parmarr, 1) << rin;
+  }
+  EXPECT_EQ(im.log.w.size(), 0u) << im.warnings();
+}
+
+TEST(Mapping, RemarriagesChainInFamsOrderAndStepChildrenKeepTheirBirthFamily) {
+  // H: F2 then F1, and F4, which names him but is missing from his FAMS,
+  // last. W: F1 then F3, whose husband Y is K's stepfather; K, listed in both,
+  // belongs to F1, the family marked PEDI birth.
+  imported im(
+      ged("0 @H@ INDI\n1 SEX M\n1 FAMS @F2@\n1 FAMS @F1@\n"
+          "0 @W@ INDI\n1 SEX F\n1 FAMS @F1@\n1 FAMS @F3@\n"
+          "0 @K@ INDI\n1 FAMC @F3@\n2 PEDI adopted\n1 FAMC @F1@\n2 PEDI birth\n"
+          "0 @X@ INDI\n1 SEX F\n1 FAMS @F2@\n0 @Y@ INDI\n1 SEX M\n1 FAMS @F3@\n"
+          "0 @Z@ INDI\n1 SEX F\n"
+          "0 @F1@ FAM\n1 HUSB @H@\n1 WIFE @W@\n1 CHIL @K@\n"
+          "0 @F2@ FAM\n1 HUSB @H@\n1 WIFE @X@\n"
+          "0 @F3@ FAM\n1 HUSB @Y@\n1 WIFE @W@\n1 CHIL @K@\n"
+          "0 @F4@ FAM\n1 HUSB @H@\n1 WIFE @Z@\n"));
+  ASSERT_EQ(im.err, "");
+  EXPECT_EQ(marriages(1), (std::vector<int>{2, 1, 4}));
+  EXPECT_EQ(marriages(2), (std::vector<int>{1, 3}));
+  EXPECT_EQ(marriages(4), (std::vector<int>{2}));
+  EXPECT_EQ(marriages(5), (std::vector<int>{3}));
+  read_indv(3);
+  EXPECT_EQ(inrc.parmarr, 1);
+  EXPECT_EQ(chain(1), (std::vector<int>{3}));
+  EXPECT_EQ(chain(3), (std::vector<int>{}));
+  read_marr(1);
+  EXPECT_EQ(fmrc.hu, 1);
+  EXPECT_EQ(fmrc.wif, 2);
+}
+
+TEST(Mapping, ABlankSexFollowsWifomAndAOneSidedSpouseIsAdded) {
+  // A, of no sex, is the husband of F1 (listed only on A's side) and F2; B,
+  // the wife of F1, holds its wifom, so A's chain runs F2, then F1 to its end.
+  imported im(
+      ged("0 @A@ INDI\n1 FAMS @F1@\n1 FAMS @F2@\n"
+          "0 @B@ INDI\n1 SEX F\n1 FAMS @F1@\n"
+          "0 @F1@ FAM\n1 WIFE @B@\n"
+          "0 @F2@ FAM\n1 HUSB @A@\n"));
+  ASSERT_EQ(im.err, "");
+  EXPECT_EQ(marriages(1), (std::vector<int>{2, 1}));
+  EXPECT_EQ(marriages(2), (std::vector<int>{1}));
+  read_marr(1);
+  EXPECT_EQ(fmrc.hu, 1);
+  EXPECT_EQ(im.log.w.size(), 1u) << im.warnings();
+  EXPECT_TRUE(im.warned("did not name this spouse", 4)) << im.warnings();
+}
+
+TEST(Mapping, TwoHusbandsShareHuomAndEachChainHoldsOnlyTheirOwnMarriages) {
+  // B and A, both men, married in F1 (A holds its huom); A then married C,
+  // who holds F2's huom. B's chain may end at F1 only if F1 ends there for
+  // A too, so one of A's marriages is left out of A's chain.
+  imported im(
+      ged("0 @B@ INDI\n1 SEX M\n1 FAMS @F1@\n"
+          "0 @A@ INDI\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F2@\n"
+          "0 @C@ INDI\n1 SEX M\n1 FAMS @F2@\n"
+          "0 @F1@ FAM\n1 HUSB @A@\n1 WIFE @B@\n"
+          "0 @F2@ FAM\n1 HUSB @C@\n1 WIFE @A@\n"));
+  ASSERT_EQ(im.err, "");
+  for (int16_t rin = 1; rin <= 3; ++rin) {
+    std::vector<int> ms = marriages(rin);
+    EXPECT_FALSE(ms.empty()) << rin;
+    for (int m : ms) {
+      read_marr(int16_t(m));
+      EXPECT_TRUE(fmrc.hu == rin || fmrc.wif == rin) << "rin " << rin << " reaches mrin " << m;
+    }
+  }
+  EXPECT_TRUE(im.warned("left out of this person's chain")) << im.warnings();
+}
+
+TEST(Mapping, NotesJoinContAndConcOverChainedRecords) {
+  std::string long1(200, 'a'), long2(100, 'b');
+  imported im(ged("0 @I1@ INDI\n1 NOTE\n2 CONT " + long1 + "\n2 CONC " + long2 +
+                  "\n2 CONT\n2 CONT Mail: ann@@example.org\n2 CONT tab\there\n2 CONT\n"
+                  "1 NOTE @N1@\n"
+                  "0 @I2@ INDI\n1 NOTE @N1@\n"
+                  "0 @I3@ INDI\n1 NOTE @N9@\n1 FAMS @VOID@\n"
+                  "0 @N1@ NOTE Shared\n1 CONT note\n"));
+  ASSERT_EQ(im.err, "");
+  std::string want = "\1" + long1 + long2 +
+                     std::string("\0\1 \0\1Mail: ann@example.org\0\1tab here\0", 37) + "\1Shared" +
+                     std::string("\0\1note", 6);
+  read_indv(1);
+  std::string got;
+  std::vector<int> recs;
+  for (uint16_t n = inrc.notes; n != 0 && recs.size() < 10;
+       n = uint16_t(nterc[0] | nterc[1] << 8)) {
+    recs.push_back(n);
+    read_note(ntrdf, n);
+    got.append(reinterpret_cast<const char*>(nterc) + 2, size_t(nterl > 2 ? nterl - 2 : 0));
+  }
+  EXPECT_EQ(recs, (std::vector<int>{1, 2}));
+  EXPECT_EQ(got, want);
+  read_note(ntrdf, 1);
+  EXPECT_EQ(nterl, 256);
+  read_indv(2);
+  uint16_t shared = inrc.notes;
+  read_note(ntrdf, shared);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(nterc) + 2, size_t(nterl - 2)),
+            std::string("\1Shared\0\1note", 13));
+  read_indv(3);
+  EXPECT_EQ(inrc.notes, 0);
+  EXPECT_EQ(im.log.w.size(), 1u) << im.warnings();
+  EXPECT_TRUE(im.warned("dangling pointer", 15)) << im.warnings();
+}
+
+TEST(Mapping, FaultyLinksAreReportedAndLeftOut) {
+  imported im(
+      ged("0 @I1@ INDI\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F1@\n1 FAMC @F9@\n"
+          "0 @I2@ INDI\n1 SEX F\n1 FAMS @F1@\n"
+          "0 @I1@ INDI\n1 NAME Second /Copy/\n"
+          "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I2@\n1 CHIL @I1@\n1 HUSB @I3@\n"
+          "1 CHIL not-a-pointer\n"));
+  ASSERT_EQ(im.err, "");
+  EXPECT_TRUE(im.warned("listed twice", 6)) << im.warnings();
+  EXPECT_TRUE(im.warned("dangling pointer", 7));
+  EXPECT_TRUE(im.warned("duplicate identifier", 11));
+  EXPECT_TRUE(im.warned("names a person twice", 16));
+  EXPECT_TRUE(im.warned("names a person twice", 17));
+  EXPECT_TRUE(im.warned("dangling pointer", 18));
+  EXPECT_TRUE(im.warned("not a pointer", 19));
+  EXPECT_EQ(im.db.indv.size() - 1, 3u);
+  EXPECT_STREQ(getprnm(3), "COPY,Second  ");
+  EXPECT_EQ(marriages(1), (std::vector<int>{1}));
+  EXPECT_EQ(chain(1), (std::vector<int>{}));
+}
+
+TEST(Mapping, APersonWhoIsTheirOwnAncestorHasTheClosingLinkCut) {
+  // A is B's father and B is A's father; C is a child of their loop.
+  imported im(
+      ged("0 @A@ INDI\n1 SEX M\n1 FAMC @F2@\n1 FAMS @F1@\n"
+          "0 @B@ INDI\n1 SEX M\n1 FAMC @F1@\n1 FAMS @F2@\n"
+          "0 @C@ INDI\n1 FAMC @F1@\n"
+          "0 @F1@ FAM\n1 HUSB @A@\n1 CHIL @B@\n1 CHIL @C@\n"
+          "0 @F2@ FAM\n1 HUSB @B@\n1 CHIL @A@\n"));
+  ASSERT_EQ(im.err, "");
+  EXPECT_EQ(im.log.w.size(), 1u) << im.warnings();
+  EXPECT_TRUE(im.warned("own ancestor"));
+  // Walking up from anyone ends.
+  for (int16_t rin = 1; rin <= 3; ++rin) {
+    int steps = 0;
+    for (int16_t p = rin; p != 0 && steps < 10; ++steps) {
+      read_indv(p);
+      if (inrc.parmarr == 0) break;
+      read_marr(inrc.parmarr);
+      p = fmrc.hu;
+    }
+    EXPECT_LT(steps, 10) << rin;
+  }
+  read_indv(3);
+  EXPECT_EQ(inrc.parmarr, 1);
+}
+
+TEST(Mapping, CountsBeyond16BitRecordNumbersStopTheImport) {
+  auto many = [](int n, const std::string& each) {
+    std::string s;
+    for (int i = 1; i <= n; ++i) {
+      std::string r = each;
+      for (size_t p; (p = r.find('#')) != std::string::npos;) r.replace(p, 1, std::to_string(i));
+      s += r;
+    }
+    return ged(s);
+  };
+  struct {
+    const char* what;
+    std::string raw;
+    const char* err;
+  } cases[] = {
+      {"persons", many(32768, "0 @I#@ INDI\n"), "too many persons"},
+      {"families", many(32768, "0 @F#@ FAM\n"), "too many families"},
+      {"name records", many(10923, "0 @I#@ INDI\n1 NAME a# b# c#\n"), "too many name records"},
+      {"notes records", many(16384, "0 @I#@ INDI\n1 NOTE " + std::string(300, 'n') + "#\n"),
+       "too many notes records"},
+  };
+  for (const auto& c : cases) {
+    imported im(c.raw);
+    EXPECT_NE(im.err.find(c.err), std::string::npos) << c.what << ": " << im.err;
+    EXPECT_NE(im.err.find("32767"), std::string::npos) << c.what;
+  }
+  imported fits(many(32767, "0 @I#@ INDI\n"));
+  EXPECT_EQ(fits.err, "");
+}
+
+}  // namespace
+}  // namespace kinkit

@@ -1,0 +1,127 @@
+#include "import/reader.h"
+
+namespace kinkit {
+
+void gedlog::add(int lnno, std::string kind, std::string text) {
+  w.push_back(gedwrn{lnno, std::move(kind), std::move(text)});
+}
+
+std::string_view gedptr(std::string_view v) {
+  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+  if (v.size() < 3 || v.front() != '@' || v.back() != '@' || v[1] == '#') return {};
+  v = v.substr(1, v.size() - 2);
+  if (v.find_first_of("@ ") != std::string_view::npos) return {};
+  return v;
+}
+
+namespace {
+
+bool tagch(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Splits one line; false when it is not a GEDCOM line.
+bool splitln(char* s, size_t n, gedln& l) {
+  size_t i = 0;
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+  size_t d = i;
+  int lvl = 0;
+  while (i < n && s[i] >= '0' && s[i] <= '9' && i - d < 3) lvl = lvl * 10 + (s[i++] - '0');
+  if (i == d || i - d > 2 || i >= n || (s[i] != ' ' && s[i] != '\t')) return false;
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+  l.lvl = lvl;
+  l.xref = {};
+  if (i < n && s[i] == '@') {
+    size_t e = i + 1;
+    while (e < n && s[e] != '@' && s[e] != ' ') ++e;
+    if (e >= n || s[e] != '@' || e == i + 1) return false;
+    l.xref = std::string_view(s + i + 1, e - i - 1);
+    i = e + 1;
+    if (i >= n || s[i] != ' ') return false;
+    while (i < n && s[i] == ' ') ++i;
+  }
+  size_t t = i;
+  while (i < n && tagch(s[i])) {
+    if (s[i] >= 'a' && s[i] <= 'z') s[i] = char(s[i] - 32);
+    ++i;
+  }
+  if (i == t || (i < n && s[i] != ' ' && s[i] != '\t')) return false;
+  l.tag = std::string_view(s + t, i - t);
+  l.val = i < n ? std::string_view(s + i + 1, n - i - 1) : std::string_view();
+  return true;
+}
+
+bool blank(std::string_view s) {
+  for (char c : s)
+    if (c != ' ' && c != '\t' && c != '\x1A' && c != '\0') return false;
+  return true;
+}
+
+}  // namespace
+
+void gedread(std::string_view raw, gedfile& f, gedlog& log) {
+  gedtext t = geddecode(raw);
+  f.txt = std::move(t.txt);
+  f.cs = t.cs;
+  f.lns.clear();
+  if (t.unknown) log.add(0, "character set not known, read as UTF-8", t.declared);
+  if (t.nbad > 0)
+    log.add(t.badln, "characters not valid in the file's character set",
+            std::to_string(t.nbad) + (t.nbad == 1 ? " byte" : " bytes"));
+
+  std::vector<int> open;  // lines whose subtree is still open
+  int prevlvl = -1;       // level of the last line kept
+  int skipabove = -1;     // skipping the lines below a dropped line
+  bool trailer = false;
+  int lnno = 0;
+  char* s = f.txt.data();
+  size_t n = f.txt.size(), p = 0;
+  while (p < n) {
+    size_t e = p;
+    while (e < n && s[e] != '\r' && s[e] != '\n') ++e;
+    ++lnno;
+    std::string_view whole(s + p, e - p);
+    gedln l;
+    l.lnno = lnno;
+    bool ok = splitln(s + p, e - p, l);
+    // CR LF, LF CR, LF or CR end a line.
+    p = e + 1;
+    if (p < n && s[p] != s[e] && (s[p] == '\r' || s[p] == '\n')) ++p;
+    if (blank(whole)) continue;
+    if (trailer) {
+      log.add(lnno, "text after the trailer is ignored");
+      break;
+    }
+    if (!ok) {
+      log.add(lnno, "malformed line skipped");
+      continue;
+    }
+    if (skipabove >= 0 && l.lvl > skipabove) continue;
+    skipabove = -1;
+    if (l.lvl > prevlvl + 1) {
+      log.add(lnno, "level jump: line skipped with the lines below it");
+      skipabove = l.lvl;
+      continue;
+    }
+    if (f.lns.empty() && !(l.lvl == 0 && l.tag == "HEAD"))
+      log.add(lnno, "missing header: the file does not begin with 0 HEAD");
+    int idx = int(f.lns.size());
+    while (!open.empty() && f.lns[open.back()].lvl >= l.lvl) {
+      f.lns[open.back()].end = idx;
+      open.pop_back();
+    }
+    open.push_back(idx);
+    f.lns.push_back(l);
+    prevlvl = l.lvl;
+    if (l.lvl == 0 && l.tag == "TRLR") trailer = true;
+  }
+  for (int i : open) f.lns[i].end = int(f.lns.size());
+  f.nlines = lnno;
+  if (f.lns.empty())
+    log.add(lnno, "missing header: the file holds no GEDCOM lines");
+  else if (!trailer)
+    log.add(lnno, "missing trailer: the file does not end with 0 TRLR");
+}
+
+}  // namespace kinkit

@@ -1,0 +1,7 @@
+#include "reports/paging.h"
+
+namespace kinkit {
+
+std::FILE* otfp = stdout;
+
+}  // namespace kinkit

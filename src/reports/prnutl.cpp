@@ -1,7 +1,0 @@
-#include "reports/prnutl.h"
-
-namespace kinkit {
-
-std::FILE* otfp = stdout;
-
-}  // namespace kinkit

@@ -1,0 +1,36 @@
+#include "shell/switches.h"
+
+#include <cstdint>
+
+#include "platform/diagnostics.h"
+#include "dialogue/prompts.h"
+#include "tokenizer/tokenizer.h"
+
+namespace kinkit {
+
+const char* const ms[1] = {"Set debug switches on/off inp men dup qz wdf"};
+
+void syspms() {
+  int16_t sw = 1;
+  dspsel(-1, ms);
+  for (;;) {
+    if (tkv("on"))
+      sw = 1;
+    else if (tkv("off"))
+      sw = 0;
+    else if (tkv("inp"))
+      showinp = sw;
+    else if (tkv("men"))
+      showmen = sw;
+    else if (tkv("dup"))
+      showdup = sw;
+    else if (tkv("qz"))
+      showqz = sw;
+    else if (tkv("wdf"))
+      showwdf = sw;
+    else
+      return;
+  }
+}
+
+}  // namespace kinkit
