@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/text.h"
+
 namespace kinkit {
 
 int16_t year = 0;
@@ -13,11 +15,7 @@ const char mos[12][4] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
 
 namespace {
 
-void upcase(char* s) {
-  for (; *s; ++s) {
-    if (*s >= 'a' && *s <= 'z') *s = static_cast<char>(*s - 'a' + 'A');
-  }
-}
+void upcase(char* s) { text_upper(s); }
 
 }  // namespace
 
@@ -35,7 +33,7 @@ void rdccintl(std::string& txt, const char* sep, int nn) {
   if (nn == 0) return;
   char wk[30];
   read_name(std::abs(nn), wk);
-  wk[1] = '\0';
+  wk[text_bytes(wk, 1)] = '\0';  // the first character, a whole UTF-8 sequence
   if (nn < 0) upcase(wk);
   txt += wk;
 }

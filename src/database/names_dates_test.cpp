@@ -71,7 +71,7 @@ TEST_F(Names, DisplayNames) {
       {12, 13, 0, 0, "SMITH,john  "},
       {-12, 13, 0, 0, "smith,john  "},
       {12, -13, 14, 0, "SMITH,JOHN quincy "},
-      {12, 13, 14, -15, "SMITH,john quincy \xc3\xa9MILE"},
+      {12, 13, 14, -15, "SMITH,john quincy \xc3\x89MILE"},  // é capitalised too
       {0, 0, 0, 0, ",  "},
       {0, 13, 0, 0, ",john  "},
       {16, 16, 16, 16, "ABCDEFGHIJKLMNOPQRS,Abcdefghijklmnopqrs Abcdefghijklmnopqrs Abcdefghijklmnopqrs"},

@@ -24,7 +24,7 @@ TEST(Mapping, NamesShowAsAUserExpects) {
       {"John Paul /Smith/", "SMITH,John Paul ", "JOHNPSMITH", nullptr},
       {"Patrick /O'Dell/", "O'DELL,Patrick  ", "PATRICKO'DELL", nullptr},
       {"Mary-Beth /Ashby-Crane/", "ASHBY-CRANE,Mary-Beth  ", "MARY-BETHASHBY-CRANE", nullptr},
-      {"Hélène /du  Marais/", "DU MARAIS,Hélène  ", "HéLèNEDU MARAIS", nullptr},
+      {"Hélène /du  Marais/", "DU MARAIS,Hélène  ", "HÉLÈNEDU MARAIS", nullptr},
       {"/Hawthorne/", "HAWTHORNE,  ", "HAWTHORNE", nullptr},
       {"Mary", ",Mary  ", "MARY", nullptr},
       {"", ",  ", "", nullptr},
@@ -36,7 +36,7 @@ TEST(Mapping, NamesShowAsAUserExpects) {
       // 18 letters and a letter of two bytes: cut before it; 17 and it: whole.
       {"Ann /aaaaaaaaaaaaaaaaaaé/", "AAAAAAAAAAAAAAAAAA,Ann  ", "ANNAAAAAAAAAAAAAAAAAA",
        "cut to 19 bytes"},
-      {"Ann /aaaaaaaaaaaaaaaaaé/", "AAAAAAAAAAAAAAAAAé,Ann  ", "ANNAAAAAAAAAAAAAAAAAé", nullptr},
+      {"Ann /aaaaaaaaaaaaaaaaaé/", "AAAAAAAAAAAAAAAAAÉ,Ann  ", "ANNAAAAAAAAAAAAAAAAAÉ", nullptr},
   };
   for (const auto& c : cases) {
     imported im(ged("0 @I1@ INDI\n1 NAME " + std::string(c.name) + "\n"));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/text.h"
 #include "platform/tty.h"
 
 namespace kinkit {
@@ -164,17 +165,6 @@ void line_feed() {
     for (int c = wl; c <= wr; ++c) grid[r][c] = grid[r + 1][c];
   blank_cells(wb, wl, wr);
   repaint_window();
-}
-
-// Length of the UTF-8 character at p (1 for a byte that begins none).
-int utf8_len(const char* p, int left) {
-  unsigned char u = static_cast<unsigned char>(p[0]);
-  int len = u >= 0xf0 && u < 0xf5 ? 4 : u >= 0xe0 ? 3 : u >= 0xc2 && u < 0xe0 ? 2 : 1;
-  if (u >= 0xf5) len = 1;
-  if (len > left) return 1;
-  for (int i = 1; i < len; ++i)
-    if ((static_cast<unsigned char>(p[i]) & 0xc0) != 0x80) return 1;
-  return len;
 }
 
 // One character: a byte, or a whole UTF-8 sequence of len bytes (one cell).
