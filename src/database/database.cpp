@@ -34,6 +34,7 @@ rcdftyp* opdffl(const char* fn, int16_t rclg) {
     std::printf("ERROR! Unable to open %s file.\n", fn);
     stop(255);
   }
+  rdimg(df);
   return df;
 }
 

@@ -1,7 +1,9 @@
 #include "database/records.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -137,6 +139,40 @@ void encode_fam(const famstr& r, uint8_t* b) {
   b[27] = static_cast<uint8_t>(r.divflg);
 }
 
+void rdimg(rcdftyp* df) {
+  df->img.clear();
+  df->whole = false;
+  struct stat st;
+  if (fstat(df->fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+  // Every record number a caller can name (notes numbers are unsigned 16-bit).
+  const size_t cap = size_t{65536} * static_cast<size_t>(df->rclg);
+  const size_t fsz = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  df->img.resize(std::min(fsz + 1, cap));   // one byte more: the end is seen at once
+  size_t n = 0;
+  for (;;) {
+    if (n == df->img.size()) {
+      if (n >= cap) break;                  // more than any record number reaches
+      df->img.resize(std::min(2 * n, cap));
+    }
+    const ssize_t r = read(df->fd, df->img.data() + n, df->img.size() - n);
+    if (r > 0) {
+      n += static_cast<size_t>(r);
+    } else if (r < 0 && errno == EINTR) {
+      continue;
+    } else {
+      df->whole = true;   // the end, or a read error: records from here on are short
+      break;
+    }
+  }
+  df->img.resize(n);
+}
+
+int64_t dfsize(const rcdftyp* df) {
+  if (df->whole) return static_cast<int64_t>(df->img.size());
+  struct stat st;
+  return fstat(df->fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+}
+
 int rdgnrc(rcdftyp* df, int32_t rn, uint8_t* buf) {
   const int64_t pos = int64_t{rn} * df->rclg;
   if (showinp) {
@@ -145,17 +181,23 @@ int rdgnrc(rcdftyp* df, int32_t rn, uint8_t* buf) {
   }
   ssize_t got = 0;
   bool moved = pos >= 0 && pos <= INT32_MAX;
-  while (moved && got < df->rclg) {
-    const ssize_t n = pread(df->fd, buf + got, static_cast<size_t>(df->rclg - got),
-                            static_cast<off_t>(pos + got));
-    if (n > 0) {
-      got += n;
-    } else if (n == 0) {
-      break;
-    } else if (errno == ESPIPE || errno == EINVAL) {
-      moved = false;
-    } else if (errno != EINTR) {
-      break;
+  const int64_t isz = static_cast<int64_t>(df->img.size());
+  if (moved && (pos + df->rclg <= isz || df->whole)) {
+    got = static_cast<ssize_t>(std::clamp<int64_t>(isz - pos, 0, df->rclg));
+    if (got > 0) std::memcpy(buf, df->img.data() + pos, static_cast<size_t>(got));
+  } else {
+    while (moved && got < df->rclg) {
+      const ssize_t n = pread(df->fd, buf + got, static_cast<size_t>(df->rclg - got),
+                              static_cast<off_t>(pos + got));
+      if (n > 0) {
+        got += n;
+      } else if (n == 0) {
+        break;
+      } else if (errno == ESPIPE || errno == EINVAL) {
+        moved = false;
+      } else if (errno != EINTR) {
+        break;
+      }
     }
   }
   if (!moved) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kinkit {
 
@@ -52,11 +53,16 @@ void encode_fam(const famstr& r, uint8_t* b);
 void decode_event(const uint8_t* b, eventstr& e);
 void encode_event(const eventstr& e, uint8_t* b);
 
-// An open database file.
+// An open database file. Its bytes are read into img once when it is opened,
+// so a record read is a copy; what changes in the file later is not seen.
 struct rcdftyp {
   std::string name;   // prefix and file name as shown in messages; backslashes
                       // in it are opened as directory separators
   int fd = -1;
+  std::vector<uint8_t> img;   // the file from byte 0, as read when opened
+  bool whole = false;         // img ends where the file ended; otherwise (not a
+                              // plain file, or past 65536 records) the rest is
+                              // read from fd
   int16_t rclg = 0;
   int32_t crrc = 0;   // wide like the name and notes record numbers
   int16_t mxrc = 0;
@@ -73,6 +79,11 @@ extern indvstr inrc;
 extern famstr fmrc;
 extern uint8_t nterc[notelg];
 extern int16_t nterl;
+
+// Reads the open file df->fd into df->img (opdffl).
+void rdimg(rcdftyp* df);
+// The size in bytes of the file as it is served.
+int64_t dfsize(const rcdftyp* df);
 
 // Record numbers are taken wide: a name number's magnitude reaches 32768 and
 // notes numbers are unsigned; individual and marriage numbers are 16-bit.

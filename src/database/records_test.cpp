@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -176,6 +177,41 @@ TEST_F(Reader, ShortAndEmptyFilesReadAsShortReads) {
   EXPECT_EQ(inrc.sname, 8);
   EXPECT_EQ(inrc.gname1, 9);
   EXPECT_EQ(inrc.sex, 'M');
+}
+
+TEST_F(Reader, RecordsAreServedAsTheFileStoodWhenOpened) {
+  db.person(1).sname = 5;
+  db.person(2).sname = 6;
+  open();
+  // Cut short and then replaced by another program: neither is seen.
+  ASSERT_EQ(truncate(hostpath(path("indiv2.dat")).c_str(), indvlg + 4), 0);
+  pafdb other;
+  other.person(1).sname = 40;
+  other.write(dir.path);
+  testing::internal::CaptureStdout();
+  read_indv(2);
+  EXPECT_EQ(inrc.sname, 6);
+  read_indv(1);
+  EXPECT_EQ(inrc.sname, 5);
+  read_indv(3);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Can not read record 3 of file " + path("indiv2.dat") + "\n");
+  EXPECT_EQ(inrc.sname, 5);
+}
+
+TEST_F(Reader, AFileThatIsNoPlainFileIsReadAsBefore) {
+  db.person(1).sname = 5;
+  open();
+  const std::string nt = hostpath(path("notes2.dat"));
+  ASSERT_EQ(unlink(nt.c_str()), 0);
+  ASSERT_EQ(mkdir(nt.c_str(), 0700), 0);   // opens, but no byte can be read from it
+  pafbuild::openpaf(dir.path);
+  testing::internal::CaptureStdout();
+  read_note(ntrdf, 1);
+  read_indv(1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Can not read record 1 of file " + path("notes2.dat") + "\n");
+  EXPECT_EQ(inrc.sname, 5);
 }
 
 TEST_F(Reader, NoteLengthCountsUpToTheLastNonNulByte) {

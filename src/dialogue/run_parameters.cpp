@@ -1,7 +1,5 @@
 #include "dialogue/run_parameters.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string>
 
@@ -21,9 +19,8 @@ namespace {
 
 // Highest whole record of the individual file, or -1 when it is not open.
 long lstindv() {
-  struct stat st;
-  if (!inrdf || fstat(inrdf->fd, &st) != 0) return -1;
-  return static_cast<long>(st.st_size / indvlg) - 1;
+  const int64_t sz = inrdf ? dfsize(inrdf) : -1;
+  return sz < 0 ? -1 : static_cast<long>(sz / indvlg) - 1;
 }
 
 }  // namespace
