@@ -1,6 +1,9 @@
 // Loading relatives on a generated database of about 30,000 persons: speed
-// and memory per relative made, linearity, and the name index.
+// and memory per relative made, linearity, the name index, and tasks typed at
+// the menu with their reports to a file (time, system calls and memory).
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +21,10 @@
 #include "graph/loader.h"
 #include "pafbuild.h"
 #include "dialogue/run_parameters.h"
+#include "platform/platform.h"
+#include "reports/paging.h"
+#include "shell/kinkit.h"
+#include "tokenizer/tokenizer.h"
 
 using namespace kinkit;
 
@@ -190,18 +198,145 @@ double timesrt(int16_t np) {
   std::fflush(stdout);
 }
 
+// A field of /proc/<pid>/io (syscr: read system calls, syscw: writes).
+long procio(const std::string& pid, const std::string& key) {
+  std::ifstream f("/proc/" + pid + "/io");
+  std::string k;
+  long v;
+  while (f >> k >> v)
+    if (k == key + ":") return v;
+  return -1;
+}
+
+// One task typed at the menu in this process, its report to the file out:
+// seconds from the typed line to the return to the menu, the file flushed.
+double timetask(const std::string& line, const std::string& out) {
+  std::FILE* f = std::fopen(out.c_str(), "w");
+  if (!f) return -1;
+  otfp = f;
+  input_use_string(line);
+  ntk = -1;
+  itk = 0;
+  hush();
+  auto a = clk::now();
+  dotask();
+  std::fflush(f);
+  auto b = clk::now();
+  unhush();
+  std::fclose(f);
+  otfp = stdout;
+  return secs(a, b);
+}
+
+// The program itself run in dir on the typed input, standard output to out.
+struct prog {
+  double t = -1;     // seconds from start to exit
+  long reads = -1;   // read system calls (read, pread...)
+  long writes = -1;
+  long kb = -1;      // peak resident memory
+  int status = -1;
+};
+prog runprog(const std::string& dir, const std::string& in, const std::string& out) {
+  prog r;
+  auto a = clk::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    int fi = open(in.c_str(), O_RDONLY);
+    int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fi < 0 || fo < 0 || chdir(dir.c_str()) != 0) _exit(126);
+    dup2(fi, 0);
+    dup2(fo, 1);
+    setenv("KINKIT_NOPAUSE", "1", 1);
+    execl(KINKIT_BIN, "kinkit", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid < 0) return r;
+  siginfo_t si{};
+  waitid(P_PID, static_cast<id_t>(pid), &si, WEXITED | WNOWAIT);   // a zombie keeps its counts
+  auto b = clk::now();
+  r.reads = procio(std::to_string(pid), "syscr");
+  r.writes = procio(std::to_string(pid), "syscw");
+  int st = 0;
+  rusage ru{};
+  wait4(pid, &st, 0, &ru);
+  r.t = secs(a, b);
+  r.kb = ru.ru_maxrss;
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+// A child's peak memory counts from its fork, so the program is started by a
+// small process forked before the bench grows: lines "dir<TAB>input file<TAB>out"
+// in, "t reads writes kb status" out. The typed input is in a file.
+std::FILE* lnreq = nullptr;
+std::FILE* lnrsp = nullptr;
+void startlauncher() {
+  int rq[2], rp[2];
+  if (pipe(rq) != 0 || pipe(rp) != 0) return;
+  if (fork() == 0) {
+    close(rq[1]);
+    close(rp[0]);
+    std::ifstream req("/proc/self/fd/" + std::to_string(rq[0]));
+    std::FILE* rsp = fdopen(rp[1], "w");
+    std::string dir, in, out;
+    while (std::getline(req, dir, '\t') && std::getline(req, in, '\t') && std::getline(req, out)) {
+      prog p = runprog(dir, in, out);
+      std::fprintf(rsp, "%f %ld %ld %ld %d\n", p.t, p.reads, p.writes, p.kb, p.status);
+      std::fflush(rsp);
+    }
+    _exit(0);
+  }
+  close(rq[0]);
+  close(rp[1]);
+  lnreq = fdopen(rq[1], "w");
+  lnrsp = fdopen(rp[0], "r");
+}
+prog launch(const std::string& dir, const std::string& input, const std::string& out) {
+  prog p;
+  const std::string in = dir + "/request.txt";
+  std::ofstream(in) << input;
+  std::fprintf(lnreq, "%s\t%s\t%s\n", dir.c_str(), in.c_str(), out.c_str());
+  std::fflush(lnreq);
+  if (std::fscanf(lnrsp, "%lf %ld %ld %ld %d", &p.t, &p.reads, &p.writes, &p.kb, &p.status) != 5)
+    p = prog{};
+  return p;
+}
+
+// A task on the large load: best time in this process over `rounds`, then
+// one run of the program for its system calls and memory.
+void bench_task(const char* what, const std::string& line, const run& lrg,
+                const std::string& dir, const prog& idle, int rounds) {
+  const std::string out = dir + "/report.lst";
+  double t = 1e9;
+  for (int i = 0; i < rounds; ++i) t = std::min(t, timetask(line, out));
+  const double us = t * 1e6 / lrg.rels;
+  prog p = launch(dir, line + "\n0\n", out);
+  const double rpk = 1000.0 * p.reads / lrg.rels;
+  const double bpr = 1024.0 * (p.kb - idle.kb) / lrg.rels;
+  say("%s (\"%s\", %ld relatives): %.3f s, %.3f us per relative (target 3 us: %s); "
+      "program run %.3f s, exit status %d: %ld reads, %.3f per 1,000 relatives (target 1: %s), "
+      "%ld writes; peak memory %.1f MB, %.1f bytes per relative over the %.1f MB of a run "
+      "that only opens the files (target 160: %s)\n",
+      what, line.c_str(), lrg.rels, t, us, us <= 3 ? "met" : "MISSED", p.t, p.status, p.reads,
+      rpk, rpk <= 1 ? "met" : "MISSED", p.writes, p.kb / 1024.0, bpr, idle.kb / 1024.0,
+      bpr <= 160 ? "met" : "MISSED");
+}
+
 }  // namespace
 
 int main() {
   // The loader's lines reach /dev/null in blocks however standard output is
   // connected, so a terminal does not turn each one into a write of its own.
   std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+  startlauncher();
   setenv("KINKIT_NOPAUSE", "1", 1);
   pafbuild::tmpdir d;
   pafbuild::pafdb db;
   int gens = 0;
   int16_t sbj = build(db, 30000, gens);
   db.write(d.path);
+  // KINKIT_BENCH_DB=dir keeps a copy of the database there, to profile or trace.
+  if (const char* keep = std::getenv("KINKIT_BENCH_DB")) db.write(keep);
   pafbuild::openpaf(d.path);
   say("database: %zu persons, %zu marriages, %d generations; subject %d\n",
       db.indv.size() - 1, db.fam.size() - 1, gens, sbj);
@@ -276,10 +411,10 @@ int main() {
   const double ratio = rto[rto.size() / 2];
   say("further instances in the large load: %.1f%%\n", 100.0 * lrg.dups / lrg.rels);
   say("large load (limits %d and %d): %ld relatives in %.3f s: %.0f relatives/s, "
-      "%.3f us and %.1f bytes per relative (target 2 us, 160 bytes: %s)\n",
+      "%.3f us and %.1f bytes per relative (target 1 us, 160 bytes: %s)\n",
       lrg.up, lrg.dw, lrg.rels, lrg.t, lrg.rels / lrg.t, lrg.t * 1e6 / lrg.rels,
       static_cast<double>(lrg.bytes) / lrg.rels,
-      lrg.t * 1e6 / lrg.rels <= 2 && lrg.bytes <= 160.0 * lrg.rels ? "met" : "MISSED");
+      lrg.t * 1e6 / lrg.rels <= 1 && lrg.bytes <= 160.0 * lrg.rels ? "met" : "MISSED");
   say("linearity: %ld relatives (limits %d, %d) in %.4f s, %ld (limits %d, %d) in "
       "%.4f s: %.2f times the relatives in %.2f times the time (median of %zu rounds; "
       "must stay under 4.5: %s)\n",
@@ -291,5 +426,18 @@ int main() {
 
   say("srtnms over %d distinct persons: %.1f ms (target under 50 ms: %s)\n", np,
       ts * 1e3, ts < 0.05 ? "met" : "MISSED");
+
+  // Tasks typed at the menu on the large load's limits, reports to a file.
+  console_use_memory();
+  izchclss();
+  const std::string lim =
+      std::to_string(sbj) + " " + std::to_string(lrg.up) + " " + std::to_string(lrg.dw);
+  prog idle = launch(d.path, "0\n", d.path + "/report.lst");
+  say("program run that only opens the files: %.3f s, %ld reads, peak memory %.1f MB "
+      "(the files hold %.1f MB)\n",
+      idle.t, idle.reads, idle.kb / 1024.0,
+      (db.indv.size() * 92.0 + db.fam.size() * 28.0 + db.names.size() * 21.0 +
+       db.notes.size() * 256.0) / (1 << 20));
+  bench_task("task 11", "11 " + lim, lrg, d.path, idle, 3);
   return 0;
 }

@@ -1,8 +1,11 @@
 #include "database/names_dates.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "platform/diagnostics.h"
 #include "platform/text.h"
 
 namespace kinkit {
@@ -16,6 +19,32 @@ const char mos[12][4] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
 namespace {
 
 void upcase(char* s) { text_upper(s); }
+
+// Display names already formed, by individual record number, with the name
+// numbers each was formed from: a person's name is formed once while the
+// files stay open. A name is kept only when all its name records read in
+// full, and none is used or kept while showinp traces every read.
+struct prnm {
+  int16_t nn[4];
+  uint32_t off = 0;   // in prnmtx
+  uint16_t len = 0;
+  bool set = false;
+};
+std::vector<prnm> prnms;
+std::string prnmtx;
+uint32_t prnmop = 0;   // dfopns when they were formed
+
+prnm* prnmof(int32_t rin) {
+  if (showinp || !inrdf || !nmrdf) return nullptr;
+  if (prnmop != dfopns) {
+    prnmop = dfopns;
+    const int64_t n = dfsize(inrdf) / indvlg;
+    prnms.assign(static_cast<size_t>(std::clamp<int64_t>(n, 0, 32768)), prnm{});
+    prnmtx.clear();
+  }
+  return rin > 0 && rin < static_cast<int32_t>(prnms.size()) ? &prnms[static_cast<size_t>(rin)]
+                                                              : nullptr;
+}
 
 }  // namespace
 
@@ -41,11 +70,30 @@ void rdccintl(std::string& txt, const char* sep, int nn) {
 const char* getprnm(int16_t rin) {
   static std::string nm;  // up to 79 characters, held whole
   if (rin > 0) read_indv(rin);
+  const int16_t nn[4] = {inrc.sname, inrc.gname1, inrc.gname2, inrc.gname3};
+  prnm* c = prnmof(rin > 0 ? rin : inrdf->crrc);
+  if (c && c->set && std::equal(nn, nn + 4, c->nn)) {
+    nm.assign(prnmtx, c->off, c->len);
+    for (int i = 3; i >= 0; --i) {   // the name record read last, as the reads would leave it
+      if (nn[i] != 0) {
+        nmrdf->crrc = std::abs(int{nn[i]});
+        break;
+      }
+    }
+    return nm.c_str();
+  }
   nm.clear();
   rdccnm(nm, "", -inrc.sname);
   rdccnm(nm, ",", inrc.gname1);
   rdccnm(nm, " ", inrc.gname2);
   rdccnm(nm, " ", inrc.gname3);
+  if (c && !c->set && std::all_of(nn, nn + 4, [](int16_t n) { return n == 0 || rcmem(nmrdf, std::abs(int{n})); })) {
+    std::copy(nn, nn + 4, c->nn);
+    c->off = static_cast<uint32_t>(prnmtx.size());
+    c->len = static_cast<uint16_t>(nm.size());
+    c->set = true;
+    prnmtx += nm;
+  }
   return nm.c_str();
 }
 

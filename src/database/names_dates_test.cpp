@@ -8,6 +8,7 @@
 #include "database/database.h"
 #include "database/events.h"
 #include "pafbuild.h"
+#include "platform/diagnostics.h"
 
 namespace kinkit {
 namespace {
@@ -115,6 +116,39 @@ TEST_F(Names, NumbersPastTheEndOfTheNameFile) {
   EXPECT_EQ(nm, ", john ");
   const std::string f = dir.path + "/paf\\name2.dat";
   EXPECT_EQ(out, "Can not read record 32768 of file " + f + "\nCan not read record 32767 of file " + f + "\n");
+}
+
+// Names are formed once per person; asked again they read, trace and
+// report as the first time.
+TEST_F(Names, ANameAskedAgainReadsAsTheFirstTime) {
+  put(1, 12, 13);
+  put(2, 12, 99);  // past the end of the name file
+  open();
+  const std::string f = dir.path + "/paf\\";
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    testing::internal::CaptureStdout();
+    EXPECT_STREQ(getprnm(1), "SMITH,john  ");
+    EXPECT_STREQ(getprnm(2), "SMITH,  ");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Can not read record 99 of file " + f + "name2.dat\n");
+    EXPECT_EQ(nmrdf->crrc, 99);
+    EXPECT_STREQ(getprnm(1), "SMITH,john  ");
+    EXPECT_EQ(nmrdf->crrc, 13);
+    showinp = 1;
+    testing::internal::CaptureStdout();
+    getprnm(1);
+    showinp = 0;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "reading record 1 at byte 92 of " + f + "indiv2.dat \nreading record 12 at byte 252 of " +
+                  f + "name2.dat \nreading record 13 at byte 273 of " + f + "name2.dat \n");
+  }
+  read_indv(1);
+  inrc.gname1 = 14;  // rin 0: the numbers in inrc, whatever was read
+  EXPECT_STREQ(getprnm(0), "SMITH,quincy  ");
+  db.setname(13, "jim");  // another database with the same numbers
+  open();
+  EXPECT_STREQ(getprnm(1), "SMITH,jim  ");
 }
 
 TEST_F(Names, PlaceTexts) {

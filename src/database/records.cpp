@@ -139,7 +139,10 @@ void encode_fam(const famstr& r, uint8_t* b) {
   b[27] = static_cast<uint8_t>(r.divflg);
 }
 
+uint32_t dfopns = 0;
+
 void rdimg(rcdftyp* df) {
+  ++dfopns;
   df->img.clear();
   df->whole = false;
   struct stat st;
@@ -171,6 +174,12 @@ int64_t dfsize(const rcdftyp* df) {
   if (df->whole) return static_cast<int64_t>(df->img.size());
   struct stat st;
   return fstat(df->fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+}
+
+const uint8_t* rcmem(const rcdftyp* df, int32_t rn) {
+  const int64_t pos = int64_t{rn} * df->rclg;
+  if (pos < 0 || pos + df->rclg > static_cast<int64_t>(df->img.size())) return nullptr;
+  return df->img.data() + pos;
 }
 
 int rdgnrc(rcdftyp* df, int32_t rn, uint8_t* buf) {
@@ -213,14 +222,14 @@ int rdgnrc(rcdftyp* df, int32_t rn, uint8_t* buf) {
 }
 
 int read_indv(int16_t rin) {
-  encode_indv(inrc, inbt);
+  if (!rcmem(inrdf, rin)) encode_indv(inrc, inbt);   // a full read replaces every byte
   rdgnrc(inrdf, rin, inbt);
   decode_indv(inbt, inrc);
   return 1;
 }
 
 int read_marr(int16_t mrin) {
-  encode_fam(fmrc, fmbt);
+  if (!rcmem(fmrdf, mrin)) encode_fam(fmrc, fmbt);
   rdgnrc(fmrdf, mrin, fmbt);
   decode_fam(fmbt, fmrc);
   return 1;

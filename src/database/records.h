@@ -82,6 +82,10 @@ extern int16_t nterl;
 
 // Reads the open file df->fd into df->img (opdffl).
 void rdimg(rcdftyp* df);
+// Files opened so far: what is kept from records stays valid while it stands.
+extern uint32_t dfopns;
+// The bytes of record rn when all of them are in memory, else null.
+const uint8_t* rcmem(const rcdftyp* df, int32_t rn);
 // The size in bytes of the file as it is served.
 int64_t dfsize(const rcdftyp* df);
 

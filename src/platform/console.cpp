@@ -248,8 +248,8 @@ void term_feed(char ch) {
 
 ssize_t stdout_write(void*, const char* buf, std::size_t n) {
   write_all(buf, n);
-  for (std::size_t i = 0; i < n; ++i)
-    if (be == backend::terminal) term_feed(buf[i]);
+  if (be == backend::terminal)
+    for (std::size_t i = 0; i < n; ++i) term_feed(buf[i]);
   if (n > 0) {
     last_out = buf[n - 1];
     last_ours = false;

@@ -1,6 +1,5 @@
 #include "relationship/terms.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,22 +11,48 @@ char relgndr = 0;
 // Longest term: "spouse:" + "-32769 cousin 65535 removed" (34 characters).
 static_assert(rlmx > 34);
 
+namespace {
+
+// Appends the decimal text of v at p; returns the end.
+char* putint(char* p, long v) {
+  char d[24];
+  int n = 0;
+  unsigned long u = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+  do {
+    d[n++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u);
+  if (v < 0) *p++ = '-';
+  while (n) *p++ = d[--n];
+  return p;
+}
+
+char* putstr(char* p, const char* s) {
+  while (*s) *p++ = *s++;
+  return p;
+}
+
+}  // namespace
+
 void gnsvrl(int lv, char sx, const char* mv, const char* fv, char* rln) {
   relgndr = sx;
   const char* w = sx == 'M' ? mv : fv;
-  char cnt[12] = "";
-  if (lv >= 4) std::snprintf(cnt, sizeof cnt, "%d", lv - 2);
-  const char* pre = lv >= 3 ? "great grand " : lv == 2 ? "grand " : "";
-  std::snprintf(rln, rlmx, "%s%s%s", cnt, pre, w);
+  char* p = rln;
+  if (lv >= 4) p = putint(p, long{lv} - 2);
+  p = putstr(p, lv >= 3 ? "great grand " : lv == 2 ? "grand " : "");
+  *putstr(p, w) = '\0';
 }
 
 void gncnrl(int up, int dw, char* rln) {
   relgndr = ' ';
-  int n = (up < dw ? up : dw) - 1;
-  if (up != dw)
-    std::snprintf(rln, rlmx, "%d cousin %d removed", n, std::abs(up - dw));
-  else
-    std::snprintf(rln, rlmx, "%d cousin", n);
+  char* p = putint(rln, long{up < dw ? up : dw} - 1);
+  p = putstr(p, " cousin");
+  if (up != dw) {
+    *p++ = ' ';
+    p = putint(p, std::labs(long{up} - dw));
+    p = putstr(p, " removed");
+  }
+  *p = '\0';
 }
 
 void gnfmrl(const reltyp* r, char* rlship) {
