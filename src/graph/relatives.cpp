@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "database/names_dates.h"
 #include "database/records.h"
 #include "graph/arena.h"
 #include "platform/diagnostics.h"
+#include "platform/format.h"
 
 namespace kinkit {
 
@@ -46,7 +48,15 @@ reltyp* duprin(int16_t rin) {
   int16_t bit = static_cast<int16_t>(1 << (p % 16));
   if (w & bit) {
     if (reltyp* r = frstof(rin).f) {
-      std::printf("***dup rin %d=%d %s\n", rin, r->rin, getprnm(0));
+      static std::string ln;   // "***dup rin %d=%d %s\n", without printf's cost
+      ln = "***dup rin ";
+      fmtint(ln, rin);
+      ln += '=';
+      fmtint(ln, r->rin);
+      ln += ' ';
+      ln += getprnm(0);
+      ln += '\n';
+      fmtput(stdout, ln);
       return r;
     }
   }
