@@ -61,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ftruncate(wfd[i], 0) != 0 || (n && pwrite(wfd[i], data + at, n, 0) != static_cast<ssize_t>(n))) abort();
     at += n;
   }
+  for (rcdftyp* df : {inrdf, fmrdf, nmrdf, ntrdf}) rdimg(df);   // the files as they now stand
 
   const int nindv = static_cast<int>(lseek(wfd[0], 0, SEEK_END) / indvlg);
   for (int rin = 1; rin <= nindv + 1 && rin <= 200; ++rin) {

@@ -157,7 +157,7 @@ void rdimg(rcdftyp* df) {
       if (n >= cap) break;                  // more than any record number reaches
       df->img.resize(std::min(2 * n, cap));
     }
-    const ssize_t r = read(df->fd, df->img.data() + n, df->img.size() - n);
+    const ssize_t r = pread(df->fd, df->img.data() + n, df->img.size() - n, static_cast<off_t>(n));
     if (r > 0) {
       n += static_cast<size_t>(r);
     } else if (r < 0 && errno == EINTR) {

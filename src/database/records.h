@@ -80,7 +80,8 @@ extern famstr fmrc;
 extern uint8_t nterc[notelg];
 extern int16_t nterl;
 
-// Reads the open file df->fd into df->img (opdffl).
+// Reads the open file df->fd into df->img from its first byte (opdffl; again
+// whenever the file is to be taken as it now stands).
 void rdimg(rcdftyp* df);
 // Files opened so far: what is kept from records stays valid while it stands.
 extern uint32_t dfopns;
