@@ -97,11 +97,7 @@ int16_t tmdsp() {
     }
     return 1;
   }
-  // The report is whole on the printer or in the file.
-  if (flty == 2)
-    endprjb();
-  else
-    std::fflush(otfp);
+  endotfp();
   if (bkty == 'r') bkty = 'w';
   return 1;
 }
