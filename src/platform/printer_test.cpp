@@ -17,12 +17,22 @@ std::string slurp(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-// An lp of our own on the search path: it notes its arguments and the job.
-void fake_lp(const std::string& dir, const std::string& body) {
-  std::string p = dir + "/lp";
-  std::ofstream(p) << "#!/bin/sh\n" << body;
-  chmod(p.c_str(), 0755);
-}
+// An lp of our own (a shell script with body) first on the search path,
+// and no KINKIT_PRN: the printer stream opened for it.
+struct spooler {
+  pafbuild::tmpdir d;
+  scoped_env prn{"KINKIT_PRN", nullptr};
+  scoped_env path{"PATH", (d.path + ":/usr/bin:/bin").c_str()};
+  std::FILE* f = nullptr;
+  explicit spooler(const std::string& body) {
+    std::string p = d.path + "/lp";
+    std::ofstream(p) << "#!/bin/sh\n" << body;
+    chmod(p.c_str(), 0755);
+    std::string err;
+    f = prn_open(err);
+    EXPECT_NE(f, nullptr) << err;
+  }
+};
 
 TEST(Printer, FileTakesEachJobAsItsBytes) {
   pafbuild::tmpdir d;
@@ -47,31 +57,23 @@ TEST(Printer, FileTakesEachJobAsItsBytes) {
 }
 
 TEST(Printer, SpoolerGetsOneJobPerReport) {
-  pafbuild::tmpdir d;
-  fake_lp(d.path, "echo \"$@\" >> \"$(dirname \"$0\")/args\"\n"
-                  "cat >> \"$(dirname \"$0\")/jobs\"; echo '|' >> \"$(dirname \"$0\")/jobs\"\n");
-  scoped_env prn("KINKIT_PRN", nullptr);
-  scoped_env path("PATH", (d.path + ":/usr/bin:/bin").c_str());  // ours first
-  std::string err;
-  std::FILE* f = prn_open(err);
-  ASSERT_NE(f, nullptr) << err;
+  spooler s("echo \"$@\" >> \"$(dirname \"$0\")/args\"\n"
+            "cat >> \"$(dirname \"$0\")/jobs\"; echo '|' >> \"$(dirname \"$0\")/jobs\"\n");
+  std::FILE* f = s.f;
+  ASSERT_NE(f, nullptr);
   std::fputs("one\n", f);
   EXPECT_EQ(prn_endjob(f), "");
   EXPECT_EQ(prn_endjob(f), "");  // nothing written: no job
   std::fputs("two\n", f);
   EXPECT_EQ(prn_close(f), "");
-  EXPECT_EQ(slurp(d.path + "/jobs"), "one\r\n|\ntwo\r\n|\n");
-  EXPECT_EQ(slurp(d.path + "/args"), "-s -o raw\n-s -o raw\n");
+  EXPECT_EQ(slurp(s.d.path + "/jobs"), "one\r\n|\ntwo\r\n|\n");
+  EXPECT_EQ(slurp(s.d.path + "/args"), "-s -o raw\n-s -o raw\n");
 }
 
 TEST(Printer, SpoolerThatRefusesTheJobIsReported) {
-  pafbuild::tmpdir d;
-  fake_lp(d.path, "cat >/dev/null\necho 'lp: Error - no default destination available.' >&2\nexit 1\n");
-  scoped_env prn("KINKIT_PRN", nullptr);
-  scoped_env path("PATH", (d.path + ":/usr/bin:/bin").c_str());  // ours first
-  std::string err;
-  std::FILE* f = prn_open(err);
-  ASSERT_NE(f, nullptr) << err;
+  spooler s("cat >/dev/null\necho 'lp: Error - no default destination available.' >&2\nexit 1\n");
+  std::FILE* f = s.f;
+  ASSERT_NE(f, nullptr);
   std::fputs("one\n", f);
   EXPECT_EQ(prn_endjob(f),
             "The printer did not take the report: lp: Error - no default destination available.");
