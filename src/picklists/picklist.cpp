@@ -10,6 +10,9 @@
 
 namespace kinkit {
 
+pbhdtyp* prpbs = nullptr;
+pbhdtyp* rlpbs = nullptr;
+
 namespace {
 
 // Room for one record from the arena, or the list's own out-of-memory stop.

@@ -25,6 +25,10 @@ struct pbhdtyp {
 };
 using pbhdst = pbhdtyp;
 
+// The games' lists: the relatives to draw, and the relationship terms.
+extern pbhdtyp* prpbs;
+extern pbhdtyp* rlpbs;
+
 // A mark meets a mask when the mask is 0 or they share a bit.
 inline bool mkmeets(int16_t mk, int16_t m) { return m == 0 || (mk & m) != 0; }
 
