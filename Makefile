@@ -29,6 +29,7 @@ install: built
 	DESTDIR="$(DESTDIR)" $(CMAKE) --install build --prefix "$(PREFIX)"
 
 package: built
+	@rm -f build/kinkit_*.deb
 	@$(CMAKE) --build build -j $(JOBS) --target package
 	@ls build/kinkit_*.deb
 
