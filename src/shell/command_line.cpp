@@ -24,7 +24,8 @@ const char* const usage =
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"
-    "Make a database from a GEDCOM file with: kinkit-import FILE.ged DIR\n";
+    "Make a database from a GEDCOM file with: kinkit-import FILE.ged DIR\n"
+    "The tasks, typing ahead, the environment and the files: man kinkit\n";
 
 std::string exepath() {
   std::error_code ec;
