@@ -19,7 +19,7 @@ namespace {
 const char* const usage =
     "Usage: kinkit-import [--force] [--map FILE] FILE.ged DIR\n"
     "Turns a GEDCOM file into a database KINKIT opens: DIR/paf/ with indiv2.dat,\n"
-    "marr2.dat, name2.dat and notes2.dat, and DIR/kinkit.cfg. Then: cd DIR && kinkit\n"
+    "marr2.dat, name2.dat and notes2.dat, and DIR/kinkit.cfg. Then: kinkit DIR\n"
     "\n"
     "  --force       replace a database already in DIR\n"
     "  --map FILE    write a table of the GEDCOM identifiers and the record\n"
@@ -136,7 +136,7 @@ int impmain(int argc, char** argv) {
       std::fputs(usage, stdout);
       return 0;
     } else if (opts && a == "--version") {
-      std::puts("kinkit-import 1.0");
+      std::puts("kinkit-import " KINKIT_VERSION);
       return 0;
     } else if (opts && a == "--force") {
       o.force = true;

@@ -57,7 +57,7 @@ TEST(Importer, HelpVersionAndUsageErrors) {
   EXPECT_EQ(h.out.rfind("Usage: kinkit-import [--force] [--map FILE] FILE.ged DIR\n", 0), 0u);
   ran v = import(t.path, "--version");
   EXPECT_EQ(v.status, 0);
-  EXPECT_EQ(v.out, "kinkit-import 1.0\n");
+  EXPECT_EQ(v.out, "kinkit-import " KINKIT_VERSION "\n");
   for (const char* a :
        {"", "one.ged", "--frobnicate a.ged db", "a.ged db extra", "a.ged db --map"}) {
     ran r = import(t.path, a);
