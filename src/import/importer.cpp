@@ -19,7 +19,11 @@ namespace {
 const char* const usage =
     "Usage: kinkit-import [--force] [--map FILE] FILE.ged DIR\n"
     "Turns a GEDCOM file into a database KINKIT opens: DIR/paf/ with indiv2.dat,\n"
-    "marr2.dat, name2.dat and notes2.dat, and DIR/kinkit.cfg. Then: cd DIR && kinkit\n"
+    "marr2.dat, name2.dat and notes2.dat, and DIR/kinkit.cfg (DIR and the folders\n"
+    "above it are made if need be). Then: cd DIR && kinkit\n"
+    "The character set is the one the file's header names: UTF-8, UTF-16, ANSEL, or\n"
+    "a single-byte set such as IBMPC, ANSI (the Windows code page of 2 VERS or of\n"
+    "the header's LANG, else 1252), WINDOWS-1250, MACINTOSH, ISO-8859-2 or ASCII.\n"
     "\n"
     "  --force       replace a database already in DIR\n"
     "  --map FILE    write a table of the GEDCOM identifiers and the record\n"

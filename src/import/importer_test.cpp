@@ -82,6 +82,10 @@ TEST(Importer, WritesTheDatabaseTheMapAndASummary) {
   EXPECT_EQ(fs::file_size(t.path + "/mytree/paf/marr2.dat"), 28u);
   EXPECT_EQ(fs::file_size(t.path + "/mytree/paf/name2.dat"), 4u * 21);
   EXPECT_EQ(fs::file_size(t.path + "/mytree/paf/notes2.dat"), 256u);
+  // A DIR whose folders do not exist yet: they are made, as mkdir -p does.
+  ASSERT_EQ(import(t.path, "tree.ged new/deeper/dir/").status, 0);
+  EXPECT_EQ(slurp(t.path + "/new/deeper/dir/kinkit.cfg"), "paf\\\n");
+  EXPECT_EQ(import(t.path, "tree.ged new/deeper/dir").status, 1);  // and never replaced
   for (const auto& e : fs::directory_iterator(t.path))
     EXPECT_EQ(e.path().filename().string().find(".kinkit-import"), std::string::npos);
   // Opened as kinkit opens it, through kinkit.cfg's word.
@@ -148,8 +152,10 @@ TEST(Importer, BadInputOrAnUnwritableFolderIsOneLineAndWritesNothing) {
       {"many.ged db", "too many persons for 16-bit record numbers: 32768 (at most 32767)"},
       {"a.ged a.ged", "cannot write a.ged: not a folder"},
       {"a.ged a.ged/db", "cannot write a.ged"},
-      {"a.ged no/such/db", "cannot write no/such"},
       {"--map no/such/ids.txt a.ged db", "cannot write no/such/ids.txt"},
+      // The folders made for a new DIR go again.
+      {"--map no/such/ids.txt a.ged new/deeper/db", "cannot write no/such/ids.txt"},
+      {"a.ged a.ged/x/db", "cannot write a.ged/x: Not a directory"},
       {"--map ./a.ged a.ged db", "cannot write ./a.ged: it is the GEDCOM file"},
       {"--map db/kinkit.cfg a.ged db", "cannot write db/kinkit.cfg: it is a file of the database"},
   };
