@@ -283,12 +283,6 @@ bool ieq(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string_view trim(std::string_view v) {
-  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
-  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
-  return v;
-}
-
 // A name in capitals without blanks, hyphens and underscores.
 std::string csnorm(std::string_view v) {
   std::string n;
@@ -317,7 +311,7 @@ headinfo headscan(std::string_view raw) {
   while (p < raw.size()) {
     size_t e = raw.find_first_of("\r\n", p);
     if (e == std::string_view::npos) e = raw.size();
-    std::string_view ln = trim(raw.substr(p, e - p));
+    std::string_view ln = gedtrim(raw.substr(p, e - p));
     p = e + 1;
     size_t sp = ln.find(' ');
     if (ln.empty() || sp == std::string_view::npos) {
@@ -327,10 +321,10 @@ headinfo headscan(std::string_view raw) {
       }
       continue;
     }
-    std::string_view lvl = ln.substr(0, sp), rest = trim(ln.substr(sp + 1));
+    std::string_view lvl = ln.substr(0, sp), rest = gedtrim(ln.substr(sp + 1));
     size_t tsp = rest.find(' ');
     std::string_view tag = rest.substr(0, tsp);
-    std::string_view val = tsp == std::string_view::npos ? "" : trim(rest.substr(tsp + 1));
+    std::string_view val = tsp == std::string_view::npos ? "" : gedtrim(rest.substr(tsp + 1));
     if (lvl == "0") {
       if (!first) break;
       first = false;
@@ -376,7 +370,7 @@ std::string ansicp(const headinfo& h) {
   for (std::string_view pre : {"WINDOWS", "CP", "ANSI"})
     if (v.rfind(pre, 0) == 0) v.erase(0, pre.size());
   if (digits(v) && sbload("CP" + v)) return "CP" + v;
-  std::string_view l = trim(h.lang);
+  std::string_view l = gedtrim(h.lang);
   size_t cut = l.find_first_of("-_");  // "pl-PL": the language code
   if (cut == 2 || cut == 3) l = l.substr(0, cut);
   std::string n = csnorm(l);
@@ -413,13 +407,19 @@ std::string sbname(const headinfo& h, const std::string& n) {
   for (std::string_view pre : {"WINDOWS", "CP", "IBM"})
     if (numbered(pre)) return "CP" + n.substr(pre.size());
   if (numbered("LATIN")) return n;
-  std::string w(trim(h.chr));  // as written, for the other names iconv knows
+  std::string w(gedtrim(h.chr));  // as written, for the other names iconv knows
   for (char& c : w)
     if (c == ' ') c = '-';
   return w;
 }
 
 }  // namespace
+
+std::string_view gedtrim(std::string_view v) {
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+  return v;
+}
 
 void pututf8(std::string& out, char32_t c) {
   if (c < 0x80) {

@@ -31,4 +31,7 @@ gedtext geddecode(std::string_view raw);
 
 void pututf8(std::string& out, char32_t c);
 
+// The text without blanks and tabs at either end.
+std::string_view gedtrim(std::string_view v);
+
 }  // namespace kinkit
