@@ -84,6 +84,25 @@ TEST(Privacy, WhoIsLiving) {
   }
 }
 
+TEST(Privacy, KeepChangesNothingAndAMarkedFamilyLosesItsMarriage) {
+  {
+    imported im(tree, mode(livmode::keep));
+    EXPECT_STREQ(getprnm(5), "BERG,Lena  ");
+    read_marr(2);
+    EXPECT_EQ(ev(fmrc.mrg).dt, "  1990");
+    EXPECT_NE(files(im).find("cello"), std::string::npos);
+  }
+  const char* fam =
+      "0 @I1@ INDI\n1 NAME Al /Bo/\n1 DEAT Y\n1 RESN locked\n1 FAMS @F1@\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n1 RESN confidential, locked\n1 MARR\n2 DATE 1850\n2 PLAC Rome\n";
+  imported im(ged(fam), mode(livmode::priv));
+  EXPECT_STREQ(getprnm(1), "BO,Al  ");
+  read_marr(1);
+  EXPECT_EQ(fmrc.hu, 1);
+  EXPECT_EQ(ev(fmrc.mrg).dt, "");
+  EXPECT_EQ(files(im).find("Rome"), std::string::npos);
+}
+
 TEST(Privacy, PrivateKeepsPlaceSexAndSurnameOnly) {
   imported im(tree, mode(livmode::priv));
   ASSERT_EQ(im.err, "");
