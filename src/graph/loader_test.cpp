@@ -247,7 +247,6 @@ TEST(Getrls, PersonReachedThreeTimes) {
 
 TEST(Getrls, SharedFilterPositionIsNoDuplicate) {
   pafdb db;
-  // append, not "P" + std::to_string(i): g++ 12 at -O3 warns of it falsely (-Wrestrict)
   for (int i = 1; i <= 207; ++i) db.addindv(std::string("P").append(std::to_string(i)), "X", i % 2 ? 'M' : 'F');
   db.addfam(7, 207);
   pafbuild::tmpdir d;
