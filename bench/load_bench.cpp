@@ -208,27 +208,31 @@ long procio(const std::string& pid, const std::string& key) {
   return -1;
 }
 
-// One task typed at the menu in this process, its report to the file out:
-// seconds from the typed line to the return to the menu, the file flushed.
-double timetask(const std::string& line, const std::string& out) {
-  std::FILE* f = std::fopen(out.c_str(), "w");
-  if (!f) return -1;
-  otfp = f;
-  input_use_string(line);
+// A line typed at the task menu in this process: its task is run.
+void typetask(const std::string& line) {
+  input_use_string(line + "\n");
   ntk = -1;
   itk = 0;
-  hush();
-  auto a = clk::now();
   dotask();
-  std::fflush(f);
+}
+
+// One task typed at the menu in this process, its report to the disk file
+// fn (chosen with task 9 first, not timed): seconds from the typed line to
+// the return to the menu, the file's stream flushed.
+double timetask(const std::string& line, const std::string& fn) {
+  hush();
+  typetask("9 3 " + fn + " 1");
+  auto a = clk::now();
+  typetask(line);
+  std::fflush(otfp);
   auto b = clk::now();
+  typetask("9 1");   // the screen again: the file is closed
   unhush();
-  std::fclose(f);
-  otfp = stdout;
   return secs(a, b);
 }
 
-// The program itself run in dir on the typed input, standard output to out.
+// The program itself run in dir on the typed input, standard output (the screen) to
+// out.
 struct prog {
   double t = -1;     // seconds from start to exit
   long reads = -1;   // read system calls (read, pread...)
@@ -306,11 +310,11 @@ prog launch(const std::string& dir, const std::string& input, const std::string&
 // one run of the program for its system calls and memory.
 void bench_task(const char* what, const std::string& line, const run& lrg,
                 const std::string& dir, const prog& idle, int rounds) {
-  const std::string out = dir + "/report.lst";
+  const std::string fn = "report.lst";
   double t = 1e9;
-  for (int i = 0; i < rounds; ++i) t = std::min(t, timetask(line, out));
+  for (int i = 0; i < rounds; ++i) t = std::min(t, timetask(line, fn));
   const double us = t * 1e6 / lrg.rels;
-  prog p = launch(dir, line + "\n0\n", out);
+  prog p = launch(dir, "9 3 " + fn + " 1\n" + line + "\n0\n", "/dev/null");
   const double rpk = 1000.0 * p.reads / lrg.rels;
   const double bpr = 1024.0 * (p.kb - idle.kb) / lrg.rels;
   say("%s (\"%s\", %ld relatives): %.3f s, %.3f us per relative (target 3 us: %s); "
@@ -427,12 +431,14 @@ int main() {
   say("srtnms over %d distinct persons: %.1f ms (target under 50 ms: %s)\n", np,
       ts * 1e3, ts < 0.05 ? "met" : "MISSED");
 
-  // Tasks typed at the menu on the large load's limits, reports to a file.
+  // Tasks typed at the menu on the large load's limits, reports to a file
+  // in the database's folder.
   console_use_memory();
   izchclss();
+  if (chdir(d.path.c_str()) != 0) return 1;
   const std::string lim =
       std::to_string(sbj) + " " + std::to_string(lrg.up) + " " + std::to_string(lrg.dw);
-  prog idle = launch(d.path, "0\n", d.path + "/report.lst");
+  prog idle = launch(d.path, "0\n", "/dev/null");
   say("program run that only opens the files: %.3f s, %ld reads, peak memory %.1f MB "
       "(the files hold %.1f MB)\n",
       idle.t, idle.reads, idle.kb / 1024.0,
