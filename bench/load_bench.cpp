@@ -125,6 +125,44 @@ int16_t build(pafbuild::pafdb& db, size_t n, int& gens) {
   return last;
 }
 
+const char* const towns[] = {"Alder Falls", "Iverly", "Harrow Cross", "Dunmore Ford", "Cold Spring",
+                             "Marsh End", "Kelby"};
+const char* const words[] = {"farmed", "the", "upper", "valley", "and", "kept", "the", "mill",
+                             "running;", "moved", "to", "town,", "taught", "school", "in", "1880."};
+
+// What the reports show of a person: a birth (date, and a place most of the
+// time), a death before 1940, a marriage date for most families, and a note
+// of 1 to 3 records for one person in three. Years follow the record
+// numbers, which the generations made in order.
+void events(pafbuild::pafdb& db) {
+  const size_t n = db.indv.size();
+  for (size_t rin = 1; rin < n; ++rin) {
+    kinkit::indvstr& r = db.indv[rin];
+    const int yr = 1700 + static_cast<int>(290 * rin / n);
+    r.birth.evdate = pafbuild::mkdate(yr, 1 + uni(12), uni(29));
+    if (uni(4)) r.birth.plx1 = db.name(towns[uni(std::size(towns))]);
+    if (yr < 1940) {
+      r.death.evdate = pafbuild::mkdate(yr + 40 + uni(50), uni(13), 0);
+      if (uni(2)) r.death.plx1 = db.name(towns[uni(std::size(towns))]);
+    }
+    if (uni(3) == 0) {
+      std::vector<std::string> rc(1 + uni(3));
+      for (std::string& t : rc) {
+        while (t.size() < 200) {
+          std::string p = "\1";
+          for (size_t k = 20 + uni(100); p.size() < k;) p += std::string(words[uni(16)]) + " ";
+          t += p + '\0';
+        }
+      }
+      r.notes = db.note(rc);
+    }
+  }
+  for (size_t m = 1; m < db.fam.size(); ++m)
+    if (uni(4) && db.fam[m].hu)
+      db.fam[m].mrg.evdate = pafbuild::mkdate(
+          1722 + static_cast<int>(290 * static_cast<size_t>(db.fam[m].hu) / n), 1 + uni(12), 1 + uni(28));
+}
+
 int quiet = -1;
 void hush() {
   std::fflush(stdout);
@@ -338,6 +376,7 @@ int main() {
   pafbuild::pafdb db;
   int gens = 0;
   int16_t sbj = build(db, 30000, gens);
+  events(db);
   db.write(d.path);
   // KINKIT_BENCH_DB=dir keeps a copy of the database there, to profile or trace.
   if (const char* keep = std::getenv("KINKIT_BENCH_DB")) db.write(keep);
