@@ -484,5 +484,18 @@ int main() {
       (db.indv.size() * 92.0 + db.fam.size() * 28.0 + db.names.size() * 21.0 +
        db.notes.size() * 256.0) / (1 << 20));
   bench_task("task 11", "11 " + lim, lrg, d.path, idle, 3);
+  bench_task("task 3", "3 " + lim, lrg, d.path, idle, 3);
+  // Tasks 1 and 2 follow descendants only: the first person of the first
+  // generation, as many generations down as keep the load under 1.5 million.
+  run dsc{0, 1};
+  for (int16_t g = 1; g <= gens; ++g) {
+    run r{0, g};
+    timeload(r, 1, 1);
+    if (r.rels > 1500000) break;
+    dsc = r;
+  }
+  const std::string dlim = "1 " + std::to_string(dsc.dw);
+  bench_task("task 1", "1 " + dlim, dsc, d.path, idle, 3);
+  bench_task("task 2", "2 " + dlim, dsc, d.path, idle, 3);
   return 0;
 }

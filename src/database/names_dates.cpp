@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/diagnostics.h"
+#include "platform/format.h"
 #include "platform/text.h"
 
 namespace kinkit {
@@ -119,11 +120,15 @@ const char* convdate(const date4& d) {
     return dt;
   }
   const char* mo = month >= 1 && month <= 12 ? mos[month - 1] : day != 0 ? "?" : " ";
+  // "%d %s %d" with the day, else "%s %d"
+  char* p = dt;
   if (day != 0) {
-    std::snprintf(dt, sizeof dt, "%d %s %d", day, mo, year);
-  } else {
-    std::snprintf(dt, sizeof dt, "%s %d", mo, year);
+    p = putint(p, day);
+    *p++ = ' ';
   }
+  while (*mo) *p++ = *mo++;
+  *p++ = ' ';
+  *putint(p, year) = '\0';
   return dt;
 }
 

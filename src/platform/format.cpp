@@ -2,17 +2,24 @@
 
 namespace kinkit {
 
-void fmtint(std::string& s, long v, int w) {
-  char d[24];
+char* putint(char* p, long v) {
+  char d[20];
   int n = 0;
   unsigned long u = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
   do {
     d[n++] = static_cast<char>('0' + u % 10);
     u /= 10;
   } while (u);
-  if (v < 0) d[n++] = '-';
+  if (v < 0) *p++ = '-';
+  while (n) *p++ = d[--n];
+  return p;
+}
+
+void fmtint(std::string& s, long v, int w) {
+  char d[24];
+  const int n = static_cast<int>(putint(d, v) - d);
   if (w > n) s.append(static_cast<size_t>(w - n), ' ');
-  while (n) s += d[--n];
+  s.append(d, static_cast<size_t>(n));
 }
 
 void fmtstr(std::string& s, std::string_view t, int w) {

@@ -9,6 +9,9 @@
 
 namespace kinkit {
 
+// The decimal text of v written at p (at most 20 bytes, no terminator);
+// returns its end.
+char* putint(char* p, long v);
 // v as "%*ld" writes it: right-aligned in w bytes (never cut).
 void fmtint(std::string& s, long v, int w = 0);
 // t as "%-*s" (w < 0: left-justified in -w bytes) or "%*s" (w > 0) writes it.

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/format.h"
+
 namespace kinkit {
 
 char rlship[rlmx];
@@ -12,20 +14,6 @@ char relgndr = 0;
 static_assert(rlmx > 34);
 
 namespace {
-
-// Appends the decimal text of v at p; returns the end.
-char* putint(char* p, long v) {
-  char d[24];
-  int n = 0;
-  unsigned long u = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
-  do {
-    d[n++] = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u);
-  if (v < 0) *p++ = '-';
-  while (n) *p++ = d[--n];
-  return p;
-}
 
 char* putstr(char* p, const char* s) {
   while (*s) *p++ = *s++;
