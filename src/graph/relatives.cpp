@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "database/names_dates.h"
@@ -48,15 +47,7 @@ reltyp* duprin(int16_t rin) {
   int16_t bit = static_cast<int16_t>(1 << (p % 16));
   if (w & bit) {
     if (reltyp* r = frstof(rin).f) {
-      static std::string ln;   // "***dup rin %d=%d %s\n", without printf's cost
-      ln = "***dup rin ";
-      fmtint(ln, rin);
-      ln += '=';
-      fmtint(ln, r->rin);
-      ln += ' ';
-      ln += getprnm(0);
-      ln += '\n';
-      fmtput(stdout, ln);
+      fmtcat(stdout, "***dup rin ", fmtd{rin}, '=', fmtd{r->rin}, ' ', getprnm(0), '\n');
       return r;
     }
   }

@@ -30,4 +30,9 @@ void fmtstr(std::string& s, std::string_view t, int w) {
   if (w < 0) s.append(fill, ' ');
 }
 
+std::string& fmtbuf() {
+  static std::string s;
+  return s;
+}
+
 }  // namespace kinkit

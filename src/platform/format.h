@@ -1,5 +1,5 @@
 // printf fields appended to a line without printf. The loader's and the
-// reports' lines run to millions on a large load, and printf's parsing of
+// reports' lines run to millions on a large load, and printf's reading of
 // its format was most of their cost. Widths count bytes, as printf's do.
 #pragma once
 
@@ -18,5 +18,27 @@ void fmtint(std::string& s, long v, int w = 0);
 void fmtstr(std::string& s, std::string_view t, int w);
 // The line written to f.
 inline void fmtput(std::FILE* f, const std::string& s) { std::fwrite(s.data(), 1, s.size(), f); }
+
+// A number among the parts of fmtcat: "%*ld" with width w.
+struct fmtd {
+  long v;
+  int w = 0;
+};
+inline void fmtadd(std::string& s, std::string_view t) { s += t; }
+inline void fmtadd(std::string& s, char c) { s += c; }
+inline void fmtadd(std::string& s, const fmtd& d) { fmtint(s, d.v, d.w); }
+// The line buffer of fmtcat, reused.
+std::string& fmtbuf();
+
+// Texts, characters and numbers written to f one after another as one
+// line: fmtcat(f, pfx, name, '(', fmtd{rin}, ")\n") for
+// fprintf(f, "%s%s(%d)\n", pfx, name, rin).
+template <class... T>
+void fmtcat(std::FILE* f, const T&... parts) {
+  std::string& s = fmtbuf();
+  s.clear();
+  (fmtadd(s, parts), ...);
+  fmtput(f, s);
+}
 
 }  // namespace kinkit

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace kinkit {
@@ -29,6 +30,21 @@ TEST(Format, FieldsAsPrintfWritesThem) {
     fmtstr(s, c.t, c.w);
     EXPECT_EQ(s, want) << c.t << " in " << c.w;
   }
+}
+
+TEST(Format, LineOfPartsAsFprintfWritesIt) {
+  char* got = nullptr;
+  size_t gl = 0;
+  std::FILE* f = open_memstream(&got, &gl);
+  ASSERT_TRUE(f);
+  std::string nm = "SMITH,Ann";
+  fmtcat(f, "  ", nm, '(', fmtd{-42}, ")", fmtd{7, 6}, "\n");
+  fmtcat(f);
+  std::fclose(f);
+  char want[64];
+  std::snprintf(want, sizeof want, "%s%s(%d%s%6d\n", "  ", nm.c_str(), -42, ")", 7);
+  EXPECT_EQ(std::string(got, gl), want);
+  std::free(got);
 }
 
 }  // namespace
