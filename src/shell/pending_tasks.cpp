@@ -7,6 +7,5 @@ void dspwks() {}
 void dspdnds() {}
 void aphlsrls() {}
 void wdfnd() {}
-void getprsp() {}
 
 }  // namespace kinkit
