@@ -60,6 +60,7 @@ int16_t chkans(int16_t tg) {
   int16_t n = 5;
   for (int16_t t = 1; t <= 3; ++t) {
     gotoxy(5, 12);
+    clreol();   // no digits of an earlier try stay beside the answer
     std::string s;
     if (!read_line(s, 79)) return 0;   // no more answers: as a quit
     int16_t v = 0;

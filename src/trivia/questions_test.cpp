@@ -155,6 +155,14 @@ TEST(Selpr, TwoTermsTwoChoices) {
   EXPECT_EQ(qmlne, 3);
   EXPECT_STREQ(ml[k].vl, "son");
   EXPECT_EQ(prpbs->nvals, 1);
+
+  // A term too long for a choice is cut to 39 characters.
+  rlpbs = bgnpbls();
+  const std::string longterm = "spouse:" + std::string(40, '9') + "great grand son";
+  xtnunq(rlpbs, longterm.c_str(), 1, 10, 0);
+  k = selpr(nme);
+  ASSERT_EQ(qmlne, 2);
+  EXPECT_EQ(ml[3 - k].vl, longterm.substr(0, 39));
 }
 
 TEST(Dspmcl, ChoicesFromTheCursorRow) {
