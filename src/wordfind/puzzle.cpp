@@ -26,6 +26,14 @@ bool ascii_capital(wfch c) { return c >= 'A' && c <= 'Z'; }
 
 void putch(wfch c) { std::fputs(wfbytes(c).c_str(), otfp); }
 
+// The reader prompt at a break of the puzzle, while the reader waits at
+// breaks: after "c" (or in a repeat) the pages run on as at page breaks;
+// 0 when the reader stopped.
+int16_t pzbrk() {
+  if (bkty == 'w') return askrdr();
+  return bkty != 's';
+}
+
 // " PUZZLE n" on a new page; 0 when the reader stopped.
 int16_t newpz() {
   if (countdl(0) == 0) return 0;
@@ -108,13 +116,13 @@ int16_t prplze() {
     }
     std::fputc('\n', otfp);
   }
-  if (askrdr() == 0 || newpz() == 0) return 0;
+  if (pzbrk() == 0 || newpz() == 0) return 0;
   for (int i = 0; i < nbhits; ++i) {
     const reltyp* r = rllist[i];
     dtmrl(r, rlship);
     std::fprintf(otfp, " %d.  %s(%d)  %s\n", i + 1, getflnm(r->rin), r->rin, rlship);
   }
-  return askrdr();
+  return pzbrk();
 }
 
 int16_t prsolu() {
@@ -128,7 +136,7 @@ int16_t prsolu() {
     }
     std::fputc('\n', otfp);
   }
-  if (askrdr() == 0 || newpz() == 0) return 0;
+  if (pzbrk() == 0 || newpz() == 0) return 0;
   for (int y = 0; y < yb; ++y) {
     for (int x = 0; x < xb; ++x) {
       wfch c = ltb[x][y];
@@ -140,7 +148,7 @@ int16_t prsolu() {
     }
     std::fputc('\n', otfp);
   }
-  return askrdr();
+  return pzbrk();
 }
 
 }  // namespace kinkit

@@ -268,7 +268,7 @@ std::string chart_rows(const std::string& out, const std::string& eol, std::size
   return out.substr(b, e - b);
 }
 
-TEST(WordFindPuzzle, RepeatWritesTheSamePuzzleAndStopEndsIt) {
+TEST(WordFindPuzzle, ReaderKeysRepeatStopAndRunOn) {
   Family f;
   std::string task = "5 " + std::to_string(f.S) + " 3 1\ny 10 20 8 1\n";
   // Four breaks on the screen, then "r": the same puzzle again, to a file.
@@ -288,6 +288,13 @@ TEST(WordFindPuzzle, RepeatWritesTheSamePuzzleAndStopEndsIt) {
   EXPECT_EQ(res.out.find(" PUZZLE 1\n", p), std::string::npos) << res.out;
   EXPECT_EQ(res.out.find("Enter cr,c,s,h(help)", p + 1), std::string::npos) << res.out;
   EXPECT_NE(res.out.find("Enter r to repeat with a different output option.", p), std::string::npos);
+
+  // "c": the other three pages follow without a prompt.
+  res = run_kinkit(task + "c\n0\n", f.d.path, {"KINKIT_SEED=5"});
+  ASSERT_EQ(res.status, 0);
+  EXPECT_EQ(split(res.out, "Enter cr,c,s,h(help)").size(), 2u) << res.out;
+  EXPECT_EQ(split(res.out, " PUZZLE 1\n").size(), 4u) << res.out;
+  EXPECT_NE(res.out.find("Enter r to repeat with a different output option."), std::string::npos);
 }
 
 TEST(WordFindPuzzle, MadeWithoutTheTraceWhenItsFileCannotBeCreated) {
