@@ -171,8 +171,8 @@ TEST(WordFindPuzzle, SeededTaskToADiskFile) {
   Family f;
   bool apostrophe = false, hyphen = false, blank = false, beyond = false;
   for (int seed : {1, 2, 3, 4}) {
-    std::string script = "9 3 wf.txt 1\n5 " + std::to_string(f.S) + " 3 1\ny 10 20 8 2\n0\n";
-    session_result res = run_kinkit(script, f.d.path, {"KINKIT_SEED=" + std::to_string(seed)});
+    std::string script = std::string("9 3 wf.txt 1\n5 ") + std::to_string(f.S) + " 3 1\ny 10 20 8 2\n0\n";
+    session_result res = run_kinkit(script, f.d.path, {std::string("KINKIT_SEED=") + std::to_string(seed)});
     ASSERT_EQ(res.status, 0) << res.out;
     EXPECT_NE(res.out.find("DOING WORD FIND: parameters are 25 nanes  "), std::string::npos);
     EXPECT_NE(res.out.find("in 25 rows by 25 colunme 1 chart "), std::string::npos);
@@ -184,7 +184,7 @@ TEST(WordFindPuzzle, SeededTaskToADiskFile) {
     int placed = 0;
     for (int pz = 1; pz <= 2; ++pz) {
       const page* p = &ps[static_cast<std::size_t>(4 * (pz - 1))];
-      std::string n = " PUZZLE " + std::to_string(pz);
+      std::string n = std::string(" PUZZLE ") + std::to_string(pz);
       for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(p[i].heading.rfind("Search for relatives of SMITH-JONES,John William  ", 0), 0u)
             << p[i].heading;
@@ -220,7 +220,7 @@ TEST(WordFindPuzzle, SeededTaskToADiskFile) {
       }
       for (int i = 0; i < hits; ++i) {
         const std::string& l = p[1].body[static_cast<std::size_t>(i)];
-        std::string lead = " " + std::to_string(i + 1) + ".  ";
+        std::string lead = std::string(" ") + std::to_string(i + 1) + ".  ";
         ASSERT_EQ(l.rfind(lead, 0), 0u) << l;
         std::string nm = l.substr(lead.size(), l.find('(') - lead.size());
         EXPECT_NE(l.find(")  "), std::string::npos) << l;
@@ -270,7 +270,7 @@ std::string chart_rows(const std::string& out, const std::string& eol, std::size
 
 TEST(WordFindPuzzle, ReaderKeysRepeatStopAndRunOn) {
   Family f;
-  std::string task = "5 " + std::to_string(f.S) + " 3 1\ny 10 20 8 1\n";
+  std::string task = std::string("5 ") + std::to_string(f.S) + " 3 1\ny 10 20 8 1\n";
   // Four breaks on the screen, then "r": the same puzzle again, to a file.
   session_result res = run_kinkit(task + "\n\n\n\nr3 wf.txt 1\n0\n", f.d.path, {"KINKIT_SEED=5"});
   ASSERT_EQ(res.status, 0);
@@ -300,7 +300,7 @@ TEST(WordFindPuzzle, ReaderKeysRepeatStopAndRunOn) {
 TEST(WordFindPuzzle, MadeWithoutTheTraceWhenItsFileCannotBeCreated) {
   Family f;
   std::filesystem::create_directory(f.d.path + "/tst.wdf");
-  std::string script = "9 3 wf.txt 1\n5 " + std::to_string(f.S) + " 3 1\ny 10 20 8 1\n0\n";
+  std::string script = std::string("9 3 wf.txt 1\n5 ") + std::to_string(f.S) + " 3 1\ny 10 20 8 1\n0\n";
   session_result res = run_kinkit(script, f.d.path, {"KINKIT_SEED=2"});
   EXPECT_EQ(res.status, 0);
   EXPECT_EQ(pages(f.file("wf.txt")).size(), 4u);
