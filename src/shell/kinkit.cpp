@@ -2,6 +2,8 @@
 
 #include "database/database.h"
 #include "platform/platform.h"
+#include "dialogue/run_parameters.h"
+#include "reports/lists.h"
 #include "reports/paging.h"
 #include "dialogue/prompts.h"
 #include "shell/switches.h"
@@ -63,6 +65,7 @@ int kinkit_main() {
   seed_random(startup_seed(clock_seed(now_seconds())));
   console_open();
   otfp = stdout;  // the console gives standard output a stream of its own
+  ldentry = dsprel;
   textmode(2);
   opnpaf();
   izchclss();

@@ -3,9 +3,6 @@
 
 namespace kinkit {
 
-void dspwks() {}
-void dspdnds() {}
-void aphlsrls() {}
 void quiz() {}
 void wdfnd() {}
 void getprsp() {}
