@@ -106,17 +106,18 @@ int dspnts(const char* pfx, const char* tl, uint16_t fs) {
   ntecn = 3;
   ntnew();
   uint16_t rn = fs;
+  if (rn != 0) ntmet(rn);
   while (rn != 0) {
     if (showinp) {
       std::printf(" note %d,\n", rn);
       pause_seconds(2);
     }
-    if (ntmet(rn)) break;
     // A record that cannot be read (past the end of the file) is reported by
     // the reader and then reads as empty, the last of its chain.
     std::memset(nterc, 0, sizeof nterc);
     read_note(ntrdf, rn);
-    const uint16_t nx = static_cast<uint16_t>(nterc[0] | nterc[1] << 8);
+    uint16_t nx = static_cast<uint16_t>(nterc[0] | nterc[1] << 8);
+    if (nx != 0 && ntmet(nx)) nx = 0;   // a loop: this record is the last
     ntrbc = 2;
     while (ntrbc < nterl) {
       ntrbc = gtntln();
@@ -128,9 +129,13 @@ int dspnts(const char* pfx, const char* tl, uint16_t fs) {
     }
     rn = nx;
   }
-  ntecn = 3;
-  while (ntlbg > 0)
+  // What is left: continuation lines, or the text of a last record that came
+  // out empty, which begins at its own indent.
+  if (!pgsp) ntecn = 3;
+  while (ntlbg > 0) {
     if (ptntln(pfx, tl) < 0) return 0;
+    ntecn = 3;
+  }
   return 1;
 }
 
