@@ -13,6 +13,8 @@
 
 #include "platform/platform.h"
 #include "platform/diagnostics.h"
+#include "dialogue/prompts.h"
+#include "reports/paging.h"
 #include "tokenizer/tokenizer.h"
 
 namespace kinkit {
@@ -24,6 +26,8 @@ void start_dialogue(const std::string& input) {
   ntk = -1;
   itk = 0;
   showinp = showmen = showdup = showqz = showwdf = 0;
+  dspnote("");
+  reset_output();
 }
 
 std::string make_temp_dir() {

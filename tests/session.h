@@ -7,8 +7,9 @@
 
 namespace kinkit {
 
-// A fresh dialogue: the memory console, cleared; the token queue and the
-// diagnostic switches as at start-up; `input` as everything the user types.
+// A fresh dialogue: the memory console, cleared; the token queue, the
+// diagnostic switches and the output state as at start-up; `input` as
+// everything the user types.
 void start_dialogue(const std::string& input);
 
 // Writes kinkit.cfg and four empty database files into dir (created).

@@ -5,6 +5,5 @@ namespace kinkit {
 
 void quiz() {}
 void wdfnd() {}
-void getprsp() {}
 
 }  // namespace kinkit
