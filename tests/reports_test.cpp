@@ -164,5 +164,43 @@ TEST(Reports, RelativesAlphabetically) {
   expect_report("3 4 3 2", 3, "relatives-3.lst");
 }
 
+// On the screen: "c" at the first break runs on, "r" at the end repeats the
+// list on a file, which then holds what the file of format 1 holds; "s" at
+// a break ends the list at once.
+TEST(Reports, ScreenRunsOnStopsAndRepeats) {
+  pafbuild::tmpdir d;
+  ashby().write(d.path);
+  session_result r = run_kinkit("2 4 3\ncr3 d.lst 1\n0\n", d.path);
+  ASSERT_EQ(r.status, 0) << r.out;
+  size_t p = r.out.find("Enter cr,c,s,h(help)\n");
+  EXPECT_NE(p, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Enter cr,c,s,h(help)", p + 1), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("the wheel in the spring flood.\n"), std::string::npos);
+  const std::string want =
+      slurp(std::string(KINKIT_SOURCE_DIR) + "/tests/expected/descendants-1.lst");
+  EXPECT_EQ(maskdate(slurp(d.path + "/d.lst")), want);
+
+  r = run_kinkit("3 4 3 2\ns\n0\n", d.path);
+  ASSERT_EQ(r.status, 0) << r.out;
+  p = r.out.find("Enter cr,c,s,h(help)\n");
+  ASSERT_NE(p, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Tom", p), std::string::npos) << r.out.substr(p);   // nothing after it
+  EXPECT_NE(r.out.find("Enter r to repeat with a different output option.", p), std::string::npos);
+}
+
+// Under the switch inp the starting person's entry is written while loading,
+// before any name is stored.
+TEST(Reports, StartingEntryWhileLoading) {
+  pafbuild::tmpdir d;
+  ashby().write(d.path);
+  session_result r = run_kinkit("9 3 e.lst 3\n10 on inp\n2 9 0\n0\n", d.path);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string want =
+      "(9)\r\n    self thru self\r\n    birth:   1950,\r\n"
+            "    Ann ran the caf\xc3\xa9 \xc2\xabZur M\xc3\xbchle\xc2\xbb on Main Street, where "
+            "cr\xc3\xaapes, r\xc3\xb6sti and soupe \xc3\xa0 \r\n";
+  EXPECT_EQ(slurp(d.path + "/e.lst").substr(0, want.size()), want);
+}
+
 }  // namespace
 }  // namespace kinkit
