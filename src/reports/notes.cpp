@@ -70,19 +70,20 @@ int gtntln() {
   return ntrbc;
 }
 
-// Widths count characters: a break character is one byte, and a cut never
-// falls inside a UTF-8 sequence.
+// Widths count characters and a cut never falls inside a UTF-8 sequence.
+// A break character is an ASCII byte, which no UTF-8 sequence holds, so the
+// search for it goes back byte by byte from the character at the room.
 int dlmpln() {
   const int bd = ntlmx - ntecn;
   const std::size_t n = ntln.size();
-  std::size_t o = 0, brk = 0;
-  int i = 0;
-  for (; o < n && i <= bd; ++i) {   // characters 0 to bd
-    if (i >= 1 && isbrk(ntln[o])) brk = o + 1;
-    o += static_cast<std::size_t>(utf8_len(ntln, o));
+  std::size_t o = 0;   // offset of character bd
+  for (int i = 0; i < bd && o < n; ++i) {
+    const auto c = static_cast<unsigned char>(ntln[o]);
+    o += c < 0x80 ? 1 : static_cast<std::size_t>(utf8_len(ntln, o));
   }
-  if (o >= n && i <= bd) return static_cast<int>(n);   // not longer than the room
-  if (brk) return static_cast<int>(brk);
+  if (o >= n) return static_cast<int>(n);   // not longer than the room
+  for (std::size_t k = o; k >= 1; --k)
+    if (isbrk(ntln[k])) return static_cast<int>(k + 1);
   return static_cast<int>(text_bytes(ntln, static_cast<std::size_t>(ntlmx)));
 }
 
