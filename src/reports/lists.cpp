@@ -10,6 +10,7 @@
 #include "dialogue/run_parameters.h"
 #include "graph/loader.h"
 #include "relationship/terms.h"
+#include "reports/destination.h"
 #include "reports/lines.h"
 #include "reports/notes.h"
 #include "reports/paging.h"
@@ -130,6 +131,7 @@ void dumprls() {
     dtmrl(r, trm);
     std::fprintf(otfp, " %10s%s thru %s\n", "", trm, r->tie ? getprnm(r->tie->rin) : "self");
   }
+  endotfp();   // the printer takes the dump as a job of its own; a file has it on disk
 }
 
 }  // namespace kinkit
