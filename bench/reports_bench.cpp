@@ -1,12 +1,10 @@
 // Tasks 1, 2 and 3 written to a disk file (a CR LF text stream, print
 // format 1) on a generated database of about 30,000 persons with dates,
 // places and notes: time per relative of each report, the load excluded.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,12 +16,16 @@
 #include "graph/loader.h"
 #include "graph/relatives.h"
 #include "pafbuild.h"
+#include "quiet.h"
 #include "platform/textfile.h"
 #include "reports/lists.h"
 #include "reports/paging.h"
 #include "reports/worksheets.h"
 
 using namespace kinkit;
+using bench::hush;
+using bench::say;
+using bench::unhush;
 
 namespace {
 
@@ -92,28 +94,6 @@ int build(pafbuild::pafdb& db, size_t n) {
     yr += 28;
   }
   return gens;
-}
-
-int quiet = -1;
-void hush() {
-  std::fflush(stdout);
-  quiet = dup(1);
-  int dn = open("/dev/null", O_WRONLY);
-  dup2(dn, 1);
-  close(dn);
-}
-void unhush() {
-  std::fflush(stdout);
-  dup2(quiet, 1);
-  close(quiet);
-}
-
-[[gnu::format(printf, 1, 2)]] void say(const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  std::vprintf(fmt, ap);
-  va_end(ap);
-  std::fflush(stdout);
 }
 
 using clk = std::chrono::steady_clock;
