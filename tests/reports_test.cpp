@@ -10,6 +10,9 @@
 #include <utility>
 
 #include "pafbuild.h"
+#include "report_capture.h"
+#include "reports/lists.h"
+#include "reports/worksheets.h"
 #include "session.h"
 
 namespace kinkit {
@@ -186,6 +189,61 @@ TEST(Reports, ScreenRunsOnStopsAndRepeats) {
   ASSERT_NE(p, std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Tom", p), std::string::npos) << r.out.substr(p);   // nothing after it
   EXPECT_NE(r.out.find("Enter r to repeat with a different output option.", p), std::string::npos);
+}
+
+// Whatever the page length, a page break (a form feed) never falls inside a
+// line: a marriage of the alphabetical list counts its second line before it
+// is begun, and "Appears several times" is counted after its event line ends.
+TEST(Reports, PageBreaksFallBetweenLines) {
+  pafbuild::tmpdir d;
+  ashby().write(d.path);
+  pafbuild::openpaf(d.path);
+  struct {
+    const char* args;
+    void (*task)();
+  } tasks[] = {{"4 2", dspwks}, {"4 3", dspdnds}, {"4 3 2", aphlsrls}};
+  for (const auto& t : tasks)
+    for (int16_t lm = 8; lm <= 64; ++lm) {
+      start_dialogue(t.args);
+      std::string out;
+      {
+        report_capture rc(lm);
+        testing::internal::CaptureStdout();
+        t.task();
+        testing::internal::GetCapturedStdout();
+        out = rc.text();
+      }
+      for (size_t p = out.find('\f'); p != std::string::npos; p = out.find('\f', p + 1))
+        ASSERT_EQ(out[p - 1], '\n') << t.args << ", page length " << lm << ":\n" << out.substr(0, p + 1);
+    }
+}
+
+// Generations deeper than 10 (the list) or 8 (the worksheet) are written like
+// the others, a note too however narrow its room.
+TEST(Reports, DeepGenerations) {
+  pafbuild::tmpdir d;
+  pafbuild::pafdb db;
+  int16_t p = db.addindv("Deep", "One", 'M');
+  for (int g = 2; g <= 30; ++g) {
+    int16_t c = db.addindv("Deep", "N" + std::to_string(g), 'M');
+    db.addchild(db.addfam(p, 0), c);
+    p = c;
+  }
+  db.person(p).notes = db.note({ntpiece("A note at the thirtieth generation, wrapped at twenty.")});
+  db.write(d.path);
+  session_result r = run_kinkit("9 3 d.lst 1\n2 1 29\n9 3 w.lst 1\n1 1 29\n0\n", d.path);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string l(87, ' '), w(115, ' '), e = l + "         ";
+  const std::string dl = slurp(d.path + "/d.lst"), wl = slurp(d.path + "/w.lst");
+  EXPECT_NE(dl.find(l + "30.DEEP,N30  (30)\r\n" + e + "A note at the \r\n" + e + "   thirtieth \r\n" +
+                    e + "   generation, \r\n" + e + "   wrapped at twenty.\r\n"),
+            std::string::npos)
+      << dl.substr(dl.size() - 600);
+  EXPECT_NE(wl.find(w + "30.DEEP,N30  (30)\r\n" + w +
+                    "    |b: dt          pl:              d: dt          pl:             \r\n" + w +
+                    "    |A note at the \r\n"),
+            std::string::npos)
+      << wl.substr(wl.size() - 900);
 }
 
 // Under the switch inp the starting person's entry is written while loading,
