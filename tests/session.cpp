@@ -43,6 +43,31 @@ void make_empty_database(const std::string& dir) {
     std::ofstream(dir + "/paf/" + f);
 }
 
+scoped_env::scoped_env(const char* n, const char* value) : name(n) {
+  const char* v = std::getenv(n);
+  had = v != nullptr;
+  if (had) old = v;
+  if (value)
+    setenv(n, value, 1);
+  else
+    unsetenv(n);
+}
+
+scoped_env::~scoped_env() {
+  if (had)
+    setenv(name.c_str(), old.c_str(), 1);
+  else
+    unsetenv(name.c_str());
+}
+
+scoped_cwd::scoped_cwd(const std::string& dir) : old(std::filesystem::current_path().string()) {
+  if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir " + dir + " failed");
+}
+
+scoped_cwd::~scoped_cwd() {
+  if (chdir(old.c_str()) != 0) std::abort();
+}
+
 session_result run_kinkit(const std::string& input, const std::string& dir,
                           const std::vector<std::string>& env) {
   std::string where = dir;

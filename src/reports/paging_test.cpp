@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
+#include "pafbuild.h"
 #include "platform/platform.h"
+#include "platform/text.h"
 #include "session.h"
 
 namespace kinkit {
@@ -84,6 +89,72 @@ TEST(Paging, BreakTypeOfOneReportDoesNotCarryToTheNext) {
   std::string out = masked(testing::internal::GetCapturedStdout());
   EXPECT_EQ(out, ctl + heading(" Test of") + entries(1, 20) + prompt + heading(" Test of") +
                      entries(21, 25) + ending);
+}
+
+std::string crlf(std::string s) {
+  for (std::size_t i = 0; (i = s.find('\n', i)) != std::string::npos; i += 2) s.insert(i, 1, '\r');
+  return s;
+}
+
+TEST(Paging, RepeatOnANewlyChosenDestination) {
+  pafbuild::tmpdir d;
+  scoped_cwd cwd(d.path);
+  const std::string h = heading(" Test of");
+  std::string out = on_screen(25, "\nr3 again.lst 1\n");
+  EXPECT_EQ(out, ctl + h + entries(1, 20) + prompt + h + entries(21, 25) + ending);
+  std::ifstream f("again.lst", std::ios::binary);
+  std::string file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(masked(file), crlf("\x12\x1b" "A\x0c\x1b" "2\n" + h + entries(1, 25)));
+  // The repeat is over; the format's page length stays.
+  EXPECT_EQ(bkty, 'w');
+  EXPECT_EQ(flty, 3);
+  EXPECT_EQ(lnmx, 60);
+
+  // "R" as "r"; the repeat on the screen runs on without waiting.
+  out = on_screen(25, "\nR1\n");
+  EXPECT_EQ(out, ctl + h + entries(1, 20) + prompt + h + entries(21, 25) + ending + ctl + h +
+                     entries(1, 20) + h + entries(21, 25) + ending);
+  EXPECT_EQ(bkty, 'r');
+  // The next report waits again.
+  testing::internal::CaptureStdout();
+  report(25);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(prompt), std::string::npos);
+  reset_output();
+}
+
+TEST(Paging, LongHeadingKeepsTitleAndDateAndCutsTheName) {
+  pafbuild::tmpdir d;
+  pafbuild::pafdb db;
+  // "MÜLLER,Johannesbaptist Maximilianus Frédéricéé": 46 characters.
+  int16_t rin = db.addindv("M\xc3\xbcller", "Johannesbaptist", 'M', "Maximilianus",
+                           "Fr\xc3\xa9" "d\xc3\xa9" "ric\xc3\xa9\xc3\xa9");
+  db.write(d.path);
+  pafbuild::openpaf(d.path);
+  reltyp r;
+  r.rin = rin;
+  struct {
+    const char* title;
+    std::string want;
+  } cases[] = {
+      {" DESCENDANTS DATA SHEET for",
+       " DESCENDANTS DATA SHEET for M\xc3\x9cLLER,Johannesbaptist Ma DATE\n"},
+      // The cut falls behind a two-byte letter.
+      {" Relatives of", " Relatives of M\xc3\x9cLLER,Johannesbaptist Maximilianus Fr\xc3\xa9 DATE\n"},
+  };
+  for (const auto& c : cases) {
+    start_dialogue("");
+    testing::internal::CaptureStdout();
+    izdsp(c.title, &r);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(text_chars(ttln), 79u) << c.title;
+    EXPECT_EQ(masked(ttln), c.want);
+  }
+  // A name that fits is whole.
+  testing::internal::CaptureStdout();
+  izdsp("T", &r);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(masked(ttln), "T M\xc3\x9cLLER,Johannesbaptist Maximilianus Fr\xc3\xa9" "d\xc3\xa9" "ric\xc3\xa9\xc3\xa9 DATE\n");
+  reset_output();
 }
 
 TEST(Paging, BlockThatDoesNotFitBeginsANewPage) {

@@ -3,7 +3,6 @@
 
 namespace kinkit {
 
-void quiz() {}
 void wdfnd() {}
 
 }  // namespace kinkit
