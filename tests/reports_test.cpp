@@ -225,7 +225,7 @@ TEST(Reports, DeepGenerations) {
   pafbuild::pafdb db;
   int16_t p = db.addindv("Deep", "One", 'M');
   for (int g = 2; g <= 30; ++g) {
-    int16_t c = db.addindv("Deep", "N" + std::to_string(g), 'M');
+    int16_t c = db.addindv("Deep", std::string("N").append(std::to_string(g)), 'M');
     db.addchild(db.addfam(p, 0), c);
     p = c;
   }
