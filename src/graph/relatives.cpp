@@ -10,6 +10,7 @@
 #include "graph/arena.h"
 #include "platform/diagnostics.h"
 #include "platform/format.h"
+#include "platform/text.h"
 
 namespace kinkit {
 
@@ -90,8 +91,8 @@ reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd) 
                 static_cast<void*>(r), rin, getprnm(0), r->sex, r->owm, r->prm, gu, gd);
   ++nbrels;
   if (nbrels % 50 == 0)
-    std::printf("Read relative%5d:%-30s in a-level %d, d-level %d\n", nbrels, getprnm(0),
-                gu, gd);
+    std::printf("Read relative%5d:%s in a-level %d, d-level %d\n", nbrels,
+                text_padr(getprnm(0), 30).c_str(), gu, gd);
   return r;
 }
 
