@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdarg>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include "graph/relatives.h"
 #include "graph/loader.h"
 #include "pafbuild.h"
+#include "quiet.h"
 #include "dialogue/run_parameters.h"
 #include "platform/platform.h"
 #include "reports/paging.h"
@@ -27,6 +27,9 @@
 #include "tokenizer/tokenizer.h"
 
 using namespace kinkit;
+using bench::hush;
+using bench::say;
+using bench::unhush;
 
 namespace {
 
@@ -163,20 +166,6 @@ void events(pafbuild::pafdb& db) {
           1722 + static_cast<int>(290 * static_cast<size_t>(db.fam[m].hu) / n), 1 + uni(12), 1 + uni(28));
 }
 
-int quiet = -1;
-void hush() {
-  std::fflush(stdout);
-  quiet = dup(1);
-  int dn = open("/dev/null", O_WRONLY);
-  dup2(dn, 1);
-  close(dn);
-}
-void unhush() {
-  std::fflush(stdout);
-  dup2(quiet, 1);
-  close(quiet);
-}
-
 using clk = std::chrono::steady_clock;
 double secs(clk::time_point a, clk::time_point b) {
   return std::chrono::duration<double>(b - a).count();
@@ -225,15 +214,6 @@ double timesrt(int16_t np) {
   srtnms();
   auto b = clk::now();
   return secs(a, b);
-}
-
-// A report line, shown at once: standard output is fully buffered.
-[[gnu::format(printf, 1, 2)]] void say(const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  std::vprintf(fmt, ap);
-  va_end(ap);
-  std::fflush(stdout);
 }
 
 // A field of /proc/<pid>/io (syscr: read system calls, syscw: writes).
