@@ -25,6 +25,7 @@ struct fmtd {
   int w = 0;
 };
 inline void fmtadd(std::string& s, std::string_view t) { s += t; }
+inline void fmtadd(std::string& s, const char* t) { s += t ? t : "(null)"; }   // as printf's %s
 inline void fmtadd(std::string& s, char c) { s += c; }
 inline void fmtadd(std::string& s, const fmtd& d) { fmtint(s, d.v, d.w); }
 // The line buffer of fmtcat, reused.

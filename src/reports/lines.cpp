@@ -5,6 +5,7 @@
 
 #include "database/events.h"
 #include "database/names_dates.h"
+#include "platform/format.h"
 #include "platform/text.h"
 #include "reports/paging.h"
 
@@ -12,30 +13,27 @@ namespace kinkit {
 
 void dsprid(const char* pfx, const char* tl, const reltyp* r, const char* sfx) {
   if (!r) {
-    std::fprintf(otfp, "%s%s                  %s", pfx, tl, sfx);
+    fmtcat(otfp, pfx, tl, "                  ", sfx);
     return;
   }
-  std::fprintf(otfp, "%s%s%s(%d)%s", pfx, tl, getprnm(r->rin), r->rin, sfx);
+  fmtcat(otfp, pfx, tl, getprnm(r->rin), '(', fmtd{r->rin}, ')', sfx);
 }
 
 void dmprid(const char* pfx, const char* tl, const reltyp* r) {
   if (!r) {
-    std::fprintf(otfp, "%s%s NULL ", pfx, tl);
+    fmtcat(otfp, pfx, tl, " NULL ");
     return;
   }
-  std::fprintf(otfp, "%s%s%6d %s(%d) +%d -%d ", pfx, tl, r->sqn,
-               text_padr(getprnm(r->rin), 25).c_str(), r->rin, r->gu, r->gd);
-  std::fprintf(otfp, "  sp:%d tie:%d fm:%d  ys:%d\n", r->sp, r->tie ? r->tie->sqn : 0,
-               r->fsmrf ? r->fsmrf->sqn : 0, r->ysib ? r->ysib->sqn : 0);
+  fmtcat(otfp, pfx, tl, fmtd{r->sqn, 6}, ' ', text_padr(getprnm(r->rin), 25), '(', fmtd{r->rin},
+         ") +", fmtd{r->gu}, " -", fmtd{r->gd}, "   sp:", fmtd{r->sp}, " tie:",
+         fmtd{r->tie ? r->tie->sqn : 0}, " fm:", fmtd{r->fsmrf ? r->fsmrf->sqn : 0}, "  ys:",
+         fmtd{r->ysib ? r->ysib->sqn : 0}, '\n');
 }
 
 void dspev(const char* pfx, const char* tl, const eventstr* e, const char* sfx) {
   char dt[13], pl[81];
   getev(e, dt, pl);
-  std::string ln = tl;
-  ln += *dt ? dt : "dt          ";
-  ln += *pl ? pl : "pl:             ";
-  std::fprintf(otfp, "%s%s%s", pfx, ln.c_str(), sfx);
+  fmtcat(otfp, pfx, tl, *dt ? dt : "dt          ", *pl ? pl : "pl:             ", sfx);
 }
 
 int showev(const char* pfx, const char* tl, const eventstr* e, const char* sfx) {
@@ -43,7 +41,7 @@ int showev(const char* pfx, const char* tl, const eventstr* e, const char* sfx) 
   getev(e, dt, pl);
   if (!*dt && !*pl) return -1;
   if (!countdl(1)) return 0;
-  std::fprintf(otfp, "%s%s%s,%s%s", pfx, tl, dt, pl, sfx);
+  fmtcat(otfp, pfx, tl, dt, ',', pl, sfx);
   return 1;
 }
 
@@ -59,7 +57,7 @@ void dspnpd(const char* pfx, int n) {
 }
 
 void dsptx(const char* pfx, const char* tl, const char* ed) {
-  std::fprintf(otfp, "%s%s%s\n", pfx, tl, ed);
+  fmtcat(otfp, pfx, tl, ed, '\n');
 }
 
 }  // namespace kinkit

@@ -13,6 +13,7 @@
 #include "reports/destination.h"
 #include "reports/lines.h"
 #include "reports/notes.h"
+#include "platform/format.h"
 #include "reports/paging.h"
 
 namespace kinkit {
@@ -46,7 +47,7 @@ int shwrel(const char* pfx, const char* tl, const reltyp* r) {
   showev(epfx.c_str(), "birth: ", &inrc.birth, "\n");
   if (r->dup) {
     if (!countdl(1)) return 0;
-    std::fprintf(otfp, "%s previously encountered. See above\n", epfx.c_str());
+    fmtcat(otfp, epfx, " previously encountered. See above\n");
     return 1;
   }
   showev(epfx.c_str(), "death: ", &inrc.death, "\n");
@@ -61,9 +62,9 @@ int shwspe(const char* pfx, const char*, const reltyp* r, int16_t mrin) {
   if (w == 0) return 0;
   if (w == -1) {
     if (!countdl(1)) return 0;
-    std::fprintf(otfp, "%s  married ", pfx);
+    fmtcat(otfp, pfx, "  married ");
   }
-  std::fprintf(otfp, "(%d)\n", mrin);
+  fmtcat(otfp, '(', fmtd{mrin}, ")\n");
   return r ? shwrel(pfx, "  ", r) : 1;
 }
 
@@ -88,12 +89,12 @@ void aphlsrls() {
 
 int dsprel(const reltyp* r) {
   if (!countdl(1)) return 0;
-  std::fprintf(otfp, "%s(%d)\n", r->nme, r->rin);
+  fmtcat(otfp, r->nme, '(', fmtd{r->rin}, ")\n");
   char trm[rlmx];
   for (const reltyp* d = r; d; d = d->nxd) {
     dtmrl(d, trm);
     if (!countdl(1)) return 0;
-    std::fprintf(otfp, "    %s thru %s\n", trm, d->tie ? d->tie->nme : "self");
+    fmtcat(otfp, "    ", trm, " thru ", d->tie ? d->tie->nme : "self", '\n');
   }
   shwmrs("    ", r);
   read_indv(r->rin);
@@ -115,10 +116,10 @@ int shwmrs(const char* pfx, const reltyp* r) {
     const bool ev = *dt || *pl;
     if (!countdl(1)) return 0;
     if (ev && !countdl(1)) return 0;
-    std::fprintf(otfp, "%smarried(%d) ", pfx, mrin);
+    fmtcat(otfp, pfx, "married(", fmtd{mrin}, ") ");
     dsprid("", "", spsin(r, m), "");
-    if (ev) std::fprintf(otfp, "  %s,%s", dt, pl);
-    std::fprintf(otfp, "\n");
+    if (ev) fmtcat(otfp, "  ", dt, ',', pl);
+    std::fputc('\n', otfp);
   }
   return 1;
 }
@@ -129,7 +130,8 @@ void dumprls() {
   for (const reltyp* r = fsrl; r; r = r->nxr) {
     dmprid("", "", r);
     dtmrl(r, trm);
-    std::fprintf(otfp, " %10s%s thru %s\n", "", trm, r->tie ? getprnm(r->tie->rin) : "self");
+    // " %10s%s thru %s\n" with an empty text for %10s
+    fmtcat(otfp, "           ", trm, " thru ", r->tie ? getprnm(r->tie->rin) : "self", '\n');
   }
   endotfp();   // the printer takes the dump as a job of its own; a file has it on disk
 }

@@ -8,6 +8,7 @@
 #include "database/records.h"
 #include "platform/diagnostics.h"
 #include "platform/platform.h"
+#include "platform/format.h"
 #include "platform/text.h"
 #include "reports/paging.h"
 
@@ -89,10 +90,9 @@ int dlmpln() {
 
 int ptntln(const char* pfx, const char* tl) {
   const int prl = dlmpln();
-  std::string ln = ntecn ? "   " : "";
-  ln.append(ntln, 0, static_cast<std::size_t>(prl));
+  const char* ind = ntecn ? "   " : "";
   if (!countdl(1)) return -1;
-  std::fprintf(otfp, "%s%s%s\n", pfx, tl, ln.c_str());
+  fmtcat(otfp, pfx, tl, ind, std::string_view(ntln).substr(0, static_cast<std::size_t>(prl)), '\n');
   ntln.erase(0, static_cast<std::size_t>(prl));
   ntlbg = static_cast<int>(ntln.size());
   return ntlbg;

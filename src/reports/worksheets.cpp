@@ -8,6 +8,7 @@
 #include "dialogue/run_parameters.h"
 #include "reports/lines.h"
 #include "reports/notes.h"
+#include "platform/format.h"
 #include "reports/paging.h"
 
 namespace kinkit {
@@ -85,8 +86,8 @@ void wssspe(const char* pfx, const reltyp* r, int16_t mrin) {
   countdl(5);   // written whole: a stop takes effect at the next person
   if (mrin != 0) read_marr(mrin);
   dspev(pfx, " married ", mrin != 0 ? &fmrc.mrg : nullptr, " ");
-  if (mrin != 0) std::fprintf(otfp, "(%d)", mrin);
-  std::fprintf(otfp, "\n");
+  if (mrin != 0) fmtcat(otfp, '(', fmtd{mrin}, ')');
+  std::fputc('\n', otfp);
   if (r) read_indv(r->rin);
   dsprid(pfx, " ", r, "\n");
   dspev(pfx, "   |b: ", r ? &inrc.birth : nullptr, "");
