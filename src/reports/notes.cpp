@@ -64,7 +64,10 @@ int gtntln() {
     ++ntrbc;
   }
   const int bg = ntrbc;
-  while (ntrbc < nterl && nterc[ntrbc] != 0) ++ntrbc;
+  if (ntrbc < nterl) {   // to the NUL that ends the piece, or the record's end
+    const void* z = std::memchr(nterc + ntrbc, 0, static_cast<std::size_t>(nterl - ntrbc));
+    ntrbc = z ? static_cast<int>(static_cast<const uint8_t*>(z) - nterc) : nterl;
+  }
   ntln.resize(static_cast<std::size_t>(ntlbg));
   ntln.append(reinterpret_cast<const char*>(nterc) + bg, static_cast<std::size_t>(ntrbc - bg));
   ntlbg = static_cast<int>(ntln.size());
