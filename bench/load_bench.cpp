@@ -19,6 +19,7 @@
 #include "graph/relatives.h"
 #include "graph/loader.h"
 #include "pafbuild.h"
+#include "notes.h"
 #include "quiet.h"
 #include "dialogue/run_parameters.h"
 #include "platform/platform.h"
@@ -130,8 +131,6 @@ int16_t build(pafbuild::pafdb& db, size_t n, int& gens) {
 
 const char* const towns[] = {"Alder Falls", "Iverly", "Harrow Cross", "Dunmore Ford", "Cold Spring",
                              "Marsh End", "Kelby"};
-const char* const words[] = {"farmed", "the", "upper", "valley", "and", "kept", "the", "mill",
-                             "running;", "moved", "to", "town,", "taught", "school", "in", "1880."};
 
 // What the reports show of a person: a birth (date, and a place most of the
 // time), a death before 1940, a marriage date for most families, and a note
@@ -148,17 +147,7 @@ void events(pafbuild::pafdb& db) {
       r.death.evdate = pafbuild::mkdate(yr + 40 + uni(50), uni(13), 0);
       if (uni(2)) r.death.plx1 = db.name(towns[uni(std::size(towns))]);
     }
-    if (uni(3) == 0) {
-      std::vector<std::string> rc(1 + uni(3));
-      for (std::string& t : rc) {
-        while (t.size() < 200) {
-          std::string p = "\1";
-          for (size_t k = 20 + uni(100); p.size() < k;) p += std::string(words[uni(16)]) + " ";
-          t += p + '\0';
-        }
-      }
-      r.notes = db.note(rc);
-    }
+    if (uni(3) == 0) r.notes = db.note(bench::note(uni));
   }
   for (size_t m = 1; m < db.fam.size(); ++m)
     if (uni(4) && db.fam[m].hu)

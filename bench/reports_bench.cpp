@@ -16,6 +16,7 @@
 #include "graph/loader.h"
 #include "graph/relatives.h"
 #include "pafbuild.h"
+#include "notes.h"
 #include "quiet.h"
 #include "platform/textfile.h"
 #include "reports/lists.h"
@@ -40,21 +41,6 @@ const char* const surs[] = {"Adams", "Baker", "Clark", "Davis", "Evans", "Frank"
 const char* const givs[] = {"Ann", "Bob", "Cora", "Dan", "Eva", "Fred", "Gail", "Hugo",
                             "Ida", "Jack", "Kim", "Leo", "Mae", "Ned", "Opal", "Paul"};
 const char* const towns[] = {"Alder Falls", "Iverly", "Harrow Cross", "Dunmore Ford", "Cold Spring"};
-const char* const words[] = {"farmed", "the", "upper", "valley", "and", "kept", "the", "mill",
-                             "running;", "moved", "to", "town,", "taught", "school", "in", "1880."};
-
-// A note of 1 to 3 records, pieces of 20 to 120 characters.
-std::vector<std::string> note() {
-  std::vector<std::string> rc(1 + uni(3));
-  for (std::string& r : rc) {
-    while (r.size() < 200) {
-      std::string p = "\1";
-      for (size_t n = 20 + uni(100); p.size() < n;) p += std::string(words[uni(16)]) + " ";
-      r += p + '\0';
-    }
-  }
-  return rc;
-}
 
 // A person with a birth (a date, a town most of the time), a death for some
 // and a note for one in three.
@@ -64,7 +50,7 @@ int16_t person(pafbuild::pafdb& db, const std::string& sn, char sx, int yr) {
   r.birth.evdate = pafbuild::mkdate(yr, 1 + uni(12), uni(29));
   if (uni(4)) r.birth.plx1 = db.name(towns[uni(5)]);
   if (yr < 1940) r.death.evdate = pafbuild::mkdate(yr + 40 + uni(50), uni(13), 0);
-  if (uni(3) == 0) r.notes = db.note(note());
+  if (uni(3) == 0) r.notes = db.note(bench::note(uni));
   return p;
 }
 
