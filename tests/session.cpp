@@ -13,6 +13,8 @@
 
 #include "platform/platform.h"
 #include "platform/diagnostics.h"
+#include "dialogue/prompts.h"
+#include "reports/paging.h"
 #include "tokenizer/tokenizer.h"
 
 namespace kinkit {
@@ -24,6 +26,8 @@ void start_dialogue(const std::string& input) {
   ntk = -1;
   itk = 0;
   showinp = showmen = showdup = showqz = showwdf = 0;
+  dspnote("");
+  reset_output();
 }
 
 std::string make_temp_dir() {
@@ -37,6 +41,31 @@ void make_empty_database(const std::string& dir) {
   std::ofstream(dir + "/kinkit.cfg") << "paf\\\n";
   for (const char* f : {"indiv2.dat", "marr2.dat", "name2.dat", "notes2.dat"})
     std::ofstream(dir + "/paf/" + f);
+}
+
+scoped_env::scoped_env(const char* n, const char* value) : name(n) {
+  const char* v = std::getenv(n);
+  had = v != nullptr;
+  if (had) old = v;
+  if (value)
+    setenv(n, value, 1);
+  else
+    unsetenv(n);
+}
+
+scoped_env::~scoped_env() {
+  if (had)
+    setenv(name.c_str(), old.c_str(), 1);
+  else
+    unsetenv(name.c_str());
+}
+
+scoped_cwd::scoped_cwd(const std::string& dir) : old(std::filesystem::current_path().string()) {
+  if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir " + dir + " failed");
+}
+
+scoped_cwd::~scoped_cwd() {
+  if (chdir(old.c_str()) != 0) std::abort();
 }
 
 session_result run_kinkit(const std::string& input, const std::string& dir,

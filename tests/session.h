@@ -7,8 +7,9 @@
 
 namespace kinkit {
 
-// A fresh dialogue: the memory console, cleared; the token queue and the
-// diagnostic switches as at start-up; `input` as everything the user types.
+// A fresh dialogue: the memory console, cleared; the token queue, the
+// diagnostic switches and the output state as at start-up; `input` as
+// everything the user types.
 void start_dialogue(const std::string& input);
 
 // Writes kinkit.cfg and four empty database files into dir (created).
@@ -27,5 +28,24 @@ session_result run_kinkit(const std::string& input, const std::string& dir = "",
 
 // A new empty folder under the system's temporary directory.
 std::string make_temp_dir();
+
+// Sets (or, with nullptr, unsets) an environment variable until scope end.
+struct scoped_env {
+  scoped_env(const char* name, const char* value);
+  ~scoped_env();
+  scoped_env(const scoped_env&) = delete;
+  scoped_env& operator=(const scoped_env&) = delete;
+  std::string name, old;
+  bool had = false;
+};
+
+// Runs in another folder until scope end.
+struct scoped_cwd {
+  explicit scoped_cwd(const std::string& dir);
+  ~scoped_cwd();
+  scoped_cwd(const scoped_cwd&) = delete;
+  scoped_cwd& operator=(const scoped_cwd&) = delete;
+  std::string old;
+};
 
 }  // namespace kinkit

@@ -15,9 +15,29 @@ const char* const jobs[7] = {
     "0.Exit",
 };
 
+namespace {
+
+std::string note;  // shown by the next dspsel
+
+void shownote() {
+  if (note.empty()) return;
+  gotoxy(5, 8);
+  clreol();
+  cprintf("%s", note.c_str());
+  note.clear();
+}
+
+}  // namespace
+
+void dspnote(const std::string& s) { note = s; }
+
 int16_t dspsel(int16_t nln, const char* const* pm) {
-  if (itk < ntk) return 1;
+  if (itk < ntk) {
+    shownote();
+    return 1;
+  }
   clrscr();
+  shownote();
   int n = nln < 0 ? -nln : nln;
   for (int j = 0; j < n; ++j) {
     gotoxy(20, 10 + j);

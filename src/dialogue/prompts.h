@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace kinkit {
 
@@ -12,6 +13,9 @@ extern const char* const jobs[7];  // the lines of the task menu
 // "ENTER SELECTION:  " two rows below them; reads a line. 1 at once when an
 // answer is pending; else what rdandpr gives (0 at end of input).
 int16_t dspsel(int16_t nln, const char* const* pm);
+// A line shown once, at column 5, row 8, by the next dspsel: above the menu
+// it draws, or on the screen as it stands when its answer is pending.
+void dspnote(const std::string& s);
 // dspsel, then the pending number, or df (a pending word stays pending).
 int16_t solint(int16_t nln, int16_t df, const char* const* pm);
 // The pending number, else asks "s default=df" and reads a line; a pending

@@ -246,14 +246,53 @@ void term_feed(char ch) {
   ty = cy;
 }
 
-ssize_t stdout_write(void*, const char* buf, std::size_t n) {
-  write_all(buf, n);
-  for (std::size_t i = 0; i < n; ++i)
-    if (be == backend::terminal) term_feed(buf[i]);
-  if (n > 0) {
-    last_out = buf[n - 1];
+std::string held;  // the start of a UTF-8 character that the next write may end
+
+// Bytes of a UTF-8 character still missing after the last of s[0..n).
+std::size_t incomplete_tail(const char* s, std::size_t n) {
+  for (std::size_t k = 1; k <= 3 && k <= n; ++k) {
+    auto u = static_cast<unsigned char>(s[n - k]);
+    if ((u & 0xc0) == 0x80) continue;
+    std::size_t need = u >= 0xc2 && u < 0xe0 ? 2 : u >= 0xe0 && u < 0xf0 ? 3 : u >= 0xf0 && u < 0xf5 ? 4 : 1;
+    return need > k ? k : 0;
+  }
+  return 0;
+}
+
+// Text for the screen: valid UTF-8 as it is, any other byte as its code page
+// 437 letter; control characters other than the terminal's line and page
+// moves are blanks, so no text can send the terminal a command.
+void show_out(const std::string& s) {
+  std::string out = display_text(s);
+  for (char& ch : out) {
+    unsigned char u = static_cast<unsigned char>(ch);
+    bool move = u >= '\a' && u <= '\r';  // bell, backspace, tab, line, page, return
+    if ((u < ' ' && !move) || u == 0x7f) ch = ' ';
+  }
+  write_all(out.data(), out.size());
+  if (be == backend::terminal)
+    for (char ch : out) term_feed(ch);
+  if (!out.empty()) {
+    last_out = out.back();
     last_ours = false;
   }
+}
+
+void flush_held() {
+  if (held.empty()) return;
+  std::string s;
+  s.swap(held);
+  show_out(s);
+}
+
+ssize_t stdout_write(void*, const char* buf, std::size_t n) {
+  std::string s;
+  s.swap(held);
+  s.append(buf, n);
+  std::size_t keep = incomplete_tail(s.data(), s.size());
+  held.assign(s, s.size() - keep, keep);
+  s.resize(s.size() - keep);
+  show_out(s);
   return static_cast<ssize_t>(n);
 }
 
@@ -266,6 +305,7 @@ void begin() {
   ensure_open();
   if (be == backend::memory) return;
   std::fflush(stdout);
+  flush_held();
   if (be == backend::terminal && wrap_pending && cx == ncols) {
     // Console output goes on where the terminal would put the next character.
     cx = 1;
@@ -342,6 +382,7 @@ void console_use_memory() {
 void console_restore() {
   if (be == backend::unset || be == backend::memory) return;
   std::fflush(stdout);
+  flush_held();
   tty_restore_modes();
   if (be == backend::terminal) {
     emit("\033[0m", 4);

@@ -176,5 +176,21 @@ TEST(Console, AUtf8CharacterTakesOneCell) {
   EXPECT_EQ(wherex(), 20);  // 16 characters, a bar, a stray byte, a bar
 }
 
+// Standard output on the screen: a byte that is not UTF-8 shows as its code
+// page 437 letter, a UTF-8 character split between two writes stays whole,
+// and no control character reaches the terminal as a command.
+TEST(Console, ScreenTextShowsOtherBytesAsCodePage437) {
+  testing::internal::CaptureStdout();
+  console_open();
+  std::fputs("M\x81ller \xc3", stdout);
+  std::fflush(stdout);
+  std::fputs("\xbc \033]0;x\a\x0e\x0f" "0\f\n", stdout);
+  std::fputs("end \xc3", stdout);  // left open at the end
+  console_restore();
+  std::string out = testing::internal::GetCapturedStdout();
+  console_use_memory();
+  EXPECT_EQ(out, "M\xc3\xbcller \xc3\xbc  ]0;x\a  0\f\nend \xe2\x94\x9c");
+}
+
 }  // namespace
 }  // namespace kinkit

@@ -8,6 +8,5 @@ void dspdnds() {}
 void aphlsrls() {}
 void quiz() {}
 void wdfnd() {}
-void getprsp() {}
 
 }  // namespace kinkit

@@ -1,0 +1,23 @@
+// The printer, the stream behind "PRN". It is a text stream (CR LF line
+// ends) whose bytes are kept until a job ends: at the end of each report
+// (prn_endjob) and when the stream is closed. A job's bytes go, as they
+// are, to the file KINKIT_PRN names (appended; the file is emptied the
+// first time the program opens the printer), else to the print spooler lp.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace kinkit {
+
+// The printer stream, or nullptr with one line saying why in err.
+std::FILE* prn_open(std::string& err);
+// The bytes written since the last job become a job. An empty text, or one
+// line saying why the printer did not take the job.
+std::string prn_endjob(std::FILE* f);
+// Ends the last job and closes the stream; as prn_endjob.
+std::string prn_close(std::FILE* f);
+// f is a printer stream.
+bool is_prn(std::FILE* f);
+
+}  // namespace kinkit

@@ -1,0 +1,82 @@
+#include "platform/textfile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+namespace kinkit {
+
+namespace {
+
+ssize_t crlf_write(void* c, const char* buf, std::size_t n) {
+  auto* s = static_cast<text_sink*>(c);
+  std::string out;
+  out.reserve(n + n / 16 + 2);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (buf[i] == '\n') out += '\r';
+    out += buf[i];
+  }
+  if (!s->put(s->ctx, out.data(), out.size())) return -1;
+  return static_cast<ssize_t>(n);
+}
+
+int crlf_close(void* c) {
+  auto* s = static_cast<text_sink*>(c);
+  int r = s->done ? s->done(s->ctx) : 0;
+  delete s;
+  return r;
+}
+
+bool fd_put(void* ctx, const char* p, std::size_t n) {
+  return write_fd(static_cast<int>(reinterpret_cast<std::intptr_t>(ctx)), p, n);
+}
+
+int fd_done(void* ctx) { return close(static_cast<int>(reinterpret_cast<std::intptr_t>(ctx))); }
+
+}  // namespace
+
+bool write_fd(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+std::FILE* text_stream(const text_sink& sink) {
+  auto* s = new text_sink(sink);
+  cookie_io_functions_t io{};
+  io.write = crlf_write;
+  io.close = crlf_close;
+  std::FILE* f = fopencookie(s, "w", io);
+  if (!f) delete s;
+  return f;
+}
+
+std::FILE* open_text_file(const char* path, std::string& err) {
+  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    err = std::strerror(errno);
+    return nullptr;
+  }
+  text_sink s;
+  s.ctx = reinterpret_cast<void*>(static_cast<std::intptr_t>(fd));
+  s.put = fd_put;
+  s.done = fd_done;
+  std::FILE* f = text_stream(s);
+  if (!f) {
+    err = std::strerror(errno);
+    close(fd);
+  }
+  return f;
+}
+
+}  // namespace kinkit

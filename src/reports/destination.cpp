@@ -1,0 +1,171 @@
+#include "reports/destination.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "database/database.h"
+#include "dialogue/prompts.h"
+#include "platform/platform.h"
+#include "platform/printer.h"
+#include "platform/text.h"
+#include "platform/textfile.h"
+#include "reports/paging.h"
+#include "tokenizer/tokenizer.h"
+
+namespace kinkit {
+
+const char* const fls[4] = {"CHOOSE OUTPUT DESTINATION", "  1.implies screen",
+                            "  2.implies printer", "  3.implies disk file"};
+const char* const fnm[1] = {"ENTER FILE NAME "};
+const char* const fms[5] = {"CHOOSE PRINT FORMAT", "  1.Normal font, 6 lines per inch",
+                            "  2.Condensed font, 8 lines per inch",
+                            "  3.Condensed font, 10 lines per inch",
+                            " cr(default) no change. Retain current format"};
+
+namespace {
+
+struct prfmt {
+  char ctl[8];
+  int16_t lnmx;
+};
+const prfmt prfmts[3] = {
+    {{18, 27, 65, 12, 27, 50}, 60},
+    {{15, 27, 50}, 60},
+    {{15, 27, 48}, 80},
+};
+
+std::string otfn;  // the disk file in otfp
+
+// The menu comes again with the reason shown, not answered by what was
+// typed after the refused answer.
+void refuse(const std::string& why) {
+  dspnote(why);
+  itk = static_cast<int16_t>(ntk + 1);
+}
+
+// The same file as descriptor fd.
+bool same_file(const struct stat& st, int fd) {
+  struct stat o;
+  return fd >= 0 && fstat(fd, &o) == 0 && o.st_dev == st.st_dev && o.st_ino == st.st_ino;
+}
+
+// The configuration file or an open database file: never written over.
+bool dbfile(const std::string& name) {
+  struct stat st;
+  if (stat(name.c_str(), &st) != 0) return false;
+  struct stat cf;
+  if (stat("kinkit.cfg", &cf) == 0 && cf.st_dev == st.st_dev && cf.st_ino == st.st_ino)
+    return true;
+  for (rcdftyp* df : {inrdf, fmrdf, nmrdf, ntrdf})
+    if (df && same_file(st, df->fd)) return true;
+  return false;
+}
+
+// The file name typed: a word, and "." with an extension word. False when
+// no name was given (the menu is asked again with what is pending).
+bool getfnm(std::string& nm, std::string& ex) {
+  if (dspsel(-1, fnm) == 0) return false;
+  char w[linesz];
+  if (!tkt(tkbv, w)) return false;
+  nm = w;
+  ex.clear();
+  if (tkv(".") && tkt(tkbv, w)) ex = w;
+  return true;
+}
+
+// The format menu; Enter (or a word) keeps the control string and page length.
+void getfmt() {
+  for (;;) {
+    fmty = solint(5, 0, fms);
+    if (fmty >= 1 && fmty <= 3) {
+      const prfmt& f = prfmts[fmty - 1];
+      std::memset(ctlstg, 0, sizeof ctlstg);
+      std::memcpy(ctlstg, f.ctl, std::strlen(f.ctl));
+      lnmx = f.lnmx;
+      return;
+    }
+    if (fmty == 0) return;
+  }
+}
+
+}  // namespace
+
+void getprsp() {
+  static bool closer_set = false;
+  if (!closer_set) {
+    closer_set = true;
+    on_stop(clsotfp);  // the last printer job is taken, the last file whole
+  }
+  for (;;) {
+    flty = solint(4, 1, fls);
+    if (flty == 1) {
+      clsotfp();
+      lnmx = 24;
+      return;
+    }
+    if (flty == 2) {
+      clsotfp();
+      std::string err;
+      std::FILE* f = prn_open(err);
+      if (!f) {
+        refuse(err);
+        continue;
+      }
+      otfp = f;
+    } else if (flty == 3) {
+      std::string nm, ex;
+      if (!getfnm(nm, ex)) continue;
+      std::string fn = ex.empty() ? nm : nm + "." + ex;
+      if (text_chars(fn) > otfnmx || text_chars(ex) > fexmx) {
+        refuse("File name too long: at most 39 characters in all, an extension at most 3");
+        continue;
+      }
+      if (dbfile(fn)) {
+        refuse(fn + " belongs to the database; choose another name");
+        continue;
+      }
+      clsotfp();
+      std::string err;
+      std::FILE* f = open_text_file(fn.c_str(), err);
+      if (!f) {
+        refuse("Cannot open " + fn + ": " + err);
+        continue;
+      }
+      otfp = f;
+      otfn = fn;
+    } else {
+      continue;
+    }
+    getfmt();
+    return;
+  }
+}
+
+void endotfp() {
+  if (otfp == stdout) return;
+  if (is_prn(otfp)) {
+    std::string why = prn_endjob(otfp);
+    if (!why.empty()) dspnote(why);
+  } else if (std::fflush(otfp) != 0 || std::ferror(otfp)) {
+    dspnote("Could not write the report to " + otfn + ": " + std::strerror(errno));
+    std::clearerr(otfp);
+  }
+}
+
+void clsotfp() {
+  if (otfp == stdout) return;
+  std::FILE* f = otfp;
+  otfp = stdout;
+  if (is_prn(f)) {
+    std::string why = prn_close(f);
+    if (!why.empty()) dspnote(why);
+  } else if (std::fclose(f) != 0) {
+    dspnote("Could not write the report to " + otfn + ": " + std::strerror(errno));
+  }
+}
+
+}  // namespace kinkit

@@ -1,0 +1,231 @@
+#include "reports/destination.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "dialogue/prompts.h"
+#include "pafbuild.h"
+#include "platform/platform.h"
+#include "reports/paging.h"
+#include "session.h"
+#include "tokenizer/tokenizer.h"
+
+namespace kinkit {
+namespace {
+
+const std::string fmt1 = "\x12\x1b" "A\x0c\x1b" "2";
+const std::string fmt2 = "\x0f\x1b" "2";
+const std::string fmt3 = "\x0f\x1b" "0";
+
+std::string slurp(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+bool shown(const std::string& text) {
+  for (int r = 1; r <= 25; ++r)
+    if (screen_row(r).find(text) != std::string::npos) return true;
+  return false;
+}
+
+// The line shown above the menu, at column 5 of row 8.
+std::string note() {
+  std::string r = screen_row(8).substr(4);
+  return r.substr(0, r.find_last_not_of(' ') + 1);
+}
+
+// Runs in a fresh folder; the output state is put back at the end.
+struct scene {
+  pafbuild::tmpdir d;
+  scoped_cwd cwd{d.path};
+  ~scene() { reset_output(); }
+};
+
+TEST(Getprsp, PrinterAndFormatInOneLine) {
+  scene s;
+  scoped_env prn("KINKIT_PRN", "prn.out");
+  start_dialogue("2 3\n");
+  getprsp();
+  EXPECT_EQ(flty, 2);
+  EXPECT_EQ(fmty, 3);
+  EXPECT_EQ(lnmx, 80);
+  EXPECT_EQ(std::string(ctlstg), fmt3);
+  EXPECT_NE(otfp, stdout);
+  EXPECT_TRUE(shown("CHOOSE OUTPUT DESTINATION"));
+  EXPECT_FALSE(shown("CHOOSE PRINT FORMAT"));
+}
+
+TEST(Getprsp, MenusStandAtTheirPlaces) {
+  scene s;
+  start_dialogue("3\nout.lst\n\n");
+  getprsp();
+  // The format menu is the last one drawn.
+  const char* lines[5] = {"CHOOSE PRINT FORMAT", "  1.Normal font, 6 lines per inch",
+                          "  2.Condensed font, 8 lines per inch",
+                          "  3.Condensed font, 10 lines per inch",
+                          " cr(default) no change. Retain current format"};
+  for (int j = 0; j < 5; ++j) EXPECT_EQ(screen_row(10 + j).substr(19, std::strlen(lines[j])), lines[j]);
+  EXPECT_EQ(screen_row(17).substr(19, 18), "ENTER SELECTION:  ");
+  EXPECT_EQ(std::string(fls[0]), "CHOOSE OUTPUT DESTINATION");
+  EXPECT_EQ(std::string(fls[1]), "  1.implies screen");
+  EXPECT_EQ(std::string(fls[2]), "  2.implies printer");
+  EXPECT_EQ(std::string(fls[3]), "  3.implies disk file");
+  EXPECT_EQ(std::string(fnm[0]), "ENTER FILE NAME ");
+
+  start_dialogue("3\n");
+  getprsp();  // the name prompt stands alone; the end of input gives the screen
+  EXPECT_EQ(flty, 1);
+}
+
+TEST(Getprsp, NameWithoutDotLeavesTheExtensionWordPending) {
+  scene s;
+  start_dialogue("3 out txt\n");
+  getprsp();
+  EXPECT_EQ(flty, 3);
+  EXPECT_EQ(fmty, 0);
+  EXPECT_EQ(lnmx, 24);  // the format kept
+  EXPECT_EQ(std::string(ctlstg), fmt3);
+  EXPECT_TRUE(std::filesystem::exists("out"));
+  EXPECT_FALSE(std::filesystem::exists("out.txt"));
+  char w[linesz];
+  EXPECT_TRUE(tkt(tkbv, w));
+  EXPECT_STREQ(w, "txt");
+}
+
+TEST(Getprsp, TypedAheadAtTheTaskMenu) {
+  scene s;
+  start_dialogue("9 3 report.lst 1\n");
+  EXPECT_EQ(getpms(), 9);
+  getprsp();
+  EXPECT_EQ(flty, 3);
+  EXPECT_EQ(lnmx, 60);
+  EXPECT_EQ(std::string(ctlstg), fmt1);
+  EXPECT_TRUE(std::filesystem::exists("report.lst"));
+  EXPECT_EQ(screen_row(10).substr(19, 31), "1.Prepare Descendant Worksheets");  // no other question shown
+  // A text stream: every line end is CR LF, and a new destination closes the file.
+  std::fprintf(otfp, "one\ntwo\n\n");
+  start_dialogue("1\n");
+  getprsp();
+  EXPECT_EQ(otfp, stdout);
+  EXPECT_EQ(slurp("report.lst"), "one\r\ntwo\r\n\r\n");
+}
+
+TEST(Getprsp, NameWithACapitalOrADigitIsNotAName) {
+  scene s;
+  start_dialogue("3 Report.lst\n");
+  getprsp();
+  EXPECT_EQ(flty, 1);  // Report pending at the destination menu: its default
+  EXPECT_EQ(otfp, stdout);
+  EXPECT_TRUE(std::filesystem::is_empty(s.d.path));
+  char w[linesz];
+  EXPECT_TRUE(tkt(tkfv, w));
+  EXPECT_STREQ(w, "Report");
+
+  start_dialogue("3 2x\n\n");
+  scoped_env prn("KINKIT_PRN", "prn.out");
+  getprsp();
+  EXPECT_EQ(flty, 2);  // its digits answer the destination menu
+}
+
+TEST(Getprsp, EnterAtTheFormatMenuKeepsTheFormat) {
+  scene s;
+  scoped_env prn("KINKIT_PRN", "prn.out");
+  start_dialogue("2 1\n1\n2\n\n");
+  getprsp();
+  EXPECT_EQ(lnmx, 60);
+  EXPECT_EQ(std::string(ctlstg), fmt1);
+  getprsp();  // the screen: its page length, the control string kept
+  EXPECT_EQ(flty, 1);
+  EXPECT_EQ(lnmx, 24);
+  EXPECT_EQ(std::string(ctlstg), fmt1);
+  getprsp();  // the printer, Enter at the format menu
+  EXPECT_EQ(flty, 2);
+  EXPECT_EQ(fmty, 0);
+  EXPECT_EQ(lnmx, 24);
+  EXPECT_EQ(std::string(ctlstg), fmt1);
+  start_dialogue("2 2\n");
+  getprsp();
+  EXPECT_EQ(lnmx, 60);
+  EXPECT_EQ(std::string(ctlstg), fmt2);
+  start_dialogue("2 7 3\n");  // another number asks again
+  getprsp();
+  EXPECT_EQ(lnmx, 80);
+  EXPECT_EQ(std::string(ctlstg), fmt3);
+}
+
+// A refused answer: one line saying why above the destination menu, which
+// is asked again (what was typed after the refused answer is dropped).
+TEST(Getprsp, RefusedFileNames) {
+  scene s;
+  std::ofstream("kinkit.cfg") << "paf\\\n";
+  struct {
+    std::string name;
+    std::string why;
+  } cases[] = {
+      {"abcdefghijabcdefghijabcdefghijabcdefghij",
+       "File name too long: at most 39 characters in all, an extension at most 3"},
+      {"abcdefghijabcdefghijabcdefghijabcde.lsts",
+       "File name too long: at most 39 characters in all, an extension at most 3"},
+      {"out.text", "File name too long: at most 39 characters in all, an extension at most 3"},
+      {"kinkit.cfg", "kinkit.cfg belongs to the database; choose another name"},
+  };
+  for (const auto& c : cases) {
+    start_dialogue("3 " + c.name + " 1\n1\n");
+    getprsp();
+    EXPECT_EQ(flty, 1) << c.name;
+    EXPECT_EQ(note(), c.why) << c.name;
+    EXPECT_EQ(screen_row(10).substr(19, 25), "CHOOSE OUTPUT DESTINATION");
+  }
+  EXPECT_EQ(slurp("kinkit.cfg"), "paf\\\n");
+  EXPECT_FALSE(std::filesystem::exists("out.text"));
+  EXPECT_FALSE(std::filesystem::exists("out"));
+
+  start_dialogue("3 abcdefghijabcdefghijabcdefghijabcd.lst 1\n");  // 39: fits
+  getprsp();
+  EXPECT_EQ(flty, 3);
+  EXPECT_TRUE(std::filesystem::exists("abcdefghijabcdefghijabcdefghijabcd.lst"));
+}
+
+TEST(Getprsp, FileInAFolderThatCannotBeWritten) {
+  scene s;
+  if (geteuid() == 0) {  // the superuser writes any folder's files; /sys is still closed
+    if (chdir("/sys") != 0) GTEST_SKIP() << "no /sys";
+  } else {
+    chmod(s.d.path.c_str(), 0555);
+  }
+  start_dialogue("3 out.lst 1\n1\n");
+  getprsp();
+  chmod(s.d.path.c_str(), 0755);
+  EXPECT_EQ(flty, 1);
+  EXPECT_EQ(otfp, stdout);
+  EXPECT_EQ(note(), "Cannot open out.lst: Permission denied");
+  EXPECT_EQ(screen_row(10).substr(19, 25), "CHOOSE OUTPUT DESTINATION");
+}
+
+TEST(Getprsp, PrinterThatCannotBeOpened) {
+  scene s;
+  {
+    scoped_env prn("KINKIT_PRN", "nofolder/prn.out");
+    start_dialogue("2 1\n1\n");
+    getprsp();
+    EXPECT_EQ(flty, 1);
+    EXPECT_EQ(note(), "Cannot open the printer file nofolder/prn.out: No such file or directory");
+  }
+  scoped_env prn("KINKIT_PRN", nullptr);
+  scoped_env path("PATH", s.d.path.c_str());  // no lp on it
+  start_dialogue("2 1\n1\n");
+  getprsp();
+  EXPECT_EQ(flty, 1);
+  EXPECT_EQ(note(), "Cannot open the printer: lp: No such file or directory");
+}
+
+}  // namespace
+}  // namespace kinkit
