@@ -300,10 +300,13 @@ void print_stream(printer& p, std::string_view s) {
   end_page(p);
 }
 
-cairo_status_t file_put(void* f, const unsigned char* d, unsigned int n) {
-  return std::fwrite(d, 1, n, static_cast<std::FILE*>(f)) == n ? CAIRO_STATUS_SUCCESS
-                                                               : CAIRO_STATUS_WRITE_ERROR;
+cairo_status_t string_put(void* out, const unsigned char* d, unsigned int n) {
+  static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(d), n);
+  return CAIRO_STATUS_SUCCESS;
 }
+
+constexpr const char* nofont =
+    "No monospaced font for the PDF pages (the package fonts-dejavu-core has one)";
 
 }  // namespace
 
@@ -332,13 +335,13 @@ paper print_paper() {
   return paper_named("a4");
 }
 
-std::string write_pdf(std::string_view stream, const std::string& path, const paper& pp) {
-  fontset* fs = fonts();
-  if (!fs) return "No monospaced font for the PDF pages (the package fonts-dejavu-core has one)";
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return "Cannot write " + path + ": " + std::strerror(errno);
+std::string pdf_unavailable() { return fonts() ? "" : nofont; }
 
-  cairo_surface_t* sf = cairo_pdf_surface_create_for_stream(file_put, f, pp.width, pp.height);
+std::string make_pdf(std::string_view stream, const paper& pp, std::string& out) {
+  out.clear();
+  fontset* fs = fonts();
+  if (!fs) return nofont;
+  cairo_surface_t* sf = cairo_pdf_surface_create_for_stream(string_put, &out, pp.width, pp.height);
   cairo_pdf_surface_set_metadata(sf, CAIRO_PDF_METADATA_CREATOR, "kinkit");
   cairo_t* cr = cairo_create(sf);
   double s = std::min({1.0, (pp.width - 2 * margin) / area_w, (pp.height - 2 * margin) / area_h});
@@ -357,12 +360,24 @@ std::string write_pdf(std::string_view stream, const std::string& path, const pa
   cairo_surface_finish(sf);
   cairo_status_t st = cairo_surface_status(sf);
   cairo_surface_destroy(sf);
-  int werr = std::ferror(f) ? errno : 0;
-  if (std::fclose(f) != 0 && werr == 0) werr = errno;
-  if (st != CAIRO_STATUS_SUCCESS || werr != 0) {
+  if (st != CAIRO_STATUS_SUCCESS) {
+    out.clear();
+    return std::string("The PDF pages could not be made: ") + cairo_status_to_string(st);
+  }
+  return "";
+}
+
+std::string write_pdf(std::string_view stream, const std::string& path, const paper& pp) {
+  std::string pdf;
+  std::string why = make_pdf(stream, pp, pdf);
+  if (!why.empty()) return why;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return "Cannot write " + path + ": " + std::strerror(errno);
+  int err = std::fwrite(pdf.data(), 1, pdf.size(), f) == pdf.size() ? 0 : errno;
+  if (std::fclose(f) != 0 && err == 0) err = errno;
+  if (err != 0) {
     std::remove(path.c_str());
-    return "Cannot write " + path + ": " +
-           (werr ? std::strerror(werr) : cairo_status_to_string(st));
+    return "Cannot write " + path + ": " + std::strerror(err);
   }
   return "";
 }

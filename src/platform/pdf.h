@@ -30,8 +30,13 @@ paper paper_named(std::string_view name);
 // file PAPERCONF names, ~/.config/papersize, /etc/papersize), else A4.
 paper print_paper();
 
-// Writes stream as PDF pages on p to the file path (new or emptied). Empty
-// when it was written, else one line saying why not.
+// Why no PDF pages can be made here (no font), or empty.
+std::string pdf_unavailable();
+// stream as PDF pages on p, in out. Empty when made, else one line saying
+// why not.
+std::string make_pdf(std::string_view stream, const paper& p, std::string& out);
+// Writes stream as PDF pages on p to the file path (new or emptied); as
+// make_pdf. A file that could not be written whole is removed.
 std::string write_pdf(std::string_view stream, const std::string& path, const paper& p);
 inline std::string write_pdf(std::string_view stream, const std::string& path) {
   return write_pdf(stream, path, print_paper());

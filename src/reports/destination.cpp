@@ -1,5 +1,6 @@
 #include "reports/destination.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -130,7 +131,9 @@ void getprsp() {
       }
       clsotfp();
       std::string err;
-      std::FILE* f = open_text_file(fn.c_str(), err);
+      // A .pdf file takes the report as PDF pages in the chosen format.
+      std::FILE* f = strcasecmp(ex.c_str(), "pdf") == 0 ? prn_pdffile(fn, err)
+                                                         : open_text_file(fn.c_str(), err);
       if (!f) {
         refuse("Cannot open " + fn + ": " + err);
         continue;
