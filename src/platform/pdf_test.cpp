@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "pafbuild.h"
 #include "pdfcheck.h"
 #include "session.h"
 
@@ -15,8 +14,8 @@ namespace kinkit {
 namespace {
 
 struct PdfTest : ::testing::Test {
-  std::string dir = make_temp_dir();
-  ~PdfTest() override { std::filesystem::remove_all(dir); }
+  pafbuild::tmpdir d;
+  const std::string& dir = d.path;
 
   // Renders stream on paper and returns the file's path.
   std::string render(const std::string& stream, const char* paper = "a4") {
@@ -125,8 +124,10 @@ TEST_F(PdfTest, AFileThatCannotBeWrittenIsNamed) {
 }
 
 TEST(PdfPaper, SettingsInOrder) {
-  std::string dir = make_temp_dir();
-  std::ofstream(dir + "/papersize") << "# the paper\nletter\n";
+  pafbuild::tmpdir d;
+  std::ofstream(d.path + "/papersize") << "# the paper\nletter\n";
+  scoped_env home("HOME", d.path.c_str());
+  scoped_env xdg("XDG_CONFIG_HOME", nullptr);
   struct envcase {
     const char *kinkit, *papersize, *conf, *expect;
   };
@@ -137,21 +138,13 @@ TEST(PdfPaper, SettingsInOrder) {
       {nullptr, nullptr, "papersize", "letter"},
       {nullptr, "legal", "papersize", "legal"},
   };
-  auto set = [](const char* var, const char* v) { v ? setenv(var, v, 1) : unsetenv(var); };
-  std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-  setenv("HOME", dir.c_str(), 1);
-  unsetenv("XDG_CONFIG_HOME");
   for (const envcase& c : cases) {
-    set("KINKIT_PAPER", c.kinkit);
-    set("PAPERSIZE", c.papersize);
-    set("PAPERCONF", c.conf ? (dir + "/" + c.conf).c_str() : nullptr);
+    std::string conf = c.conf ? d.path + "/" + c.conf : "";
+    scoped_env k("KINKIT_PAPER", c.kinkit);
+    scoped_env p("PAPERSIZE", c.papersize);
+    scoped_env pc("PAPERCONF", c.conf ? conf.c_str() : nullptr);
     EXPECT_EQ(print_paper().name, c.expect);
   }
-  unsetenv("KINKIT_PAPER");
-  unsetenv("PAPERSIZE");
-  unsetenv("PAPERCONF");
-  setenv("HOME", home.c_str(), 1);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
