@@ -247,7 +247,7 @@ TEST(Getrls, PersonReachedThreeTimes) {
 
 TEST(Getrls, SharedFilterPositionIsNoDuplicate) {
   pafdb db;
-  for (int i = 1; i <= 207; ++i) db.addindv("P" + std::to_string(i), "X", i % 2 ? 'M' : 'F');
+  for (int i = 1; i <= 207; ++i) db.addindv(std::string("P").append(std::to_string(i)), "X", i % 2 ? 'M' : 'F');
   db.addfam(7, 207);
   pafbuild::tmpdir d;
   std::string out = load(db, d, 7, 0, 0);
@@ -265,7 +265,7 @@ TEST(Getrls, ProgressLineEveryFiftyRelatives) {
   pafdb db;
   int16_t S = db.addindv("Stone", "Sam", 'M');
   int16_t m = db.addfam(S, 0);
-  for (int i = 0; i < 100; ++i) db.addchild(m, db.addindv("Kid", "K" + std::to_string(i), 'M'));
+  for (int i = 0; i < 100; ++i) db.addchild(m, db.addindv("Kid", std::string("K").append(std::to_string(i)), 'M'));
   pafbuild::tmpdir d;
   nbrels = 49;   // as an earlier load of 50 relatives leaves it
   std::string out = load(db, d, S, 0, 1);

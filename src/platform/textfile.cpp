@@ -11,21 +11,32 @@ namespace kinkit {
 
 namespace {
 
-ssize_t crlf_write(void* c, const char* buf, std::size_t n) {
-  auto* s = static_cast<text_sink*>(c);
+// The sink and the bytes of one write with CR LF line ends.
+struct crlf_stream {
+  text_sink sink;
   std::string out;
-  out.reserve(n + n / 16 + 2);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (buf[i] == '\n') out += '\r';
-    out += buf[i];
+};
+
+ssize_t crlf_write(void* c, const char* buf, std::size_t n) {
+  auto* s = static_cast<crlf_stream*>(c);
+  s->out.clear();
+  for (const char* p = buf; p < buf + n;) {
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(buf + n - p)));
+    if (!nl) {
+      s->out.append(p, buf + n);
+      break;
+    }
+    s->out.append(p, nl);
+    s->out += "\r\n";
+    p = nl + 1;
   }
-  if (!s->put(s->ctx, out.data(), out.size())) return -1;
+  if (!s->sink.put(s->sink.ctx, s->out.data(), s->out.size())) return -1;
   return static_cast<ssize_t>(n);
 }
 
 int crlf_close(void* c) {
-  auto* s = static_cast<text_sink*>(c);
-  int r = s->done ? s->done(s->ctx) : 0;
+  auto* s = static_cast<crlf_stream*>(c);
+  int r = s->sink.done ? s->sink.done(s->sink.ctx) : 0;
   delete s;
   return r;
 }
@@ -52,12 +63,16 @@ bool write_fd(int fd, const char* p, std::size_t n) {
 }
 
 std::FILE* text_stream(const text_sink& sink) {
-  auto* s = new text_sink(sink);
+  auto* s = new crlf_stream{sink, {}};
   cookie_io_functions_t io{};
   io.write = crlf_write;
   io.close = crlf_close;
   std::FILE* f = fopencookie(s, "w", io);
-  if (!f) delete s;
+  if (!f) {
+    delete s;
+    return nullptr;
+  }
+  setvbuf(f, nullptr, _IOFBF, 1 << 16);
   return f;
 }
 

@@ -210,6 +210,20 @@ TEST(Getprsp, FileInAFolderThatCannotBeWritten) {
   EXPECT_EQ(screen_row(10).substr(19, 25), "CHOOSE OUTPUT DESTINATION");
 }
 
+// A report that could not be written whole is reported with the next question.
+TEST(Getprsp, FailedWriteIsReported) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  scoped_cwd cwd("/dev");
+  start_dialogue("3 full 1\n");
+  getprsp();
+  ASSERT_EQ(flty, 3);
+  std::fputs("line\n", otfp);
+  EXPECT_EQ(tmdsp(), 1);
+  EXPECT_EQ(dspsel(0, fls), 0);  // draws the note, then finds no more input
+  EXPECT_EQ(note(), "Could not write the report to full: No space left on device");
+  reset_output();
+}
+
 TEST(Getprsp, PrinterThatCannotBeOpened) {
   scene s;
   {

@@ -6,7 +6,6 @@ namespace kinkit {
 void dspwks() {}
 void dspdnds() {}
 void aphlsrls() {}
-void quiz() {}
 void wdfnd() {}
 
 }  // namespace kinkit

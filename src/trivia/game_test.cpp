@@ -1,0 +1,208 @@
+#include "trivia/game.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "database/names_dates.h"
+#include "picklists/picklist.h"
+#include "platform/platform.h"
+#include "platform/text.h"
+#include "trivia/questions.h"
+#include "trivia/trivia_testing.h"
+
+namespace kinkit {
+namespace {
+
+std::string repeat(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
+TEST(Scrans, WorkedCases) {
+  struct tcase {
+    int16_t w, s, n;
+    int32_t att, won;
+    int16_t nw;
+    int dnvals;
+  } cases[] = {
+      {16, 3, 2, 9, 6, 4, 0},     // second try
+      {16, 2, 5, 6, -2, 10, 0},   // three wrong answers
+      {7, 1, 4, 3, 0, 3, 0},      // don't know: half, rounded down
+      {26, 2, 1, 6, 6, 3, 0},     // first try
+      {3, 2, 1, 6, 6, 0, -1},     // out of the game
+      {2, 0, 3, 0, 0, 0, -1},     // the subject's close family scores nothing
+  };
+  for (const tcase& c : cases) {
+    prpbs = bgnpbls();
+    xtnpbls(prpbs, nullptr, 1, 5, 1);
+    pbvlty* e = xtnpbls(prpbs, nullptr, 1, c.w, c.s);
+    xtnpbls(prpbs, nullptr, 2, 9, 1);
+    prpbs->crv = e;
+    qzscore sc{100, 50};
+    scrans(sc, c.n);
+    EXPECT_EQ(sc.att, 100 + c.att) << c.w << " " << c.n;
+    EXPECT_EQ(sc.won, 50 + c.won) << c.w << " " << c.n;
+    EXPECT_EQ(e->pb, c.nw);
+    EXPECT_EQ(prpbs->psum, 14 + c.nw);
+    EXPECT_EQ(prpbs->nvals, 3 + c.dnvals);
+  }
+  EXPECT_EQ(scrpct({9, 6}), 67);
+  EXPECT_EQ(scrpct({0, 0}), 0);
+  EXPECT_EQ(scrpct({3, 3}), 100);
+}
+
+TEST(Dspscr, ScoreLineOnRowTwentyFive) {
+  start_dialogue("");
+  textmode(3);
+  dspscr({9, 6});
+  std::string row = screen_row(25);
+  EXPECT_EQ(row.substr(0, 24), std::string(24, ' '));
+  EXPECT_EQ(row.substr(24), " points attempted 9  won 6 per cent   67" + std::string(16, ' '));
+  EXPECT_EQ(screen_bg(25, 25), 4);
+  EXPECT_EQ(screen_fg(25, 25), 14);
+  EXPECT_EQ(screen_bg(24, 25), 0);
+  EXPECT_EQ(screen_bg(65, 25), 0);   // the rest of the row is not cleared
+}
+
+// Answer lines, the result, and what the question's window shows after them.
+TEST(Chkans, TriesAndResults) {
+  struct tcase {
+    const char* in;
+    int16_t res;
+    bool tryagain;     // "no, try again" under the answer
+    bool revealed;     // the right number shown
+  } cases[] = {
+      {"2\n", 1, false, false},
+      {"1\n2\n", 2, true, false},
+      {"x\n\n  +2 tail\n", 3, true, false},   // lines with no number are wrong
+      {"9\n\n", 4, false, true},
+      {"1\n3\n4\n\n", 5, true, true},
+      {"1\n-9\n9\n\n", 4, true, true},
+      {"0\n", 0, false, false},
+      {"7\n0\n", 0, true, false},
+      {"", 0, false, false},                   // input ended: as a quit
+  };
+  for (const tcase& c : cases) {
+    start_dialogue(*c.in ? std::string(c.in) + "next\n" : "");
+    textmode(3);
+    window(1, 2, 80, 24);
+    EXPECT_EQ(chkans(2), c.res) << c.in;
+    EXPECT_EQ(screen_row(14).substr(0, 17), c.tryagain ? "   no, try again " : std::string(17, ' '))
+        << c.in;
+    EXPECT_EQ(screen_row(13).substr(0, 47),
+              c.revealed ? "        the amswer is 2 hit any key to continue" : std::string(47, ' '))
+        << c.in;
+    std::string rest;
+    if (*c.in) {
+      EXPECT_TRUE(read_line(rest)) << c.in;
+      EXPECT_EQ(rest, "next") << c.in;
+    }
+  }
+}
+
+bool isform(const std::string& row, const std::string& name) {
+  for (const char* f : {"What relation to you is %s?", "%s is your ?", "How is %s related to you ?",
+                        "Who is %s, your____?"}) {
+    std::string q = f;
+    q.replace(q.find("%s"), 2, name);
+    if (row.compare(4, q.size(), q) == 0 && row.substr(4 + q.size()) == std::string(76 - q.size(), ' '))
+      return true;
+  }
+  return false;
+}
+
+TEST(Quiz, FirstQuestionAndQuit) {
+  Family f;
+  start_dialogue(std::to_string(f.S) + " 3 2\n0\n");
+  seed_random(4);
+  testing::internal::CaptureStdout();
+  quiz();
+  testing::internal::GetCapturedStdout();
+  const reltyp* r = static_cast<const reltyp*>(prpbs->crv->rf);
+  EXPECT_TRUE(isform(screen_row(10), getprnm(r->rin))) << screen_row(10);
+  EXPECT_EQ(screen_fg(5, 10), 2);
+  EXPECT_EQ(screen_bg(5, 10), 0);
+  for (int k = 1; k <= qmlne; ++k)
+    EXPECT_EQ(screen_row(14 + k).substr(0, 26),
+              "   " + std::to_string(k) + ": " + text_padr(ml[k].vl, 20)) << k;
+  EXPECT_EQ(screen_row(15 + qmlne).substr(0, 20), std::string(20, ' '));
+  EXPECT_EQ(screen_row(16 + qmlne).substr(0, 17), "   9: Don't know.");
+  EXPECT_EQ(screen_row(17 + qmlne).substr(0, 11), "   0. QUIT ");
+  EXPECT_EQ(screen_row(25), std::string(80, ' '));   // no score line
+  EXPECT_EQ(prpbs->crv->pb, chpb4rl(r));
+}
+
+// A whole seeded game answered "1" every time: it ends in the win, every
+// relative out of play, the score line consistent.
+TEST(Quiz, WholeGameEndsInTheWin) {
+  Family f;
+  start_dialogue(std::to_string(f.S) + " 3 2\n" + repeat("1\n", 1000));
+  seed_random(11);
+  testing::internal::CaptureStdout();
+  quiz();
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("Loading relatives of STONE,Sam"), 0u) << out;
+  EXPECT_EQ(prpbs->nvals, 0);
+  EXPECT_EQ(prpbs->psum, 0);
+  for (pbvlty* e = prpbs->fsv; e; e = e->nxv) EXPECT_EQ(e->pb, 0);
+
+  const std::string win = "Congratulations you win. Hit any key to return to main menu.";
+  EXPECT_EQ(screen_row(12), std::string(9, ' ') + win + std::string(71 - win.size(), ' '));
+  EXPECT_EQ(screen_fg(10, 12), 14);
+  EXPECT_EQ(screen_bg(10, 12), 4);
+  EXPECT_EQ(screen_bg(9, 12), 0);
+  EXPECT_EQ(screen_row(1), std::string(80, ' '));
+
+  long att = -1, won = -1;
+  int pct = -1;
+  std::string score = screen_row(25);
+  EXPECT_EQ(score.substr(0, 24), std::string(24, ' '));
+  ASSERT_EQ(std::sscanf(score.c_str() + 24, " points attempted %ld  won %ld per cent %d", &att, &won, &pct), 3)
+      << score;
+  EXPECT_GT(att, 0);
+  EXPECT_EQ(pct, (won * 100 + att / 2) / att);
+  EXPECT_EQ(screen_bg(25, 25), 4);
+  EXPECT_EQ(screen_fg(25, 25), 14);
+  std::string line;
+  EXPECT_TRUE(read_line(line));   // not every answer was taken
+}
+
+TEST(Quiz, TooFewRelatives) {
+  pafbuild::tmpdir d;
+  pafbuild::pafdb db;
+  db.addindv("Stone", "Sam", 'M');
+  db.write(d.path);
+  pafbuild::openpaf(d.path);
+  start_dialogue("1 3 1\n");
+  testing::internal::CaptureStdout();
+  quiz();
+  std::string out = testing::internal::GetCapturedStdout();
+  const std::string msg = "Too few relatives with which to play family Trivia. Hit any key to continue.";
+  ASSERT_GE(out.size(), msg.size());
+  EXPECT_EQ(out.substr(out.size() - msg.size()), msg) << out;
+}
+
+// Task 4 in the program: every answer "9" halves a weight, so the game asks
+// a known number of questions, then wins and returns to the menu.
+TEST(Quiz, TaskFourInTheProgram) {
+  Family f;
+  f.load(3, 2);
+  int questions = 0;
+  for (const reltyp* r = fsrl; r; r = r->nxr)
+    for (int w = chpb4rl(r); w > 0; w /= 2) ++questions;
+  EXPECT_EQ(questions, 60);
+  std::string script = "4 " + std::to_string(f.S) + " 3 2\n" + repeat("9\n\n", questions) + "0\n";
+  session_result res = run_kinkit(script, f.d.path, {"KINKIT_SEED=3"});
+  EXPECT_EQ(res.status, 0);
+  size_t p = res.out.find("Congratulations you win. Hit any key to return to main menu.");
+  ASSERT_NE(p, std::string::npos) << res.out;
+  EXPECT_NE(res.out.find("ENTER SELECTION:", p), std::string::npos);
+  EXPECT_NE(res.out.find(" points attempted "), std::string::npos);
+  EXPECT_NE(res.out.find("    the amswer is "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kinkit
