@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/pdf.h"
+#include "platform/text.h"
 #include "platform/textfile.h"
 
 extern char** environ;
@@ -50,11 +51,19 @@ prnjob* find(std::FILE* f) {
   return nullptr;
 }
 
-// The spooler's command: a fixed argument vector, started without a shell.
-// Silent (no job number on the screen); raw: the bytes as they are.
-char* const lpargv[] = {const_cast<char*>("lp"), const_cast<char*>("-s"), nullptr};
-char* const lprawargv[] = {const_cast<char*>("lp"), const_cast<char*>("-s"),
-                           const_cast<char*>("-o"), const_cast<char*>("raw"), nullptr};
+// The job's name in the print queue: the report's heading, the line after
+// its first form feed, as UTF-8 without control bytes; else "kinkit".
+std::string job_title(const std::string& bytes) {
+  std::size_t b = bytes.find('\f');
+  std::string t;
+  if (b != std::string::npos)
+    for (std::size_t i = b + 1; i < bytes.size() && bytes[i] != '\n'; ++i)
+      if (static_cast<unsigned char>(bytes[i]) >= 0x20 && bytes[i] != 0x7f) t += bytes[i];
+  t = display_text(t);
+  t.erase(0, t.find_first_not_of(' '));
+  t.erase(t.find_last_not_of(' ') + 1);
+  return t.empty() ? "kinkit" : std::string(text_cut(t, 80));
+}
 
 bool raw_printer() {
   const char* r = std::getenv("KINKIT_PRINTER");
@@ -116,8 +125,17 @@ std::string first_line(int fd) {
   return s;
 }
 
-// Hands data to lp on its standard input. Empty, or why lp did not take it.
-std::string spool(const std::string& data, char* const* argv) {
+// Hands data to lp on its standard input, started without a shell with a
+// fixed argument vector: silent (no job number on the screen), the job
+// named by title, raw: the bytes as they are. Empty, or why lp did not
+// take it.
+std::string spool(const std::string& data, const std::string& title, bool raw) {
+  std::vector<char*> argv;
+  for (const char* a : {"lp", "-s", "-t"}) argv.push_back(const_cast<char*>(a));
+  argv.push_back(const_cast<char*>(title.c_str()));
+  if (raw)
+    for (const char* a : {"-o", "raw"}) argv.push_back(const_cast<char*>(a));
+  argv.push_back(nullptr);
   std::FILE* in = std::tmpfile();
   std::FILE* err = std::tmpfile();
   std::string msg;
@@ -133,7 +151,7 @@ std::string spool(const std::string& data, char* const* argv) {
     posix_spawn_file_actions_adddup2(&fa, fileno(err), STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&fa, fileno(err), STDERR_FILENO);
     pid_t pid;
-    int r = lp_found() ? posix_spawnp(&pid, "lp", &fa, nullptr, argv, environ) : ENOENT;
+    int r = lp_found() ? posix_spawnp(&pid, "lp", &fa, nullptr, argv.data(), environ) : ENOENT;
     posix_spawn_file_actions_destroy(&fa);
     if (r == ENOENT) {
       fail("lp was not found");
@@ -167,7 +185,7 @@ std::string print_job(const std::string& bytes) {
     if (!why.empty()) return why;
   }
   const std::string& data = raw ? bytes : pdf;
-  std::string why = spool(data, raw ? lprawargv : lpargv);
+  std::string why = spool(data, job_title(bytes), raw);
   if (why.empty()) return "";
   if (why.back() == '.') why.pop_back();
   std::string kept = keep(data, raw ? "prn" : "pdf");

@@ -73,7 +73,7 @@ TEST(Printer, SpoolerGetsOneJobPerReport) {
     EXPECT_EQ(prn_endjob(s.f), "");  // nothing written: no job
     std::fputs("\ftwo\n\fthree\n", s.f);
     EXPECT_EQ(prn_close(s.f), "");
-    EXPECT_EQ(slurp(s.d.path + "/args"), "-s\n-s\n");
+    EXPECT_EQ(slurp(s.d.path + "/args"), "-s -t head\n-s -t two\n");
     EXPECT_EQ(pdf_pages(s.d.path + "/job1"), 1);
     EXPECT_EQ(pdf_pages(s.d.path + "/job2"), 2);
     EXPECT_EQ(pdf_text(s.d.path + "/job2", 10), (std::vector<std::vector<std::string>>{{"two"}, {"three"}}));
@@ -84,10 +84,11 @@ TEST(Printer, SpoolerGetsOneJobPerReport) {
   ASSERT_NE(s.f, nullptr);
   std::fputs("one\n", s.f);
   EXPECT_EQ(prn_endjob(s.f), "");
-  std::fputs("two\n", s.f);
+  std::fputs("\f  \x81" "ber M\xc3\xbcller\a \n", s.f);  // the heading names the job
   EXPECT_EQ(prn_close(s.f), "");
-  EXPECT_EQ(slurp(s.d.path + "/job1") + slurp(s.d.path + "/job2"), "one\r\ntwo\r\n");
-  EXPECT_EQ(slurp(s.d.path + "/args"), "-s -o raw\n-s -o raw\n");
+  EXPECT_EQ(slurp(s.d.path + "/job1") + slurp(s.d.path + "/job2"),
+            "one\r\n\f  \x81" "ber M\xc3\xbcller\a \r\n");
+  EXPECT_EQ(slurp(s.d.path + "/args"), "-s -t kinkit -o raw\n-s -t über Müller -o raw\n");
 }
 
 // A job lp does not take, or that finds no lp, is kept in the current
