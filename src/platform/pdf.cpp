@@ -356,9 +356,10 @@ std::string make_pdf(std::string_view stream, const paper& pp, std::string& out)
   print_stream(p, stream);
   if (p.pages == 0) cairo_show_page(cr);  // an empty report is one empty page
 
+  cairo_status_t st = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_finish(sf);
-  cairo_status_t st = cairo_surface_status(sf);
+  if (st == CAIRO_STATUS_SUCCESS) st = cairo_surface_status(sf);
   cairo_surface_destroy(sf);
   if (st != CAIRO_STATUS_SUCCESS) {
     out.clear();
