@@ -51,13 +51,15 @@ prnjob* find(std::FILE* f) {
   return nullptr;
 }
 
-// The job's name in the print queue: the report's heading, the line after
-// its first form feed, as UTF-8 without control bytes; else "kinkit".
+// The job's name in the print queue: the report's heading, the line that
+// begins with its first form feed (a control string may hold the byte 12
+// too), as UTF-8 without control bytes; else "kinkit".
 std::string job_title(const std::string& bytes) {
-  std::size_t b = bytes.find('\f');
+  std::size_t ff = bytes.find("\n\f");
+  std::size_t b = bytes.rfind('\f', 0) == 0 ? 1 : ff == std::string::npos ? ff : ff + 2;
   std::string t;
   if (b != std::string::npos)
-    for (std::size_t i = b + 1; i < bytes.size() && bytes[i] != '\n'; ++i)
+    for (std::size_t i = b; i < bytes.size() && bytes[i] != '\n'; ++i)
       if (static_cast<unsigned char>(bytes[i]) >= 0x20 && bytes[i] != 0x7f) t += bytes[i];
   t = display_text(t);
   t.erase(0, t.find_first_not_of(' '));

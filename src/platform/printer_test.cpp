@@ -68,7 +68,7 @@ TEST(Printer, SpoolerGetsOneJobPerReport) {
     SCOPED_TRACE("PDF pages");
     spooler s(keepjobs);
     ASSERT_NE(s.f, nullptr);
-    std::fputs("\x0f\x1b" "0\n\fhead\n\none\n", s.f);
+    std::fputs("\x12\x1b" "A\x0c\x1b" "2\n\fhead\n\none\n", s.f);  // ESC A 12: not the heading
     EXPECT_EQ(prn_endjob(s.f), "");
     EXPECT_EQ(prn_endjob(s.f), "");  // nothing written: no job
     std::fputs("\ftwo\n\fthree\n", s.f);
