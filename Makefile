@@ -1,12 +1,14 @@
 # Thin front over CMake. `make run` starts the program on the sample family;
-# `make test` builds and runs every test, plainly and under ASan+UBSan.
+# `make test` builds and runs every test, plainly and under ASan+UBSan;
+# `make install` (PREFIX, DESTDIR) and `make package` (a Debian package).
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 # Warnings are errors in the builds of this Makefile; `make build WERROR=OFF` turns that off.
 WERROR ?= ON
+PREFIX ?= /usr/local
 
-.PHONY: all build run test test-plain test-asan test-release bench fuzz clean
+.PHONY: all build built run test test-plain test-asan test-release bench fuzz install package clean
 
 all: build
 
@@ -16,6 +18,20 @@ build:
 
 run: build
 	cd build/sample && ../kinkit
+
+# Install and package what build/ holds, configured as it was (a build made
+# with WERROR=OFF is not built again with -Werror); build/ is made if missing.
+built:
+	@[ -f build/CMakeCache.txt ] || $(MAKE) build
+	@$(CMAKE) --build build -j $(JOBS)
+
+install: built
+	DESTDIR="$(DESTDIR)" $(CMAKE) --install build --prefix "$(PREFIX)"
+
+package: built
+	@rm -f build/kinkit_*.deb
+	@$(CMAKE) --build build -j $(JOBS) --target package
+	@ls build/kinkit_*.deb
 
 test: test-plain test-asan test-release
 

@@ -1,5 +1,6 @@
 // Arbitrary bytes as a GEDCOM file: read, mapped to records and encoded,
-// with the links checked so that every chain a reader follows ends.
+// with the links checked so that every chain a reader follows ends, also
+// once the living are made private or left out.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "import/mapping.h"
+#include "import/privacy.h"
 #include "import/reader.h"
 #include "import/writer.h"
 
@@ -92,5 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   links(db);
   std::string img[4];
   pafimages(db, img);
+  // Made private or with the living left out, the links still hold. Born
+  // after -3000: everyone with a date and no death is living.
+  for (livmode mode : {livmode::priv, livmode::omit}) {
+    impdb lv = db;
+    livcount n = livapply(lv, livopts{mode, mode == livmode::omit ? -3000 : 0, geddate{2026, 6, 15}});
+    if (!n.err.empty()) continue;
+    check(lv.indv.size() + size_t(n.omit) == db.indv.size());
+    links(lv);
+  }
   return 0;
 }

@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     t.clear();
     rdccnm(t, " ", static_cast<int16_t>(data[i] | data[i + 1] << 8));
     rdccintl(t, ",", static_cast<int16_t>(data[i + 1] | data[i + 2] << 8));
-    if (t.size() > 22) abort();  // " " name "," initial
+    if (t.size() > 25) abort();  // " " name "," initial (one character, up to 4 bytes)
     date4 d{data[i], data[i + 1], data[i + 2], 0};
     const char* s = convdate(d);
     if (std::strlen(s) > 12) abort();

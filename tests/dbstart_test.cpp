@@ -1,13 +1,19 @@
 // The program started in a folder as a new user would: kinkit.cfg names the
-// database, and a missing file ends the start-up with status 255.
+// database, and a missing file ends the start-up with status 255; the command
+// line names another folder, or asks for help or the version.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "pafbuild.h"
 
@@ -28,11 +34,55 @@ outcome runkinkit(const std::string& dir, const std::string& input) {
   return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, ss.str()};
 }
 
-void writedb(const std::string& dir) {
+void writedb(const std::string& dir, const std::string& surname = "smith") {
   pafbuild::pafdb db;
-  db.addindv("smith", "john", 'M');
+  db.addindv(surname, "john", 'M');
   db.write(dir);
 }
+
+std::string slurp(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+struct ran {
+  int status;
+  std::string out, err;
+};
+
+// The program run in cwd with args, input on standard input, standard output
+// and standard error kept apart (in files beside cwd, not in it).
+ran runargs(const std::string& cwd, const std::vector<std::string>& args,
+            const std::string& input = "0\n") {
+  pafbuild::tmpdir io;
+  const std::string in = io.path + "/in", out = io.path + "/out", err = io.path + "/err";
+  pafbuild::writefile(in, input);
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int i = open(in.c_str(), O_RDONLY), o = open(out.c_str(), O_WRONLY | O_CREAT, 0644),
+        e = open(err.c_str(), O_WRONLY | O_CREAT, 0644);
+    if (i < 0 || o < 0 || e < 0 || chdir(cwd.c_str()) != 0) _exit(126);
+    dup2(i, 0);
+    dup2(o, 1);
+    dup2(e, 2);
+    setenv("KINKIT_NOPAUSE", "1", 1);
+    std::vector<char*> argv{const_cast<char*>(KINKIT_BIN)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(KINKIT_BIN, argv.data());
+    _exit(127);
+  }
+  int ws = 0;
+  while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+  }
+  return {WIFEXITED(ws) ? WEXITSTATUS(ws) : -1, slurp(out), slurp(err)};
+}
+
+// A dump of record 1 with no generations: the line naming the person.
+const char* const dump1 = "11 1 0 0\n0\n";
 
 TEST(Start, ShowsTheMenuWithTheDatabaseInPlace) {
   pafbuild::tmpdir dir;
@@ -52,10 +102,107 @@ TEST(Start, MissingFileEndsWithStatus255) {
     pafbuild::tmpdir dir;
     writedb(dir.path);
     std::filesystem::remove(dir.path + "/" + c.file);
-    const outcome o = runkinkit(dir.path, "0\n");
-    EXPECT_EQ(o.status, 255) << c.file;
-    EXPECT_EQ(o.out, c.message);
+    const ran r = runargs(dir.path, {});
+    EXPECT_EQ(r.status, 255) << c.file;
+    EXPECT_EQ(r.out, c.message);
   }
+}
+
+TEST(CommandLine, HelpAndVersionPrintAndExit) {
+  pafbuild::tmpdir cwd;  // no database: neither opens one
+  ran h = runargs(cwd.path, {"--help"});
+  EXPECT_EQ(h.status, 0);
+  EXPECT_EQ(h.out.rfind("Usage: kinkit [DIR]\n", 0), 0u) << h.out;
+  EXPECT_NE(h.out.find("kinkit-import FILE.ged DIR"), std::string::npos);
+  EXPECT_EQ(h.err, "");
+  ran v = runargs(cwd.path, {"--version", "whatever"});
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.out, "kinkit " KINKIT_VERSION "\n");
+  EXPECT_EQ(runargs(cwd.path, {"-h"}).out, h.out);
+}
+
+TEST(CommandLine, BadArgumentsAreOneLineAndStatus2) {
+  pafbuild::tmpdir cwd;
+  writedb(cwd.path);
+  const struct { std::vector<std::string> args; const char* says; } cases[] = {
+      {{"-x"}, "unknown option -x"},
+      {{"--frobnicate", "."}, "unknown option --frobnicate"},
+      {{".", "-v"}, "unknown option -v"},
+      {{".", "other"}, "one database folder only"},
+      {{"--", "a", "b"}, "one database folder only"},
+  };
+  for (const auto& c : cases) {
+    ran r = runargs(cwd.path, c.args);
+    EXPECT_EQ(r.status, 2) << c.says;
+    EXPECT_EQ(r.out, "") << c.says;  // nothing started, no menu
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+  }
+}
+
+// DIR names the database: its kinkit.cfg, and the prefix read from it,
+// whatever the current directory holds.
+TEST(CommandLine, DirNamesTheDatabase) {
+  pafbuild::tmpdir cwd, db;
+  writedb(cwd.path, "here");
+  writedb(db.path, "there");
+  std::filesystem::create_directories(db.path + "/-odd");
+  writedb(db.path + "/-odd", "odd");
+  pafbuild::tmpdir nested;
+  pafbuild::pafdb deep;
+  deep.addindv("deep", "john", 'M');
+  deep.write(nested.path, "sub\\db\\");
+  pafbuild::tmpdir absolute;
+  writedb(absolute.path, "absolute");
+  pafbuild::writefile(absolute.path + "/kinkit.cfg", db.path + "/paf/\n");  // names db's files
+  const struct { std::vector<std::string> args; const char* surname; } cases[] = {
+      {{}, "HERE"},
+      {{"."}, "HERE"},
+      {{db.path}, "THERE"},
+      {{db.path + "/"}, "THERE"},
+      {{std::filesystem::relative(db.path, cwd.path).string()}, "THERE"},
+      {{"--", db.path + "/-odd"}, "ODD"},
+      {{nested.path}, "DEEP"},
+      {{absolute.path}, "THERE"},
+  };
+  for (const auto& c : cases) {
+    const std::string where = c.args.empty() ? "(none)" : c.args.back();
+    ran r = runargs(cwd.path, c.args, dump1);
+    EXPECT_EQ(r.status, 0) << where << r.out;
+    EXPECT_NE(r.out.find(std::string(c.surname) + ",john"), std::string::npos) << where << r.out;
+    EXPECT_EQ(r.err, "") << where;
+  }
+  // Nothing is written into the database folder.
+  for (const auto& e : std::filesystem::directory_iterator(db.path))
+    EXPECT_TRUE(e.path().filename() == "paf" || e.path().filename() == "kinkit.cfg" ||
+                e.path().filename() == "-odd")
+        << e.path();
+}
+
+TEST(CommandLine, NoDatabaseSaysHowToMakeOne) {
+  pafbuild::tmpdir cwd, empty;
+  const std::string nowhere = empty.path + "/nowhere";
+  pafbuild::writefile(empty.path + "/plain", "");
+  const struct { std::vector<std::string> args; std::string says; } cases[] = {
+      {{}, "no kinkit.cfg in the current directory"},
+      {{empty.path}, "no kinkit.cfg in " + empty.path},
+      {{nowhere}, nowhere + ": No such file or directory"},
+      {{empty.path + "/plain"}, empty.path + "/plain: Not a directory"},
+  };
+  for (const auto& c : cases) {
+    ran r = runargs(cwd.path, c.args);
+    EXPECT_EQ(r.status, 255) << c.says;
+    EXPECT_EQ(r.out, "ERROR! Unable to open configuration file,KINKIT.CFG.") << c.says;
+    EXPECT_EQ(r.err.rfind("kinkit: " + c.says, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_NE(runargs(cwd.path, {}).err.find("kinkit-import FILE.ged DIR"), std::string::npos);
+  // With both streams on one file the line stands under the message.
+  const outcome o = runkinkit(cwd.path, "0\n");
+  EXPECT_EQ(o.out.rfind("ERROR! Unable to open configuration file,KINKIT.CFG.\nkinkit: no kinkit.cfg", 0),
+            0u)
+      << o.out;
 }
 
 }  // namespace

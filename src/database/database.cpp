@@ -1,9 +1,12 @@
 #include "database/database.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 #include "platform/platform.h"
@@ -12,9 +15,35 @@ namespace kinkit {
 
 namespace {
 bool blank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The line on standard error after the message of a missing kinkit.cfg:
+// why, and how to come by a database. err is the errno of the open.
+void cfghint(int err) {
+  std::string why;
+  struct stat st;
+  if (!dbdir.empty() && stat(dbdir.c_str(), &st) != 0) {
+    why = dbdir + ": " + std::strerror(errno);
+  } else if (!dbdir.empty() && !S_ISDIR(st.st_mode)) {
+    why = dbdir + ": " + std::strerror(ENOTDIR);
+  } else if (err != ENOENT) {
+    why = dbpath("kinkit.cfg") + ": " + std::strerror(err);
+  } else {
+    why = "no kinkit.cfg in " + (dbdir.empty() ? std::string("the current directory") : dbdir) +
+          "; make a database with 'kinkit-import FILE.ged DIR' and run 'kinkit DIR'";
+    if (!smpdir.empty()) why += ", or try the sample: 'kinkit " + smpdir + "'";
+  }
+  // The message has no line end: where both streams reach one file or
+  // terminal, the hint begins a line of its own.
+  struct stat o, e;
+  bool same = fstat(1, &o) == 0 && fstat(2, &e) == 0 && o.st_dev == e.st_dev && o.st_ino == e.st_ino;
+  std::fflush(stdout);
+  std::fprintf(stderr, "%skinkit: %s\n", same ? "\n" : "", why.c_str());
+}
 }  // namespace
 
 std::string pth = "paf\\";
+std::string dbdir;
+std::string smpdir;
 
 std::string hostpath(const std::string& name) {
   std::string p = name;
@@ -24,12 +53,18 @@ std::string hostpath(const std::string& name) {
   return p;
 }
 
+std::string dbpath(const std::string& name) {
+  std::string p = hostpath(name);
+  if (dbdir.empty() || (!p.empty() && p[0] == '/')) return p;
+  return dbdir + (dbdir.back() == '/' ? "" : "/") + p;
+}
+
 rcdftyp* opdffl(const char* fn, int16_t rclg) {
   auto* df = new rcdftyp;
   df->name = pth + fn;
   df->rclg = rclg;
   df->crrc = 0;
-  df->fd = open(hostpath(df->name).c_str(), O_RDONLY | O_CLOEXEC);
+  df->fd = open(dbpath(df->name).c_str(), O_RDONLY | O_CLOEXEC);
   if (df->fd < 0) {
     std::printf("ERROR! Unable to open %s file.\n", fn);
     stop(255);
@@ -45,9 +80,11 @@ void opnfls() {
 }
 
 void opnpaf() {
-  std::FILE* cf = std::fopen("kinkit.cfg", "r");
+  std::FILE* cf = std::fopen(dbpath("kinkit.cfg").c_str(), "r");
   if (!cf) {
+    int err = errno;
     std::printf("ERROR! Unable to open configuration file,KINKIT.CFG.");
+    cfghint(err);
     stop(255);
   }
   // The first whitespace-delimited word, held whole however long.

@@ -11,6 +11,12 @@ namespace kinkit {
 // Directory prefix of the database files, "paf\" until kinkit.cfg names one.
 // A backslash in it is a directory separator.
 extern std::string pth;
+// Folder of kinkit.cfg; empty for the current directory. A relative prefix
+// is taken from this folder too; files the program writes are not.
+extern std::string dbdir;
+// The database offered when there is no kinkit.cfg (the installed sample),
+// or empty.
+extern std::string smpdir;
 
 void opnpaf();
 rcdftyp* opdffl(const char* fn, int16_t rclg);
@@ -20,5 +26,7 @@ void opnfls();
 void clspaf();
 // The path to open for a database path: backslashes become slashes.
 std::string hostpath(const std::string& name);
+// hostpath, a relative path taken from dbdir.
+std::string dbpath(const std::string& name);
 
 }  // namespace kinkit

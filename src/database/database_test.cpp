@@ -69,8 +69,10 @@ TEST(Opnpaf, MissingFileStopsBeforeTheLaterOnes) {
 
 TEST(Opnpaf, MissingConfigurationFile) {
   tmpdir dir;
+  // Standard error is the same file here: the hint stands on a line of its own.
   EXPECT_EXIT(opnpafin(dir.path), testing::ExitedWithCode(255),
-              "^ERROR! Unable to open configuration file,KINKIT.CFG.$");
+              "^ERROR! Unable to open configuration file,KINKIT.CFG.\nkinkit: no kinkit.cfg in the "
+              "current directory; make a database with 'kinkit-import FILE.ged DIR'");
 }
 
 }  // namespace

@@ -1,20 +1,69 @@
 #include "import/encoding.h"
 
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
 #include <cstdint>
+#include <map>
+#include <memory>
 
 namespace kinkit {
 
 namespace {
 
-// Windows-1252 0x80..0x9F; the five undefined bytes map to themselves.
-const char16_t cp1252hi[32] = {
-    0x20AC, 0x81,   0x201A, 0x192,  0x201E, 0x2026, 0x2020, 0x2021,
-    0x2C6,  0x2030, 0x160,  0x2039, 0x152,  0x8D,   0x17D,  0x8F,
-    0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x2DC,  0x2122, 0x161,  0x203A, 0x153,  0x9D,   0x17E,  0x178};
+// A single-byte set as iconv decodes it: the UTF-8 of each byte, n == 0 where
+// the set leaves the byte undefined.
+struct sbchar {
+  char u[11];
+  uint8_t n;
+};
+using sbtable = std::array<sbchar, 256>;
 
-char32_t cp1252(uint8_t b) {
-  return b >= 0x80 && b < 0xA0 ? char32_t(cp1252hi[b - 0x80]) : char32_t(b);
+// The table of the set iconv knows as `name`, or nullptr when iconv does not
+// know it, it is not single-byte, or it does not write GEDCOM's own
+// characters as ASCII does. Tables are made once per process.
+const sbtable* sbload(const std::string& name) {
+  static std::map<std::string, std::unique_ptr<sbtable>> made;
+  auto [it, added] = made.try_emplace(name);
+  if (!added) return it->second.get();
+  // Only names of our own making reach iconv; nothing with "/" (conversion
+  // suffixes) or other punctuation.
+  if (name.empty() || name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                             "abcdefghijklmnopqrstuvwxyz0123456789-_.:") !=
+                          std::string::npos)
+    return nullptr;
+  iconv_t cd = iconv_open("UTF-8", name.c_str());
+  if (cd == iconv_t(-1)) return nullptr;
+  auto t = std::make_unique<sbtable>();
+  bool single = true;
+  for (int b = 0; b < 256 && single; ++b) {
+    sbchar& c = (*t)[size_t(b)];
+    c.n = 0;
+    char in = char(b);
+    char* ip = &in;
+    size_t il = 1;
+    char* op = c.u;
+    size_t ol = sizeof c.u;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &ip, &il, &op, &ol) == size_t(-1)) {
+      if (errno == EINVAL) single = false;  // the first byte of a longer sequence
+      continue;
+    }
+    if (iconv(cd, nullptr, nullptr, &op, &ol) == size_t(-1)) continue;  // a held character
+    c.n = uint8_t(op - c.u);
+    // C1 controls never stand in genealogy text: taken as undefined.
+    if (c.n == 2 && uint8_t(c.u[0]) == 0xC2 && uint8_t(c.u[1]) < 0xA0) c.n = 0;
+  }
+  iconv_close(cd);
+  if (!single) return nullptr;
+  std::string_view own = "\n\r\t @_0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  for (char ch : own) {
+    const sbchar& c = (*t)[uint8_t(ch)];
+    if (c.n != 1 || c.u[0] != ch) return nullptr;
+  }
+  it->second = std::move(t);
+  return it->second.get();
 }
 
 // ANSEL spacing characters 0xA0..0xC8 (0: undefined).
@@ -105,6 +154,15 @@ struct decoder {
     if (c == '\n') ++line;
     pututf8(out.txt, c);
   }
+  // A byte the file's set does not define, read as code page 1252.
+  void put1252(uint8_t b) {
+    bad();
+    const sbtable* t = sbload("CP1252");
+    if (t != nullptr && (*t)[b].n != 0)
+      out.txt.append((*t)[b].u, (*t)[b].n);
+    else
+      put(0xFFFD);
+  }
 };
 
 void dcutf8(decoder& d, size_t i) {
@@ -133,24 +191,22 @@ void dcutf8(decoder& d, size_t i) {
       d.out.txt.append(d.in.substr(i, len));
       i += len;
     } else {
-      d.bad();
-      d.put(cp1252(b));
+      d.put1252(b);
       ++i;
     }
   }
 }
 
-void dc8bit(decoder& d, size_t i) {
-  const auto* s = reinterpret_cast<const uint8_t*>(d.in.data());
-  for (; i < d.in.size(); ++i) {
-    if (s[i] >= 0x80) d.bad();
-    d.put(cp1252(s[i]));
+void dcsingle(decoder& d, const sbtable& t) {
+  for (char ch : d.in) {
+    const sbchar& c = t[uint8_t(ch)];
+    if (c.n == 0) {
+      d.put1252(uint8_t(ch));
+      continue;
+    }
+    if (ch == '\n') ++d.line;
+    d.out.txt.append(c.u, c.n);
   }
-}
-
-void dcansi(decoder& d, size_t i) {
-  const auto* s = reinterpret_cast<const uint8_t*>(d.in.data());
-  for (; i < d.in.size(); ++i) d.put(cp1252(s[i]));
 }
 
 void dcansel(decoder& d, size_t i) {
@@ -227,36 +283,143 @@ bool ieq(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The value of "1 CHAR ..." within the header (the lines before the
-// second level-0 line), read from the raw bytes.
-std::string headchar(std::string_view raw) {
+// A name in capitals without blanks, hyphens and underscores.
+std::string csnorm(std::string_view v) {
+  std::string n;
+  for (char c : v) {
+    if (c == ' ' || c == '\t' || c == '-' || c == '_') continue;
+    n.push_back(c >= 'a' && c <= 'z' ? char(c - 32) : c);
+  }
+  return n;
+}
+
+bool digits(std::string_view s) {
+  return !s.empty() && s.size() <= 5 && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// What the header says of the character set: "1 CHAR", the "2 VERS" below it
+// and "1 LANG", read from the raw bytes of the lines before the second
+// level-0 line.
+struct headinfo {
+  std::string chr, vers, lang;
+};
+
+headinfo headscan(std::string_view raw) {
+  headinfo h;
   size_t p = 0;
-  bool first = true;
+  bool first = true, inchar = false, havechr = false;
   while (p < raw.size()) {
     size_t e = raw.find_first_of("\r\n", p);
     if (e == std::string_view::npos) e = raw.size();
-    std::string_view ln = raw.substr(p, e - p);
+    std::string_view ln = gedtrim(raw.substr(p, e - p));
     p = e + 1;
-    size_t a = ln.find_first_not_of(" \t");
-    if (a == std::string_view::npos) continue;
-    ln.remove_prefix(a);
-    if (ln[0] == '0' && (ln.size() == 1 || ln[1] == ' ')) {
-      if (!first) break;
-      first = false;
+    size_t sp = ln.find(' ');
+    if (ln.empty() || sp == std::string_view::npos) {
+      if (ln == "0") {
+        if (!first) break;
+        first = false;
+      }
       continue;
     }
-    if (ln.size() > 7 && ln[0] == '1' && ln[1] == ' ' && ieq(ln.substr(2, 4), "CHAR") &&
-        ln[6] == ' ') {
-      std::string_view v = ln.substr(7);
-      while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
-      while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-      return std::string(v);
+    std::string_view lvl = ln.substr(0, sp), rest = gedtrim(ln.substr(sp + 1));
+    size_t tsp = rest.find(' ');
+    std::string_view tag = rest.substr(0, tsp);
+    std::string_view val = tsp == std::string_view::npos ? "" : gedtrim(rest.substr(tsp + 1));
+    if (lvl == "0") {
+      if (!first) break;
+      first = false;
+    } else if (lvl == "1") {
+      inchar = ieq(tag, "CHAR") && !havechr;
+      if (inchar) {
+        havechr = true;
+        h.chr = val;
+      }
+      if (ieq(tag, "LANG") && h.lang.empty()) h.lang = val;
+    } else if (lvl == "2" && inchar && ieq(tag, "VERS") && h.vers.empty()) {
+      h.vers = val;
     }
   }
-  return {};
+  return h;
+}
+
+// Windows code pages by language: GEDCOM's language names and ISO 639 codes.
+// Any other language is 1252.
+const struct {
+  const char* cp;
+  const char* langs;
+} langcps[] = {
+    {"1250",
+     "ALBANIAN BOSNIAN CROATIAN CZECH HUNGARIAN POLISH ROMANIAN SERBOCROA SERBOCROATIAN "
+     "SLOVAK SLOVENE SLOVENIAN SORBIAN WENDIC SQ BS HR CS HU PL RO SK SL"},
+    {"1251",
+     "BELARUSIAN BELORUSIAN BULGARIAN CHURCHSLAVIC MACEDONIAN RUSSIAN SERB SERBIAN UKRAINIAN "
+     "BE BG MK RU SR UK"},
+    {"1253", "GREEK EL"},
+    {"1254", "TURKISH AZERBAIJANI TR AZ"},
+    {"1255", "HEBREW YIDDISH HE YI"},
+    {"1256", "ARABIC PERSIAN URDU AR FA UR"},
+    {"1257", "ESTONIAN LATVIAN LITHUANIAN ET LV LT"},
+    {"1258", "VIETNAMESE VI"},
+    {"874", "THAI TH"},
+};
+
+// The Windows code page of ANSI: the one "2 VERS" names (1250, CP1250,
+// Windows-1250), else the language's, else 1252.
+std::string ansicp(const headinfo& h) {
+  std::string v = csnorm(h.vers);
+  for (std::string_view pre : {"WINDOWS", "CP", "ANSI"})
+    if (v.rfind(pre, 0) == 0) v.erase(0, pre.size());
+  if (digits(v) && sbload("CP" + v)) return "CP" + v;
+  std::string_view l = gedtrim(h.lang);
+  size_t cut = l.find_first_of("-_");  // "pl-PL": the language code
+  if (cut == 2 || cut == 3) l = l.substr(0, cut);
+  std::string n = csnorm(l);
+  if (!n.empty())
+    for (const auto& lc : langcps) {
+      std::string_view all = lc.langs;
+      for (size_t p = 0; p < all.size();) {
+        size_t e = all.find(' ', p);
+        if (e == std::string_view::npos) e = all.size();
+        if (all.substr(p, e - p) == n) return std::string("CP") + lc.cp;
+        p = e + 1;
+      }
+    }
+  return "CP1252";
+}
+
+// The iconv name of a single-byte set named by CHAR (normalized as n).
+std::string sbname(const headinfo& h, const std::string& n) {
+  auto is = [&](std::initializer_list<std::string_view> names) {
+    for (std::string_view x : names)
+      if (n == x) return true;
+    return false;
+  };
+  auto numbered = [&](std::string_view pre) {
+    return n.size() > pre.size() && n.rfind(pre, 0) == 0 && digits(n.substr(pre.size()));
+  };
+  if (is({"IBMPC", "IBMDOS", "MSDOS"})) return "CP437";
+  if (is({"ANSI", "IBMWINDOWS", "WINDOWS"})) return ansicp(h);
+  if (is({"MACINTOSH", "MAC", "MACROMAN"})) return "MACINTOSH";
+  // Files that say Latin-1 are as a rule written in its Windows superset.
+  if (is({"ISO88591", "ISO8859", "LATIN1"})) return "CP1252";
+  if (is({"ASCII", "USASCII"})) return "ASCII";
+  if (numbered("ISO8859")) return "ISO-8859-" + n.substr(7);
+  for (std::string_view pre : {"WINDOWS", "CP", "IBM"})
+    if (numbered(pre)) return "CP" + n.substr(pre.size());
+  if (numbered("LATIN")) return n;
+  std::string w(gedtrim(h.chr));  // as written, for the other names iconv knows
+  for (char& c : w)
+    if (c == ' ') c = '-';
+  return w;
 }
 
 }  // namespace
+
+std::string_view gedtrim(std::string_view v) {
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+  return v;
+}
 
 void pututf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -276,30 +439,40 @@ void pututf8(std::string& out, char32_t c) {
   }
 }
 
-gedcs gedcsdetect(std::string_view raw, std::string* declared, bool* unknown) {
-  if (declared) declared->clear();
-  if (unknown) *unknown = false;
+void gedcsdetect(std::string_view raw, gedtext& t) {
+  t.cs = gedcs::utf8;
+  t.declared.clear();
+  t.cpname.clear();
+  t.unknown = false;
   auto at = [&](size_t i) { return i < raw.size() ? uint8_t(raw[i]) : 0x100; };
-  if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) return gedcs::utf8;
-  if (at(0) == 0xFF && at(1) == 0xFE) return gedcs::utf16le;
-  if (at(0) == 0xFE && at(1) == 0xFF) return gedcs::utf16be;
-  if (at(0) == '0' && at(1) == 0) return gedcs::utf16le;   // no mark, but "0" of HEAD
-  if (at(0) == 0 && at(1) == '0') return gedcs::utf16be;
-  std::string v = headchar(raw);
-  if (declared) *declared = v;
-  if (v.empty() || ieq(v, "UTF-8") || ieq(v, "UTF8") || ieq(v, "UNICODE")) return gedcs::utf8;
-  if (ieq(v, "ASCII")) return gedcs::ascii;
-  if (ieq(v, "ANSEL")) return gedcs::ansel;
-  if (ieq(v, "ANSI") || ieq(v, "WINDOWS-1252") || ieq(v, "CP1252") || ieq(v, "ISO-8859-1") ||
-      ieq(v, "LATIN1"))
-    return gedcs::ansi;
-  if (unknown) *unknown = true;
-  return gedcs::utf8;
+  if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) return;
+  t.cs = gedcs::utf16le;
+  if (at(0) == 0xFF && at(1) == 0xFE) return;
+  if (at(0) == '0' && at(1) == 0) return;  // no mark, but "0" of HEAD
+  t.cs = gedcs::utf16be;
+  if (at(0) == 0xFE && at(1) == 0xFF) return;
+  if (at(0) == 0 && at(1) == '0') return;
+  t.cs = gedcs::utf8;
+  headinfo h = headscan(raw);
+  t.declared = h.chr;
+  std::string n = csnorm(h.chr);
+  if (n.empty() || n == "UTF8" || n == "UNICODE" || n == "CP65001") return;
+  if (n == "ANSEL") {
+    t.cs = gedcs::ansel;
+    return;
+  }
+  std::string cp = sbname(h, n);
+  if (sbload(cp) == nullptr) {
+    t.unknown = true;
+    return;
+  }
+  t.cs = gedcs::single;
+  t.cpname = cp;
 }
 
 gedtext geddecode(std::string_view raw) {
   gedtext t;
-  t.cs = gedcsdetect(raw, &t.declared, &t.unknown);
+  gedcsdetect(raw, t);
   t.txt.reserve(raw.size() + raw.size() / 8);
   decoder d{raw, t};
   size_t i = 0;
@@ -315,9 +488,8 @@ gedtext geddecode(std::string_view raw) {
         i = 2;
       dcutf16(d, i, t.cs == gedcs::utf16be);
       break;
-    case gedcs::ascii: dc8bit(d, 0); break;
     case gedcs::ansel: dcansel(d, 0); break;
-    case gedcs::ansi: dcansi(d, 0); break;
+    case gedcs::single: dcsingle(d, *sbload(t.cpname)); break;
   }
   return t;
 }

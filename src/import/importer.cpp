@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 
@@ -17,13 +18,26 @@ namespace kinkit {
 namespace {
 
 const char* const usage =
-    "Usage: kinkit-import [--force] [--map FILE] FILE.ged DIR\n"
+    "Usage: kinkit-import [--force] [--map FILE] [--living=MODE [--born-after YEAR]]\n"
+    "                     FILE.ged DIR\n"
     "Turns a GEDCOM file into a database KINKIT opens: DIR/paf/ with indiv2.dat,\n"
-    "marr2.dat, name2.dat and notes2.dat, and DIR/kinkit.cfg. Then: cd DIR && kinkit\n"
+    "marr2.dat, name2.dat and notes2.dat, and DIR/kinkit.cfg (DIR and the folders\n"
+    "above it are made if need be). Then: kinkit DIR\n"
+    "The character set is the one the file's header names: UTF-8, UTF-16, ANSEL, or\n"
+    "a single-byte set such as IBMPC, ANSI (the Windows code page of 2 VERS or of\n"
+    "the header's LANG, else 1252), WINDOWS-1250, MACINTOSH, ISO-8859-2 or ASCII.\n"
     "\n"
     "  --force       replace a database already in DIR\n"
     "  --map FILE    write a table of the GEDCOM identifiers and the record\n"
     "                numbers given (rin for a person, mrin for a family)\n"
+    "  --living=MODE what becomes of living persons: keep (the default), private\n"
+    "                (given names \"Living\", no dates, places, title or notes;\n"
+    "                their marriages lose date and place) or omit (left out, with\n"
+    "                their links). Living: no death, burial or cremation, and born\n"
+    "                or christened less than 110 years ago, or with no such date\n"
+    "                but a living spouse or child. RESN PRIVACY or CONFIDENTIAL\n"
+    "                records are made private under private and omit.\n"
+    "  --born-after YEAR  living when born after YEAR instead\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n";
 
@@ -49,15 +63,22 @@ bool rdall(const std::string& path, std::string& out) {
   return true;
 }
 
-std::string maptable(const impdb& db) {
-  std::string t = "# GEDCOM id\trecord\tname\n";
+// With --living=private or omit a fourth column marks who was made private
+// or left out.
+std::string maptable(const impdb& db, bool marks) {
+  std::string t = marks ? "# GEDCOM id\trecord\tname\tliving\n" : "# GEDCOM id\trecord\tname\n";
   for (const impid& id : db.ids) {
     if (id.xref.empty())
       t += '-';
     else
       ((t += '@') += id.xref) += '@';
-    t += id.fam ? "\tmrin " : "\trin ";
-    t += std::to_string(id.rn) + "\t" + id.name + "\n";
+    if (id.rn == 0)
+      t += "\t-";
+    else
+      (t += id.fam ? "\tmrin " : "\trin ") += std::to_string(id.rn);
+    t += "\t" + id.name;
+    if (marks) t += "\t" + id.mark;
+    t += "\n";
   }
   return t;
 }
@@ -101,9 +122,15 @@ int impged(const impopts& o, std::FILE* sum, std::FILE* msg) {
     return 1;
   }
   impdb db;
+  livcount liv;
   std::string err = gedmap(f, db, log);
   if (err.empty()) {
-    impout out{o.dir, o.force, o.map, o.map.empty() ? std::string() : maptable(db)};
+    liv = livapply(db, o.liv);
+    err = liv.err;
+  }
+  if (err.empty()) {
+    bool marks = o.liv.mode != livmode::keep;
+    impout out{o.dir, o.force, o.map, o.map.empty() ? std::string() : maptable(db, marks)};
     err = pafwrite(db, out);
   }
   if (!err.empty()) {
@@ -114,9 +141,17 @@ int impged(const impopts& o, std::FILE* sum, std::FILE* msg) {
   auto count = [](size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
   };
-  std::fprintf(sum, "%s: %s, %s, %s, %s, %s\n", o.dir.c_str(),
-               count(db.indv.size() - 1, "person", "persons").c_str(),
-               count(db.fam.size() - 1, "family", "families").c_str(),
+  // "(3 made private)", "(2 left out, 1 made private)"
+  std::string persons = count(db.indv.size() - 1, "person", "persons");
+  std::string families = count(db.fam.size() - 1, "family", "families");
+  if (o.liv.mode == livmode::priv) persons += " (" + std::to_string(liv.priv) + " made private)";
+  if (o.liv.mode == livmode::omit) {
+    persons += " (" + std::to_string(liv.omit) + " left out";
+    if (liv.priv > 0) persons += ", " + std::to_string(liv.priv) + " made private";
+    persons += ")";
+    if (liv.famomit > 0) families += " (" + std::to_string(liv.famomit) + " left out)";
+  }
+  std::fprintf(sum, "%s: %s, %s, %s, %s, %s\n", o.dir.c_str(), persons.c_str(), families.c_str(),
                count(db.names.size() - 1, "name record", "name records").c_str(),
                count(db.notes.size() - 1, "notes record", "notes records").c_str(),
                count(log.w.size(), "warning", "warnings").c_str());
@@ -127,47 +162,71 @@ int impmain(int argc, char** argv) {
   impopts o;
   std::string args[2];
   int nargs = 0;
-  bool opts = true;
+  bool opts = true, bornafter = false;
+  auto fail = [](const char* what) {
+    std::fprintf(stderr, "kinkit-import: %s (see --help)\n", what);
+    return 1;
+  };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    // The value of "--name VALUE" or "--name=VALUE": 1 read, -1 none given,
+    // 0 when a is another argument.
+    auto value = [&](const std::string& name, std::string& v) {
+      if (a == name) {
+        if (i + 1 >= argc) return -1;
+        v = argv[++i];
+      } else if (a.rfind(name + "=", 0) == 0) {
+        v = a.substr(name.size() + 1);
+      } else {
+        return 0;
+      }
+      return v.empty() ? -1 : 1;
+    };
+    std::string v;
+    int got = 0;
     if (opts && a == "--") {
       opts = false;
     } else if (opts && (a == "--help" || a == "-h")) {
       std::fputs(usage, stdout);
       return 0;
     } else if (opts && a == "--version") {
-      std::puts("kinkit-import 1.0");
+      std::puts("kinkit-import " KINKIT_VERSION);
       return 0;
     } else if (opts && a == "--force") {
       o.force = true;
-    } else if (opts && (a == "--map" || a.rfind("--map=", 0) == 0)) {
-      if (a == "--map") {
-        if (i + 1 >= argc) {
-          std::fputs("kinkit-import: --map needs a file name (see --help)\n", stderr);
-          return 1;
-        }
-        o.map = argv[++i];
-      } else {
-        o.map = a.substr(6);
-      }
-      if (o.map.empty()) {
-        std::fputs("kinkit-import: --map needs a file name (see --help)\n", stderr);
-        return 1;
-      }
+    } else if (opts && (got = value("--map", o.map)) != 0) {
+      if (got < 0) return fail("--map needs a file name");
+    } else if (opts && (got = value("--living", v)) != 0) {
+      if (v == "keep")
+        o.liv.mode = livmode::keep;
+      else if (v == "private")
+        o.liv.mode = livmode::priv;
+      else if (v == "omit")
+        o.liv.mode = livmode::omit;
+      else
+        return fail("--living takes keep, private or omit");
+    } else if (opts && (got = value("--born-after", v)) != 0) {
+      if (got < 0 || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos ||
+          std::stoi(v) == 0)
+        return fail("--born-after needs a year");
+      o.liv.bornafter = std::stoi(v);
+      bornafter = true;
     } else if (opts && a.size() > 1 && a[0] == '-') {
       std::fprintf(stderr, "kinkit-import: unknown option %s (see --help)\n", a.c_str());
       return 1;
     } else if (nargs < 2) {
       args[nargs++] = a;
     } else {
-      std::fprintf(stderr, "kinkit-import: too many arguments (see --help)\n");
-      return 1;
+      return fail("too many arguments");
     }
   }
-  if (nargs < 2) {
-    std::fputs("kinkit-import: needs a GEDCOM file and a folder (see --help)\n", stderr);
-    return 1;
-  }
+  if (nargs < 2) return fail("needs a GEDCOM file and a folder");
+  if (bornafter && o.liv.mode == livmode::keep)
+    return fail("--born-after needs --living=private or --living=omit");
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  o.liv.today = geddate{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
   o.ged = args[0];
   o.dir = args[1];
   return impged(o, stdout, stderr);

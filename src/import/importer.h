@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "import/privacy.h"
+
 namespace kinkit {
 
 struct impopts {
@@ -11,6 +13,7 @@ struct impopts {
   std::string dir;  // the database folder
   std::string map;  // --map FILE ("" for none)
   bool force = false;
+  livopts liv;      // --living, --born-after and today's date
 };
 
 // Imports o.ged into o.dir: warnings to msg, the summary line to sum.

@@ -54,12 +54,17 @@ TEST(Importer, HelpVersionAndUsageErrors) {
   pafbuild::tmpdir t;
   ran h = import(t.path, "--help");
   EXPECT_EQ(h.status, 0);
-  EXPECT_EQ(h.out.rfind("Usage: kinkit-import [--force] [--map FILE] FILE.ged DIR\n", 0), 0u);
+  EXPECT_EQ(h.out.rfind("Usage: kinkit-import [--force] [--map FILE] [--living=MODE [--born-after "
+                        "YEAR]]\n                     FILE.ged DIR\n",
+                        0),
+            0u);
   ran v = import(t.path, "--version");
   EXPECT_EQ(v.status, 0);
-  EXPECT_EQ(v.out, "kinkit-import 1.0\n");
+  EXPECT_EQ(v.out, "kinkit-import " KINKIT_VERSION "\n");
   for (const char* a :
-       {"", "one.ged", "--frobnicate a.ged db", "a.ged db extra", "a.ged db --map"}) {
+       {"", "one.ged", "--frobnicate a.ged db", "a.ged db extra", "a.ged db --map",
+        "--living=all a.ged db", "--living a.ged db", "a.ged db --living=", "--born-after 1950 a.ged db",
+        "--living=omit --born-after 19x5 a.ged db", "--living=private a.ged db --born-after"}) {
     ran r = import(t.path, a);
     EXPECT_EQ(r.status, 1) << a;
     EXPECT_EQ(lines(r.err), 1u) << a << ": " << r.err;
@@ -82,6 +87,10 @@ TEST(Importer, WritesTheDatabaseTheMapAndASummary) {
   EXPECT_EQ(fs::file_size(t.path + "/mytree/paf/marr2.dat"), 28u);
   EXPECT_EQ(fs::file_size(t.path + "/mytree/paf/name2.dat"), 4u * 21);
   EXPECT_EQ(fs::file_size(t.path + "/mytree/paf/notes2.dat"), 256u);
+  // A DIR whose folders do not exist yet: they are made, as mkdir -p does.
+  ASSERT_EQ(import(t.path, "tree.ged new/deeper/dir/").status, 0);
+  EXPECT_EQ(slurp(t.path + "/new/deeper/dir/kinkit.cfg"), "paf\\\n");
+  EXPECT_EQ(import(t.path, "tree.ged new/deeper/dir").status, 1);  // and never replaced
   for (const auto& e : fs::directory_iterator(t.path))
     EXPECT_EQ(e.path().filename().string().find(".kinkit-import"), std::string::npos);
   // Opened as kinkit opens it, through kinkit.cfg's word.
@@ -148,8 +157,10 @@ TEST(Importer, BadInputOrAnUnwritableFolderIsOneLineAndWritesNothing) {
       {"many.ged db", "too many persons for 16-bit record numbers: 32768 (at most 32767)"},
       {"a.ged a.ged", "cannot write a.ged: not a folder"},
       {"a.ged a.ged/db", "cannot write a.ged"},
-      {"a.ged no/such/db", "cannot write no/such"},
       {"--map no/such/ids.txt a.ged db", "cannot write no/such/ids.txt"},
+      // The folders made for a new DIR go again.
+      {"--map no/such/ids.txt a.ged new/deeper/db", "cannot write no/such/ids.txt"},
+      {"a.ged a.ged/x/db", "cannot write a.ged/x: Not a directory"},
       {"--map ./a.ged a.ged db", "cannot write ./a.ged: it is the GEDCOM file"},
       {"--map db/kinkit.cfg a.ged db", "cannot write db/kinkit.cfg: it is a file of the database"},
   };
@@ -183,6 +194,32 @@ TEST(Importer, TheSampleFamilyImportsCleanlyAndKinkitOpensIt) {
     EXPECT_NE(k.out.find(std::string("great grand father thru ") + thru), std::string::npos)
         << thru << "\n"
         << k.out;
+}
+
+TEST(Importer, TheLivingOfTheSampleFamilyMadePrivateOrLeftOut) {
+  pafbuild::tmpdir t;
+  const std::string sample = "'" KINKIT_SOURCE_DIR "/sample/family.ged'";
+  // Rins 196 to 222 are born 1968 or later.
+  ran p = import(t.path, "--living=private --born-after 1967 --map ids.txt " + sample + " p");
+  ASSERT_EQ(p.status, 0) << p.err;
+  EXPECT_EQ(p.err, "");
+  EXPECT_EQ(p.out.rfind("p: 222 persons (27 made private), 70 families, ", 0), 0u) << p.out;
+  std::string ids = slurp(t.path + "/ids.txt");
+  EXPECT_EQ(ids.rfind("# GEDCOM id\trecord\tname\tliving\n@I1@\trin 1\tHAWTHORNE,Josiah\t\n", 0), 0u);
+  EXPECT_NE(ids.find("\n@I200@\trin 200\tLINDQVIST,Living\tprivate\n"), std::string::npos);
+  session_result k = run_kinkit("11 200 1 1\n0\n", t.path + "/p");
+  EXPECT_NE(k.out.find("Loading relatives of LINDQVIST,Living"), std::string::npos) << k.out;
+  EXPECT_NE(k.out.find("sister thru LINDQVIST,Wesley Paul"), std::string::npos) << k.out;
+
+  ran o = import(t.path, "--living=omit --born-after 1967 " + sample + " o");
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out.rfind("o: 195 persons (27 left out), 70 families, ", 0), 0u) << o.out;
+  // The founder's descendants load without a broken or looping link.
+  session_result d = run_kinkit("11 1 0 9\n0\n", t.path + "/o");
+  EXPECT_EQ(d.status, 0);
+  EXPECT_NE(d.out.find("Loading relatives of HAWTHORNE,Josiah"), std::string::npos) << d.out;
+  for (const char* fault : {"Chain of", "his or her own", "Can not"})
+    EXPECT_EQ(d.out.find(fault), std::string::npos) << fault;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "database/database.h"
 #include "import/mapping.h"
+#include "import/privacy.h"
 #include "import/reader.h"
 #include "import/writer.h"
 #include "pafbuild.h"
@@ -24,12 +25,15 @@ struct imported {
   pafbuild::tmpdir tmp;
   gedlog log;
   impdb db;
+  livcount liv;
   std::string err;
 
-  explicit imported(std::string_view raw) {
+  // lv: the living made private or left out as kinkit-import --living does.
+  explicit imported(std::string_view raw, const livopts& lv = {}) {
     gedfile f;
     gedread(raw, f, log);
     err = gedmap(f, db, log);
+    if (err.empty()) err = (liv = livapply(db, lv)).err;
     if (err.empty()) err = pafwrite(db, impout{tmp.path + "/db", false, "", ""});
     if (err.empty()) pafbuild::openpaf(tmp.path + "/db");
   }

@@ -20,12 +20,6 @@ namespace {
 constexpr size_t nmtxlg = namelg - 2;  // 19 bytes of name text
 constexpr size_t nttxlg = notelg - 2;  // 254 bytes of note text
 
-std::string_view trim(std::string_view v) {
-  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
-  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
-  return v;
-}
-
 // "@@" stands for one "@" in GEDCOM text.
 std::string unesc(std::string_view v) {
   std::string s;
@@ -69,6 +63,19 @@ std::string upper(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = char(c - 32);
   return s;
+}
+
+// RESN PRIVACY or CONFIDENTIAL, alone or in a list ("CONFIDENTIAL, LOCKED").
+bool privresn(std::string_view v) {
+  std::string u = upper(std::string(v));
+  for (const char* w : {"PRIVACY", "CONFIDENTIAL"})
+    for (size_t p = u.find(w); p != std::string::npos; p = u.find(w, p + 1)) {
+      size_t e = p + std::string_view(w).size();
+      bool start = p == 0 || u[p - 1] == ' ' || u[p - 1] == ',';
+      bool end = e == u.size() || u[e] == ' ' || u[e] == ',';
+      if (start && end) return true;
+    }
+  return false;
 }
 
 struct famc {
@@ -127,7 +134,7 @@ struct mapper {
     std::string_view id = gedptr(l.val);
     if (id.empty()) {
       log.add(l.lnno, "not a pointer: line ignored",
-              std::string(l.tag) + " " + std::string(trim(l.val)));
+              std::string(l.tag) + " " + std::string(gedtrim(l.val)));
       return 0;
     }
     if (id == "VOID") return 0;  // the null pointer of GEDCOM 7
@@ -187,21 +194,21 @@ void mapper::name(int i, indvstr& r) {
     size_t b = v.find('/', a + 1);
     given = v.substr(0, a);
     sur = v.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
-    if (b != std::string::npos) rest = std::string(trim(v.substr(b + 1)));
+    if (b != std::string::npos) rest = std::string(gedtrim(v.substr(b + 1)));
   }
-  if (a == std::string::npos || trim(v).empty()) {  // name pieces instead of slashes
+  if (a == std::string::npos || gedtrim(v).empty()) {  // name pieces instead of slashes
     std::string g, s;
     eachsub(i, [&](int, const gedln& c) {
       if (c.tag == "GIVN" && g.empty()) g = words(c.val);
       if (c.tag == "SURN" && s.empty()) s = words(c.val);
     });
     if (!s.empty()) sur = s;
-    if (!g.empty() && (!s.empty() || trim(given).empty())) given = g;
+    if (!g.empty() && (!s.empty() || gedtrim(given).empty())) given = g;
   }
-  sur = std::string(trim(sur));
+  sur = std::string(gedtrim(sur));
   if (!rest.empty()) log.add(l.lnno, "name part after the surname dropped", rest);
   std::vector<std::string> gw;
-  for (const std::string& w : split(std::string(trim(given)), ' '))
+  for (const std::string& w : split(std::string(gedtrim(given)), ' '))
     if (!w.empty()) gw.push_back(w);
   if (gw.size() > 3) {
     std::string drop;
@@ -224,22 +231,22 @@ void mapper::place(const gedln& l, eventstr& e) {
   int16_t* px[4] = {&e.plx1, &e.plx2, &e.plx3, &e.plx4};
   // All parts stored positive: the third (the state) then shows in capitals.
   for (size_t k = 0; k < parts.size(); ++k)
-    *px[k] = int16_t(nameno(std::string(trim(parts[k])), l.lnno));
+    *px[k] = int16_t(nameno(std::string(gedtrim(parts[k])), l.lnno));
 }
 
 bool mapper::event(int i, eventstr& e) {
   bool havedt = false, havepl = false, readable = false;
   eachsub(i, [&](int, const gedln& c) {
-    if (c.tag == "DATE" && !havedt && !trim(c.val).empty()) {
+    if (c.tag == "DATE" && !havedt && !gedtrim(c.val).empty()) {
       havedt = true;
       geddate d;
       if ((readable = gedrddate(c.val, d))) {
         e.evdate = pkdate(d);
         last = d;
       } else {
-        log.add(c.lnno, "unreadable date left out", std::string(trim(c.val)));
+        log.add(c.lnno, "unreadable date left out", std::string(gedtrim(c.val)));
       }
-    } else if (c.tag == "PLAC" && !havepl && !trim(c.val).empty()) {
+    } else if (c.tag == "PLAC" && !havepl && !gedtrim(c.val).empty()) {
       havepl = true;
       place(c, e);
     }
@@ -251,8 +258,18 @@ void mapper::person(int rin) {
   int i = pln[size_t(rin)];
   indvstr& r = db.indv[size_t(rin)];
   r.sex = ' ';
-  bool named = false, sexed = false, birt = false, deat = false;
+  implife& lf = db.life[size_t(rin)];
+  geddate chr;
+  bool named = false, sexed = false, birt = false, deat = false, chrd = false;
   eachsub(i, [&](int c, const gedln& l) {
+    if (l.tag == "DEAT" || l.tag == "BURI" || l.tag == "CREM") lf.dead = true;
+    if (l.tag == "RESN" && privresn(l.val)) lf.resn = true;
+    if (l.tag == "CHR" && !chrd) {
+      chrd = true;
+      eachsub(c, [&](int, const gedln& d) {
+        if (d.tag == "DATE" && chr.year == 0 && !gedrddate(d.val, chr)) chr = {};
+      });
+    }
     if (l.tag == "NAME") {
       if (!named)
         name(c, r);
@@ -261,7 +278,7 @@ void mapper::person(int rin) {
       named = true;
     } else if (l.tag == "SEX" && !sexed) {
       sexed = true;
-      std::string_view v = trim(l.val);
+      std::string_view v = gedtrim(l.val);
       char s = v.empty() ? ' ' : v[0];
       r.sex = (s == 'M' || s == 'm') ? 'M' : (s == 'F' || s == 'f') ? 'F' : ' ';
     } else if (l.tag == "BIRT" && !birt) {
@@ -269,6 +286,7 @@ void mapper::person(int rin) {
       if (event(c, r.birth)) {
         born[size_t(rin)] = {last.year, last.month, last.day};
         dated[size_t(rin)] = true;
+        lf.born = last;
       }
     } else if (l.tag == "DEAT" && !deat) {
       deat = true;
@@ -279,12 +297,13 @@ void mapper::person(int rin) {
       if (int m = resolve(fix, l)) {
         bool birth = false;
         eachsub(c, [&](int, const gedln& p) {
-          if (p.tag == "PEDI" && upper(std::string(trim(p.val))) == "BIRTH") birth = true;
+          if (p.tag == "PEDI" && upper(std::string(gedtrim(p.val))) == "BIRTH") birth = true;
         });
         famcs[size_t(rin)].push_back({m, birth, l.lnno});
       }
     }
   });
+  if (lf.born.year == 0) lf.born = chr;
   notes(rin);
 }
 
@@ -301,7 +320,7 @@ std::string mapper::notebytes(int i) {
   for (std::string& s : lines)
     for (char& ch : s)
       if (uint8_t(ch) < 0x20 || ch == 0x7F) ch = ' ';
-  auto empty = [](const std::string& s) { return trim(s).empty(); };
+  auto empty = [](const std::string& s) { return gedtrim(s).empty(); };
   while (!lines.empty() && empty(lines.back())) lines.pop_back();
   size_t k = 0;
   while (k < lines.size() && empty(lines[k])) ++k;
@@ -380,14 +399,14 @@ void mapper::family(int mrin) {
       int rin = resolve(pix, l);
       if (rin == 0) return;
       if (stamp[size_t(rin)] == mrin) {
-        log.add(l.lnno, "family names a person twice: line ignored", std::string(trim(l.val)));
+        log.add(l.lnno, "family names a person twice: line ignored", std::string(gedtrim(l.val)));
         return;
       }
       int16_t& slot = hu ? fr.hu : fr.wif;
       if (!ch && slot != 0) {
         log.add(l.lnno,
                 hu ? "second husband of a family ignored" : "second wife of a family ignored",
-                std::string(trim(l.val)));
+                std::string(gedtrim(l.val)));
         return;
       }
       stamp[size_t(rin)] = mrin;
@@ -400,6 +419,8 @@ void mapper::family(int mrin) {
     } else if (l.tag == "MARR" && !marr) {
       marr = true;
       event(c, fr.mrg);
+    } else if (l.tag == "RESN" && privresn(l.val)) {
+      db.famresn[size_t(mrin)] = 1;
     }
   });
 }
@@ -596,27 +617,35 @@ void mapper::children() {
 }
 
 void mapper::ids() {
-  auto nm = [&](int nn) { return nn > 0 ? db.names[size_t(nn)] : std::string(); };
-  auto disp = [&](int rin) {
-    const indvstr& r = db.indv[size_t(rin)];
-    std::string s = upper(nm(r.sname)) + "," + nm(r.gname1);
-    for (int16_t g : {r.gname2, r.gname3}) {
-      if (g == 0) continue;
-      s += ' ';
-      s += nm(g);
-    }
-    return s;
-  };
   for (size_t rin = 1; rin < db.indv.size(); ++rin)
-    db.ids.push_back({std::string(ln(pln[rin]).xref), false, int(rin), disp(int(rin))});
-  for (size_t m = 1; m < db.fam.size(); ++m) {
-    const famstr& fr = db.fam[m];
-    std::string s = fr.hu ? disp(fr.hu) : "?";
-    s += " & ";
-    s += fr.wif ? disp(fr.wif) : "?";
-    db.ids.push_back({std::string(ln(fln[m]).xref), true, int(m), s});
-  }
+    db.ids.push_back({std::string(ln(pln[rin]).xref), false, int(rin), impname(db, int(rin)), ""});
+  for (size_t m = 1; m < db.fam.size(); ++m)
+    db.ids.push_back({std::string(ln(fln[m]).xref), true, int(m), impfamname(db, int(m)), ""});
 }
+
+}  // namespace
+
+std::string impname(const impdb& db, int rin) {
+  auto nm = [&](int nn) { return nn > 0 ? db.names[size_t(nn)] : std::string(); };
+  const indvstr& r = db.indv[size_t(rin)];
+  std::string s = upper(nm(r.sname)) + "," + nm(r.gname1);
+  for (int16_t g : {r.gname2, r.gname3}) {
+    if (g == 0) continue;
+    s += ' ';
+    s += nm(g);
+  }
+  return s;
+}
+
+std::string impfamname(const impdb& db, int mrin) {
+  const famstr& fr = db.fam[size_t(mrin)];
+  std::string s = fr.hu ? impname(db, fr.hu) : "?";
+  s += " & ";
+  s += fr.wif ? impname(db, fr.wif) : "?";
+  return s;
+}
+
+namespace {
 
 std::string toomany(const char* what, size_t n) {
   return "too many " + std::string(what) + " for 16-bit record numbers: " + std::to_string(n) +
@@ -634,6 +663,8 @@ std::string gedmap(const gedfile& f, impdb& db, gedlog& log) {
   if (nf > size_t(mxrcno)) return toomany("families", nf);
   db.indv.resize(np + 1);
   db.fam.resize(nf + 1);
+  db.life.resize(np + 1);
+  db.famresn.resize(nf + 1);
   mp.fams.resize(np + 1);
   mp.famcs.resize(np + 1);
   mp.famcln.resize(np + 1);

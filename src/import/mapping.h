@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/records.h"
+#include "import/dates.h"
 #include "import/reader.h"
 
 namespace kinkit {
@@ -18,6 +19,13 @@ struct impid {       // one line of the --map table
   bool fam = false;  // a family (mrin), else a person (rin)
   int rn = 0;
   std::string name;  // the display name, or the spouses' names of a family
+  std::string mark;  // "private", "left out" or ""
+};
+
+struct implife {      // what the file says of a person's life
+  bool dead = false;  // a death, burial or cremation event, or DEAT Y
+  bool resn = false;  // RESN PRIVACY or CONFIDENTIAL
+  geddate born;       // the birth date, else the christening date (year 0: none)
 };
 
 // Element n of each vector is record n of its file; record 0 stays empty.
@@ -27,11 +35,18 @@ struct impdb {
   std::vector<std::string> names{1};
   std::vector<std::array<uint8_t, notelg>> notes{1};
   std::vector<impid> ids;
+  std::vector<implife> life{1};     // per person
+  std::vector<uint8_t> famresn{1};  // per family: RESN PRIVACY or CONFIDENTIAL
 };
 
 // Fills db from f. Returns "" or the error that stops the import (a count
 // beyond 16-bit record numbers); faults that only lose a detail go to log.
 std::string gedmap(const gedfile& f, impdb& db, gedlog& log);
+
+// The display name of a person (surname in capitals, a comma, the given
+// names) and of a family (its spouses' names joined by " & ", "?" for none).
+std::string impname(const impdb& db, int rin);
+std::string impfamname(const impdb& db, int mrin);
 
 // Cuts a UTF-8 text to n bytes at most, on a character boundary; true if cut.
 bool cututf8(std::string& s, size_t n);

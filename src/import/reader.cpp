@@ -66,9 +66,13 @@ void gedread(std::string_view raw, gedfile& f, gedlog& log) {
   f.cs = t.cs;
   f.lns.clear();
   if (t.unknown) log.add(0, "character set not known, read as UTF-8", t.declared);
-  if (t.nbad > 0)
-    log.add(t.badln, "characters not valid in the file's character set",
-            std::to_string(t.nbad) + (t.nbad == 1 ? " byte" : " bytes"));
+  if (t.nbad > 0) {
+    const char* kind = t.cs == gedcs::utf8     ? "bytes not valid UTF-8 read as code page 1252"
+                       : t.cs == gedcs::single ? "bytes the character set does not define read "
+                                                 "as code page 1252"
+                                               : "characters not valid in the file's character set";
+    log.add(t.badln, kind, std::to_string(t.nbad) + (t.nbad == 1 ? " byte" : " bytes"));
+  }
 
   std::vector<int> open;  // lines whose subtree is still open
   int prevlvl = -1;       // level of the last line kept

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace kinkit {
 
@@ -71,6 +72,23 @@ std::string basenm(const std::string& dir) {
   while (d.size() > 1 && d.back() == '/') d.pop_back();
   size_t s = d.rfind('/');
   return s == std::string::npos ? d : d.substr(s + 1);
+}
+
+// Makes the folders of path that do not exist yet, outermost first, as
+// mkdir -p does; each one made is added to `made`.
+std::string mkdirs(const std::string& path, std::vector<std::string>& made) {
+  std::vector<std::string> todo;
+  for (std::string p = path; !exists(p); p = parentof(p)) {
+    todo.push_back(p);
+    if (parentof(p) == p) break;
+  }
+  for (auto it = todo.rbegin(); it != todo.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0777) == 0)
+      made.push_back(*it);
+    else if (errno != EEXIST)
+      return oserr("write", *it);
+  }
+  return {};
 }
 
 mode_t dirmode() {
@@ -138,11 +156,15 @@ std::string pafwrite(const impdb& db, const impout& out) {
   // else inside DIR.
   std::string tmp = indir ? dir + "/.kinkit-import-XXXXXX"
                           : parentof(dir) + "/." + basenm(dir) + ".kinkit-import-XXXXXX";
-  if (::mkdtemp(tmp.data()) == nullptr) return oserr("write", indir ? dir : parentof(dir));
+  std::vector<std::string> made;  // parent folders of a new DIR made here
+  std::string err = indir ? std::string() : mkdirs(parentof(dir), made);
+  if (err.empty() && ::mkdtemp(tmp.data()) == nullptr) {
+    err = oserr("write", indir ? dir : parentof(dir));
+    tmp.clear();
+  }
   std::string img[4];
-  pafimages(db, img);
-  std::string err;
-  if (::mkdir((tmp + "/paf").c_str(), 0777) != 0) err = oserr("write", tmp + "/paf");
+  if (err.empty()) pafimages(db, img);
+  if (err.empty() && ::mkdir((tmp + "/paf").c_str(), 0777) != 0) err = oserr("write", tmp + "/paf");
   for (int k = 0; k < 4 && err.empty(); ++k) err = wrfile(tmp + "/paf/" + flnms[k], img[k]);
   if (err.empty()) err = wrfile(tmp + "/" + cfgnm, cfgtx);
   std::string maptmp;
@@ -185,6 +207,8 @@ std::string pafwrite(const impdb& db, const impout& out) {
   }
   if (!maptmp.empty()) ::unlink(maptmp.c_str());
   if (!tmp.empty()) cleanup(tmp, mapnm);
+  if (!err.empty())
+    for (auto it = made.rbegin(); it != made.rend(); ++it) ::rmdir(it->c_str());
   return err;
 }
 

@@ -59,7 +59,7 @@ bool dbfile(const std::string& name) {
   struct stat st;
   if (stat(name.c_str(), &st) != 0) return false;
   struct stat cf;
-  if (stat("kinkit.cfg", &cf) == 0 && cf.st_dev == st.st_dev && cf.st_ino == st.st_ino)
+  if (stat(dbpath("kinkit.cfg").c_str(), &cf) == 0 && cf.st_dev == st.st_dev && cf.st_ino == st.st_ino)
     return true;
   for (rcdftyp* df : {inrdf, fmrdf, nmrdf, ntrdf})
     if (df && same_file(st, df->fd)) return true;

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "reports/paging.h"
 #include "dialogue/prompts.h"
+#include "shell/command_line.h"
 #include "shell/switches.h"
 #include "shell/tasks.h"
 #include "tokenizer/tokenizer.h"
@@ -59,7 +60,8 @@ int16_t dotask() {
   return tskx;
 }
 
-int kinkit_main() {
+int kinkit_main(int argc, char** argv) {
+  if (int st = rdargs(argc, argv, stdout, stderr); st >= 0) stop(st);
   seed_random(startup_seed(clock_seed(now_seconds())));
   console_open();
   otfp = stdout;  // the console gives standard output a stream of its own

@@ -1,3 +1,3 @@
 #include "shell/kinkit.h"
 
-int main() { return kinkit::kinkit_main(); }
+int main(int argc, char** argv) { return kinkit::kinkit_main(argc, argv); }
