@@ -41,12 +41,12 @@ std::vector<std::string> numbered(int n, const std::string& tail) {
 TEST_F(PdfTest, EachFormatFillsItsPagesAndCutsLongLines) {
   struct fmt {
     const char* ctl;
-    int cpi, lines, cols;
+    int cpi, lpi, lines, cols;
   };
   const fmt fmts[] = {
-      {"\x12\x1b" "A\x0c\x1b" "2", 10, 60, 80},  // ESC A 12 carries a form-feed byte
-      {"\x0f\x1b" "2", 17, 60, 136},
-      {"\x0f\x1b" "0", 17, 80, 136},
+      {"\x12\x1b" "A\x0c\x1b" "2", 10, 6, 60, 80},  // ESC A 12 carries a form-feed byte
+      {"\x0f\x1b" "2", 17, 6, 60, 136},
+      {"\x0f\x1b" "0", 17, 8, 80, 136},
   };
   const std::string longtail(200, 'x');
   for (auto [paper, size] : {std::pair{"a4", "(A4)"}, std::pair{"letter", "(letter)"}}) {
@@ -59,7 +59,7 @@ TEST_F(PdfTest, EachFormatFillsItsPagesAndCutsLongLines) {
           render(f.ctl + std::string("\r\n\f") + crlf(p1) + "\f" + crlf(p2) + "\f", paper);
       EXPECT_EQ(pdf_pages(path), 2);
       EXPECT_NE(pdf_size(path).find(size), std::string::npos) << pdf_size(path);
-      auto pages = pdf_text(path, f.cpi);
+      auto pages = pdf_text(path, f.cpi, f.lpi);
       ASSERT_EQ(pages.size(), 2u);
       EXPECT_EQ(pages[0], p1);
       for (std::string& l : p2) l.resize(static_cast<std::size_t>(f.cols));
@@ -75,7 +75,7 @@ TEST_F(PdfTest, BoldUtf8AndCodePage437Letters) {
       "\x0f\x1b" "2\r\n\f"
       "K\bKi\bin\bnk\bki\bit\bt  M\xc3\xbcller, J\xc3\xb6rg\r\n"
       "\x81" "ber \x9a" "BER\a\t\x1b" "Eend\r\n");
-  auto pages = pdf_text(path, 17);
+  auto pages = pdf_text(path, 17, 6);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0], (std::vector<std::string>{"Kinkit  Müller, Jörg", "über ÜBERend"}));
   std::string fonts = pdf_fonts(path);
@@ -99,7 +99,7 @@ TEST_F(PdfTest, PagesBeginOnlyWhenSomethingIsPutOnThem) {
     std::string path = render(c.stream);
     EXPECT_EQ(pdf_pages(path), c.pages.empty() ? 1 : static_cast<int>(c.pages.size()));
     if (!c.pages.empty()) {
-      EXPECT_EQ(pdf_text(path, 10), c.pages);
+      EXPECT_EQ(pdf_text(path, 10, 6), c.pages);
     }
   }
 }
@@ -110,7 +110,7 @@ TEST_F(PdfTest, FullPaperGoesOnToTheNextPage) {
     SCOPED_TRACE(paper);
     std::vector<std::string> lines = numbered(100, "");
     std::string path = render(crlf(lines), paper);
-    auto pages = pdf_text(path, 10);
+    auto pages = pdf_text(path, 10, 6);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0], std::vector<std::string>(lines.begin(), lines.begin() + fit));
     EXPECT_EQ(pages[1], std::vector<std::string>(lines.begin() + fit, lines.end()));

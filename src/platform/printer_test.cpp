@@ -76,7 +76,7 @@ TEST(Printer, SpoolerGetsOneJobPerReport) {
     EXPECT_EQ(slurp(s.d.path + "/args"), "-s -t head\n-s -t two\n");
     EXPECT_EQ(pdf_pages(s.d.path + "/job1"), 1);
     EXPECT_EQ(pdf_pages(s.d.path + "/job2"), 2);
-    EXPECT_EQ(pdf_text(s.d.path + "/job2", 10), (std::vector<std::vector<std::string>>{{"two"}, {"three"}}));
+    EXPECT_EQ(pdf_text(s.d.path + "/job2", 10, 6), (std::vector<std::vector<std::string>>{{"two"}, {"three"}}));
   }
   SCOPED_TRACE("raw bytes");
   scoped_env raw("KINKIT_PRINTER", "raw");
@@ -106,7 +106,7 @@ TEST(Printer, JobTheSpoolerDoesNotTakeIsKept) {
               "it is kept in kinkit-2.pdf");
     EXPECT_EQ(prn_close(s.f), "");
     EXPECT_EQ(slurp("kinkit-1.pdf"), "older");
-    EXPECT_EQ(pdf_text("kinkit-2.pdf", 10), (std::vector<std::vector<std::string>>{{"one"}}));
+    EXPECT_EQ(pdf_text("kinkit-2.pdf", 10, 6), (std::vector<std::vector<std::string>>{{"one"}}));
   }
   scoped_env prn("KINKIT_PRN", nullptr);
   for (const char* raw : {"", "raw"}) {
@@ -119,7 +119,7 @@ TEST(Printer, JobTheSpoolerDoesNotTakeIsKept) {
     EXPECT_EQ(prn_close(f), std::string("lp was not found: the report is kept in ") +
                                 (*raw ? "kinkit-1.prn" : "kinkit-3.pdf"));
   }
-  EXPECT_EQ(pdf_text("kinkit-3.pdf", 10), (std::vector<std::vector<std::string>>{{"two"}}));
+  EXPECT_EQ(pdf_text("kinkit-3.pdf", 10, 6), (std::vector<std::vector<std::string>>{{"two"}}));
   EXPECT_EQ(slurp("kinkit-1.prn"), "two\r\n");
 }
 
@@ -140,8 +140,8 @@ TEST(Printer, PdfFilesHoldEveryReport) {
   std::FILE* f = prn_open(err);  // opened again in the same run: one more page
   std::fputs("\fthree\n", f);
   EXPECT_EQ(prn_close(f), "");
-  EXPECT_EQ(pdf_text(out, 10), (std::vector<std::vector<std::string>>{{"one"}, {"two"}, {"three"}}));
-  EXPECT_EQ(pdf_text(d.path + "/file.pdf", 10), (std::vector<std::vector<std::string>>{{"one"}, {"two"}}));
+  EXPECT_EQ(pdf_text(out, 10, 6), (std::vector<std::vector<std::string>>{{"one"}, {"two"}, {"three"}}));
+  EXPECT_EQ(pdf_text(d.path + "/file.pdf", 10, 6), (std::vector<std::vector<std::string>>{{"one"}, {"two"}}));
   EXPECT_EQ(prn_pdffile(d.path + "/no/file.pdf", err), nullptr);
   EXPECT_EQ(err, "No such file or directory");
 }

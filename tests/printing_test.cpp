@@ -1,0 +1,109 @@
+// Reports of the sample family printed by the program as PDF pages, read
+// back with poppler's tools and compared with the same report in a text file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "pafbuild.h"
+#include "pdfcheck.h"
+#include "platform/text.h"
+#include "session.h"
+
+namespace kinkit {
+namespace {
+
+using pages = std::vector<std::vector<std::string>>;
+
+// A copy of the sample family's database in a folder of its own.
+struct sample {
+  pafbuild::tmpdir d;
+  sample() {
+    std::filesystem::copy(KINKIT_BINARY_DIR "/sample", d.path,
+                          std::filesystem::copy_options::recursive);
+  }
+  std::string file(const std::string& name) const {
+    std::ifstream f(d.path + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+};
+
+std::string masked(const std::string& line) {
+  static const std::regex date("[A-Z][a-z]{2} [A-Z][a-z]{2} \\d\\d \\d\\d:\\d\\d:\\d\\d \\d{4}");
+  return std::regex_replace(line, date, "Www Mmm dd hh:mm:ss yyyy");
+}
+
+// A text report's pages as a printer shows them at cols characters a line:
+// a page at each form feed (the control-string line before the first one
+// shows nothing), each line cut at cols, trailing blanks and blank lines
+// at a page's end dropped.
+pages printed(const std::string& text, std::size_t cols) {
+  pages pp;
+  std::size_t at = text.find("\r\n\f");
+  EXPECT_NE(at, std::string::npos);
+  for (std::size_t b = at + 3; b <= text.size();) {
+    std::size_t e = std::min(text.find('\f', b), text.size());
+    std::vector<std::string> page;
+    for (std::size_t l = b; l < e;) {
+      std::size_t le = std::min(text.find("\r\n", l), e);
+      std::string line(text_cut(std::string_view(text).substr(l, le - l), cols));
+      line.erase(line.find_last_not_of(' ') + 1);
+      page.push_back(masked(line));
+      l = le + 2;
+    }
+    while (!page.empty() && page.back().empty()) page.pop_back();
+    pp.push_back(page);
+    b = e + 1;
+  }
+  return pp;
+}
+
+// All lines of the pages, in order.
+std::vector<std::string> lines_of(const pages& pp) {
+  std::vector<std::string> v;
+  for (const auto& p : pp) v.insert(v.end(), p.begin(), p.end());
+  return v;
+}
+
+// The relatives of Josiah Hawthorne to a text file, to a disk file ending
+// in .pdf and to the printer with KINKIT_PRN=dump.pdf: both PDF files hold
+// the text file's lines in order, a new page where the paper is full.
+TEST(Printing, PdfPagesHoldTheTextReport) {
+  sample s;
+  session_result r = run_kinkit(
+      "9 3 dump.txt 1\n11 1 3 3\n9 3 family.pdf 1\n11 1 3 3\n9 2 1\n11 1 3 3\n0\n", s.d.path,
+      {"KINKIT_PRN=dump.pdf", "KINKIT_PAPER=a4"});
+  EXPECT_EQ(r.status, 0);
+  std::string text = "\r\n\f" + s.file("dump.txt");  // no control string, no form feed
+  std::vector<std::string> want = lines_of(printed(text, 80));
+  ASSERT_GT(want.size(), 70u);  // more than a page
+  for (const char* pdf : {"dump.pdf", "family.pdf"}) {
+    SCOPED_TRACE(pdf);
+    std::string path = s.d.path + "/" + pdf;
+    pages got = pdf_text(path, 10, 6);
+    EXPECT_EQ(pdf_pages(path), static_cast<int>((want.size() + 69) / 70));  // 70 lines on A4
+    EXPECT_EQ(lines_of(got), want);
+  }
+}
+
+// Without lp the report is kept as a PDF file in the current folder, one
+// line names it, and the program goes on with the next task.
+TEST(Printing, WithoutLpTheReportIsKept) {
+  sample s;
+  pafbuild::tmpdir nolp;
+  std::string path = "PATH=" + nolp.path;
+  session_result r = run_kinkit("9 2 1\n11 1 3 3\n9 3 after.txt 1\n11 1 3 3\n0\n", s.d.path,
+                                {path, "KINKIT_PRN="});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("lp was not found: the report is kept in kinkit-1.pdf"), std::string::npos)
+      << r.out;
+  std::string text = "\r\n\f" + s.file("after.txt");
+  EXPECT_EQ(lines_of(pdf_text(s.d.path + "/kinkit-1.pdf", 10, 6)), lines_of(printed(text, 80)));
+}
+
+}  // namespace
+}  // namespace kinkit
