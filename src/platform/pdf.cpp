@@ -29,8 +29,11 @@ struct papersz {
   double w, h;
 };
 constexpr papersz papers[] = {
-    {"a4", 595.276, 841.890}, {"letter", 612, 792},        {"legal", 612, 1008},
-    {"a3", 841.890, 1190.551}, {"a5", 419.528, 595.276},
+    {"a4", 595.276, 841.890},
+    {"letter", 612, 792},
+    {"legal", 612, 1008},
+    {"a3", 841.890, 1190.551},
+    {"a5", 419.528, 595.276},
 };
 
 // The first word of a papersize file that is not a comment.
