@@ -6,6 +6,5 @@ namespace kinkit {
 void dspwks() {}
 void dspdnds() {}
 void aphlsrls() {}
-void wdfnd() {}
 
 }  // namespace kinkit

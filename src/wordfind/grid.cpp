@@ -1,0 +1,63 @@
+#include "wordfind/grid.h"
+
+#include "platform/text.h"
+
+namespace kinkit {
+
+wfch ltb[ltbmx][ltbmx];
+stptyp st[3] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0}};
+lnetyp ln[lnsz];
+int16_t nln = 0;
+
+wfch wfchr(std::string_view s, std::size_t at, int* len) {
+  int n = utf8_len(s, at);
+  wfch c = 0;
+  for (int i = 0; i < n; ++i) c |= static_cast<wfch>(static_cast<unsigned char>(s[at + i])) << (8 * i);
+  *len = n;
+  return c;
+}
+
+std::string wfbytes(wfch c) {
+  std::string b;
+  for (; c != 0; c >>= 8) b += static_cast<char>(c & 0xff);
+  return b;
+}
+
+int16_t wfword(std::string_view s, wfch* wd, int sz) {
+  int16_t n = 0;
+  for (std::size_t at = 0; at < s.size() && n < sz - 1;) {
+    int len;
+    wfch c = wfchr(s, at, &len);
+    at += static_cast<std::size_t>(len);
+    if (c != ' ') wd[n++] = c;
+  }
+  wd[n] = 0;
+  return n;
+}
+
+void izlns(int16_t bx, int16_t by, int16_t n, int16_t xj, int16_t yj, int16_t s) {
+  for (int16_t i = 0; i < n && nln < lnsz; ++i) {
+    ln[nln++] = {static_cast<int16_t>(bx + i * xj), static_cast<int16_t>(by + i * yj), s};
+  }
+}
+
+void mklns() {
+  nln = 0;
+  st[0].fsln = nln;
+  izlns(0, 0, yb, 0, 1, 0);
+  st[0].nbln = static_cast<int16_t>(nln - st[0].fsln);
+  st[1].fsln = nln;
+  izlns(0, 0, xb, 1, 0, 1);
+  st[1].nbln = static_cast<int16_t>(nln - st[1].fsln);
+  st[2].fsln = nln;
+  izlns(0, 0, yb, 0, 1, 2);
+  izlns(1, 0, static_cast<int16_t>(xb - 1), 1, 0, 2);
+  st[2].nbln = static_cast<int16_t>(nln - st[2].fsln);
+}
+
+void clrltb() {
+  for (int x = 0; x < xb; ++x)
+    for (int y = 0; y < yb; ++y) ltb[x][y] = ' ';
+}
+
+}  // namespace kinkit

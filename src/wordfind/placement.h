@@ -1,0 +1,50 @@
+// Placing one name into the word-find grid: a line of the next direction is
+// described as free segments between letters, and the name goes into free
+// space or crosses the letter after a segment.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "wordfind/grid.h"
+
+namespace kinkit {
+
+struct lsgtyp {
+  int16_t bg;  // position along the line of the first blank
+  int16_t lg;  // blanks in the segment
+  wfch tm;     // letter right after it that a name may cross, or '*'
+};
+using lsgstr = lsgtyp;
+
+constexpr int sgsz = 40;
+extern lsgtyp sg[sgsz];
+extern int16_t nsg;    // segments of the line described last
+extern int16_t lnlg;   // cells of that line
+extern int16_t lx;     // line being tried
+extern int16_t sx;     // segment being tried
+extern int16_t j;      // segments of the line tried before sx
+extern int16_t pb4vl;  // crossing threshold, 0..99
+extern std::FILE* wdot;  // trace file, or null
+
+// Names are zero-terminated rows of characters.
+int16_t wdlen(const wfch* wd);
+// The cell at position p of line l.
+inline void lncell(int16_t l, int p, int* x, int* y) {
+  const stptyp& d = st[ln[l].sp];
+  *x = ln[l].fx + p * d.xj;
+  *y = ln[l].fy + p * d.yj;
+}
+
+// Places wd: its start position along the line, or a negative code (-100,
+// -200, -201, -301, or -33 when no line tried was long enough).
+int16_t locwd(const wfch* wd);
+void dscln(int16_t l);
+int16_t chkseg(const wfch* wd, int16_t s);
+int16_t cix(const wfch* wd, wfch c, int16_t bd);
+int16_t cks4w(const wfch* wd, int16_t l, int16_t p);
+void putwd(const wfch* wd, int16_t l, int16_t s, int16_t p);
+void dmpste(int16_t l, int16_t s, int16_t p, int x, int y);
+void svste(int16_t j, int16_t p);
+
+}  // namespace kinkit

@@ -1,0 +1,154 @@
+#include "wordfind/puzzle.h"
+
+#include <string>
+
+#include "database/names_dates.h"
+#include "dialogue/run_parameters.h"
+#include "picklists/picklist.h"
+#include "platform/platform.h"
+#include "platform/textfile.h"
+#include "relationship/terms.h"
+#include "reports/paging.h"
+#include "wordfind/parameters.h"
+#include "wordfind/placement.h"
+
+namespace kinkit {
+
+wfch wfnme[wfnmsz];
+reltyp* rllist[200];
+int16_t nbhits = 0;
+int16_t nbtries = 0;
+int16_t pss = 0;
+
+namespace {
+
+bool ascii_capital(wfch c) { return c >= 'A' && c <= 'Z'; }
+
+void putch(wfch c) { std::fputs(wfbytes(c).c_str(), otfp); }
+
+// The reader prompt at a break of the puzzle, while the reader waits at
+// breaks: after "c" (or in a repeat) the pages run on as at page breaks;
+// 0 when the reader stopped.
+int16_t pzbrk() {
+  if (bkty == 'w') return askrdr();
+  return bkty != 's';
+}
+
+// " PUZZLE n" on a new page; 0 when the reader stopped.
+int16_t newpz() {
+  if (countdl(0) == 0) return 0;
+  std::fprintf(otfp, " PUZZLE %d\n\n", pss);
+  return 1;
+}
+
+}  // namespace
+
+void wdfnd() {
+  if (!getspecs(3, 1, 1)) return;
+  std::string err;
+  wdot = open_text_file("tst.wdf", err);  // without it the puzzles are made untraced
+  izwfnd();
+  pb4vl = 50;
+  for (pss = 1; pss <= npss; ++pss) {
+    bldprpl();
+    clrltb();
+    mkplze();
+    rfill();
+    do {
+      if (prplze()) prsolu();
+    } while (tmdsp() == 0);
+  }
+  if (wdot) std::fclose(wdot);
+  wdot = nullptr;
+}
+
+void bldprpl() {
+  prpbs = bgnpbls();
+  for (reltyp* r = fsrl; r; r = r->nxr) {
+    int w = 25 - r->gu * (r->gd + 1);
+    if (w <= 1) w = 2;
+    xtnpbls(prpbs, r, 0, static_cast<int16_t>(w), 0);
+  }
+}
+
+void mkplze() {
+  clrscr();
+  nbtries = 0;
+  nbhits = 0;
+  while (nbhits < n2do && nbhits < 200 && nbtries < n2try) {
+    reltyp* r = static_cast<reltyp*>(sampbl(prpbs, 0));
+    if (!r) break;
+    int16_t lg = wfword(getflnm(r->rin), wfnme, wfnmsz);
+    if (wdot) {
+      std::string nm;
+      for (int i = 0; i < lg; ++i) nm += wfbytes(wfnme[i]);
+      std::fprintf(wdot, "%d:%d  %s   leng=%d\n", nbtries, nbhits, nm.c_str(), lg);
+    }
+    // A name without a character cannot be hidden.
+    for (int t = 0; t < 3 && lg > 0; ++t) {
+      if (locwd(wfnme) >= 0) {
+        rllist[nbhits++] = r;
+        break;
+      }
+    }
+    pbvlty* e = prpbs->crv;
+    prpbs->psum -= e->pb;
+    e->pb = 0;
+    --prpbs->nvals;
+    ++nbtries;
+  }
+}
+
+void rfill() {
+  for (int y = 0; y < yb; ++y)
+    for (int x = 0; x < xb; ++x)
+      if (ltb[x][y] == ' ') ltb[x][y] = static_cast<wfch>('a' + random15() % 26);
+}
+
+int16_t prplze() {
+  if (izdsp("Search for relatives of", fsrl) == 0) return 0;
+  std::fprintf(otfp, " PUZZLE %d                   %d names \n\n", pss, nbhits);
+  for (int y = 0; y < yb; ++y) {
+    for (int x = 0; x < xb; ++x) {
+      wfch c = ltb[x][y];
+      putch(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+      std::fputc(' ', otfp);
+    }
+    std::fputc('\n', otfp);
+  }
+  if (pzbrk() == 0 || newpz() == 0) return 0;
+  for (int i = 0; i < nbhits; ++i) {
+    const reltyp* r = rllist[i];
+    dtmrl(r, rlship);
+    std::fprintf(otfp, " %d.  %s(%d)  %s\n", i + 1, getflnm(r->rin), r->rin, rlship);
+  }
+  return pzbrk();
+}
+
+int16_t prsolu() {
+  if (newpz() == 0) return 0;
+  for (int y = 0; y < yb; ++y) {
+    for (int x = 0; x < xb; ++x) {
+      wfch c = ltb[x][y];
+      putch(c);
+      if (ascii_capital(c)) std::fprintf(otfp, "\b%c", static_cast<char>(c));
+      std::fputc(' ', otfp);
+    }
+    std::fputc('\n', otfp);
+  }
+  if (pzbrk() == 0 || newpz() == 0) return 0;
+  for (int y = 0; y < yb; ++y) {
+    for (int x = 0; x < xb; ++x) {
+      wfch c = ltb[x][y];
+      if (ascii_capital(c)) {
+        std::fprintf(otfp, "%c ", static_cast<char>(c));
+      } else {
+        std::fputs("  ", otfp);
+      }
+    }
+    std::fputc('\n', otfp);
+  }
+  return pzbrk();
+}
+
+}  // namespace kinkit
