@@ -37,6 +37,20 @@ std::string masked(const std::string& line) {
   return std::regex_replace(line, date, "Www Mmm dd hh:mm:ss yyyy");
 }
 
+// A character, BS and the same character, as the one character it prints.
+std::string struck_once(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c != '\b') {
+      out += c;
+      continue;
+    }
+    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xc0) == 0x80) out.pop_back();
+    if (!out.empty()) out.pop_back();
+  }
+  return out;
+}
+
 // A text report's pages as a printer shows them at cols characters a line:
 // a page at each form feed (the control-string line before the first one
 // shows nothing), each line cut at cols, trailing blanks and blank lines
@@ -50,7 +64,7 @@ pages printed(const std::string& text, std::size_t cols) {
     std::vector<std::string> page;
     for (std::size_t l = b; l < e;) {
       std::size_t le = std::min(text.find("\r\n", l), e);
-      std::string line(text_cut(std::string_view(text).substr(l, le - l), cols));
+      std::string line(text_cut(struck_once(text.substr(l, le - l)), cols));
       line.erase(line.find_last_not_of(' ') + 1);
       page.push_back(masked(line));
       l = le + 2;
@@ -59,6 +73,12 @@ pages printed(const std::string& text, std::size_t cols) {
     pp.push_back(page);
     b = e + 1;
   }
+  return pp;
+}
+
+pages masked(pages pp) {
+  for (auto& p : pp)
+    for (auto& l : p) l = masked(l);
   return pp;
 }
 
@@ -88,6 +108,21 @@ TEST(Printing, PdfPagesHoldTheTextReport) {
     EXPECT_EQ(pdf_pages(path), static_cast<int>((want.size() + 69) / 70));  // 70 lines on A4
     EXPECT_EQ(lines_of(got), want);
   }
+}
+
+// A word-find puzzle of one seed to a text file and to a .pdf file: the PDF
+// has the text's four pages, each letter of the solution struck twice there
+// once, in bold.
+TEST(Printing, WordFindSolutionInBold) {
+  sample s;
+  for (const char* f : {"wf.txt", "wf.pdf"})
+    EXPECT_EQ(run_kinkit("9 3 " + std::string(f) + " 1\n5 1 0 9\nn\n0\n", s.d.path, {"KINKIT_SEED=7"}).status, 0);
+  std::string text = s.file("wf.txt");
+  ASSERT_NE(text.find('\b'), std::string::npos);
+  pages want = printed(text, 80);
+  EXPECT_EQ(want.size(), 4u);
+  EXPECT_EQ(masked(pdf_text(s.d.path + "/wf.pdf", 10, 6)), want);
+  EXPECT_NE(pdf_fonts(s.d.path + "/wf.pdf").find("DejaVuSansMono-Bold"), std::string::npos);
 }
 
 // Without lp the report is kept as a PDF file in the current folder, one
