@@ -32,9 +32,8 @@ void links(const impdb& db) {
   };
   for (int i = 1; i < np; ++i) {
     const indvstr& r = db.indv[size_t(i)];
-    for (int v : {r.sname, r.gname1, r.gname2, r.gname3}) name(v);
-    event(r.birth);
-    event(r.death);
+    for (int v : {r.sname, r.gname1, r.gname2, r.gname3, r.title}) name(v);
+    for (const eventstr* e : {&r.birth, &r.chrstn, &r.death, &r.burial}) event(*e);
     rin(r.oldsib);
     mrin(r.ownmarr);
     mrin(r.parmarr);

@@ -16,6 +16,7 @@
 namespace kinkit {
 
 int16_t sbjrin = 0;
+int (*ldentry)(const reltyp* r) = nullptr;
 
 namespace {
 
@@ -49,8 +50,7 @@ int ldindv(int16_t i) {
   if (showinp) std::printf("\n\n--------------%d-\n", i);
   getinv(nullptr, nullptr, i, 0, 0);
   std::string nm = getprnm(0);
-  // Under showinp the starting person's entry (dsprel) is written here once
-  // the alphabetical list exists.
+  if (showinp && ldentry) ldentry(fsrl);   // its name is not stored yet
   std::printf("Loading relatives of %s\n", nm.c_str());
   getrls(upmx, dwmx);
   return 1;

@@ -7,6 +7,11 @@ namespace kinkit {
 
 extern int16_t sbjrin;   // starting person
 
+struct reltyp;
+// Writes the starting person's entry under showinp (the shell sets it to the
+// entry writer of the alphabetical list; null: nothing is written).
+extern int (*ldentry)(const reltyp* r);
+
 // Asks the parameters (dfup/dfdw 0: that question is not asked) and loads:
 // ldrl 0 nothing, 1 the relatives, 2 also the name index. Returns 0 when the
 // starting record names no person (nothing loaded, no report), else 1.

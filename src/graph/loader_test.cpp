@@ -265,7 +265,8 @@ TEST(Getrls, ProgressLineEveryFiftyRelatives) {
   pafdb db;
   int16_t S = db.addindv("Stone", "Sam", 'M');
   int16_t m = db.addfam(S, 0);
-  for (int i = 0; i < 100; ++i) db.addchild(m, db.addindv("Kid", std::string("K").append(std::to_string(i)), 'M'));
+  for (int i = 0; i < 100; ++i)
+    db.addchild(m, db.addindv("Kid", i ? std::string("K").append(std::to_string(i)) : "J\xc3\xb6rg", 'M'));
   pafbuild::tmpdir d;
   nbrels = 49;   // as an earlier load of 50 relatives leaves it
   std::string out = load(db, d, S, 0, 1);
@@ -274,7 +275,11 @@ TEST(Getrls, ProgressLineEveryFiftyRelatives) {
                      " in a-level 0, d-level 1\n"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("Read relative  100:KID,K0 "), std::string::npos);
+  // The name is padded by characters: J\xc3\xb6rg is four.
+  EXPECT_NE(out.find("Read relative  100:KID,J\xc3\xb6rg  " + std::string(30 - 10, ' ') +
+                     " in a-level 0, d-level 1\n"),
+            std::string::npos)
+      << out;
   EXPECT_EQ(count(out, "Read relative"), 2);
 }
 

@@ -9,6 +9,7 @@
 #include "database/records.h"
 #include "graph/arena.h"
 #include "platform/diagnostics.h"
+#include "platform/text.h"
 
 namespace kinkit {
 
@@ -89,8 +90,8 @@ reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd) 
                 static_cast<void*>(r), rin, getprnm(0), r->sex, r->owm, r->prm, gu, gd);
   ++nbrels;
   if (nbrels % 50 == 0)
-    std::printf("Read relative%5d:%-30s in a-level %d, d-level %d\n", nbrels, getprnm(0),
-                gu, gd);
+    std::printf("Read relative%5d:%s in a-level %d, d-level %d\n", nbrels,
+                text_padr(getprnm(0), 30).c_str(), gu, gd);
   return r;
 }
 

@@ -42,6 +42,11 @@ struct mrrtyp {
 };
 using mrrstr = mrrtyp;
 
+// The families of r in order: from fsmrf, then nxhum for a man, nxwfm
+// otherwise; the partner in each is wf for a man, hu otherwise.
+inline mrrtyp* nxfam(const reltyp* r, const mrrtyp* m) { return r->sex == 'M' ? m->nxhum : m->nxwfm; }
+inline reltyp* spsin(const reltyp* r, const mrrtyp* m) { return r->sex == 'M' ? m->wf : m->hu; }
+
 // A spouse taken in by marriage (a mother is a parent whatever her sp).
 inline bool isspse(const reltyp* r) { return r->sp == -2 && !r->mthr; }
 

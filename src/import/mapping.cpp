@@ -150,6 +150,7 @@ struct mapper {
   void person(int rin);
   void name(int i, indvstr& r);
   bool event(int i, eventstr& e);  // true when it holds a readable date
+  geddate firstdate(int i) const;
   void place(const gedln& l, eventstr& e);
   void family(int mrin);
   void notes(int rin);
@@ -254,23 +255,47 @@ bool mapper::event(int i, eventstr& e) {
   return readable;
 }
 
+// The first readable date under line i (year 0: none); nothing reported.
+geddate mapper::firstdate(int i) const {
+  geddate d;
+  eachsub(i, [&](int, const gedln& c) {
+    if (c.tag == "DATE" && d.year == 0 && !gedrddate(c.val, d)) d = {};
+  });
+  return d;
+}
+
+bool blank(const eventstr& e) {
+  const date4& d = e.evdate;
+  return (d.byte1date | d.byte2date | d.byte3date | d.byte4date) == 0 && e.plx1 == 0 &&
+         e.plx2 == 0 && e.plx3 == 0 && e.plx4 == 0;
+}
+
 void mapper::person(int rin) {
   int i = pln[size_t(rin)];
   indvstr& r = db.indv[size_t(rin)];
   r.sex = ' ';
   implife& lf = db.life[size_t(rin)];
-  geddate chr;
-  bool named = false, sexed = false, birt = false, deat = false, chrd = false;
+  // The first CHR and BURI; a baptism (BAPM, or BAPT as some programs
+  // write it) stands in for a christening and a cremation for a burial
+  // when there is none, or none with a date or place.
+  int chr = -1, bapm = -1, buri = -1, crem = -1;
+  bool named = false, sexed = false, birt = false, deat = false, titled = false;
   eachsub(i, [&](int c, const gedln& l) {
     if (l.tag == "DEAT" || l.tag == "BURI" || l.tag == "CREM") lf.dead = true;
     if (l.tag == "RESN" && privresn(l.val)) lf.resn = true;
-    if (l.tag == "CHR" && !chrd) {
-      chrd = true;
-      eachsub(c, [&](int, const gedln& d) {
-        if (d.tag == "DATE" && chr.year == 0 && !gedrddate(d.val, chr)) chr = {};
-      });
-    }
-    if (l.tag == "NAME") {
+    if (l.tag == "CHR" && chr < 0) chr = c;
+    if ((l.tag == "BAPM" || l.tag == "BAPT") && bapm < 0) bapm = c;
+    if (l.tag == "BURI" && buri < 0) buri = c;
+    if (l.tag == "CREM" && crem < 0) crem = c;
+    if (l.tag == "TITL") {
+      std::string t = words(l.val);
+      if (t.empty()) return;
+      if (!titled)
+        r.title = int16_t(nameno(t, l.lnno));
+      else
+        log.add(l.lnno, "further title dropped", t);
+      titled = true;
+    } else if (l.tag == "NAME") {
       if (!named)
         name(c, r);
       else
@@ -303,7 +328,15 @@ void mapper::person(int rin) {
       }
     }
   });
-  if (lf.born.year == 0) lf.born = chr;
+  auto fill = [&](eventstr& e, int first, int other) {
+    if (first >= 0) event(first, e);
+    if (other >= 0 && blank(e)) event(other, e);
+  };
+  fill(r.chrstn, chr, bapm);
+  fill(r.burial, buri, crem);
+  // Living or not goes by the birth, else the christening or baptism.
+  for (int c : {chr, bapm})
+    if (lf.born.year == 0 && c >= 0) lf.born = firstdate(c);
   notes(rin);
 }
 

@@ -25,7 +25,7 @@ struct impid {       // one line of the --map table
 struct implife {      // what the file says of a person's life
   bool dead = false;  // a death, burial or cremation event, or DEAT Y
   bool resn = false;  // RESN PRIVACY or CONFIDENTIAL
-  geddate born;       // the birth date, else the christening date (year 0: none)
+  geddate born;       // the birth date, else the christening or baptism date (year 0: none)
 };
 
 // Element n of each vector is record n of its file; record 0 stays empty.

@@ -93,6 +93,56 @@ TEST(Mapping, EventsAndPlacesReadBack) {
   EXPECT_TRUE(im.warned("cut to 19 bytes", 16));
 }
 
+TEST(Mapping, ChristeningBurialAndTitleReadBackWithTheirStandIns) {
+  struct {
+    const char* lines;  // the person's, after its NAME
+    const char *chr, *chrpl, *bur, *burpl, *title;
+    const char* warning;  // the one warning, or none
+    int wln;              // its line (the person's lines start at 5)
+  } cases[] = {
+      {"1 TITL Sir\n1 CHR\n2 DATE 9 FEB 1800\n2 PLAC Oakby, Fenn\n"
+       "1 BURI\n2 PLAC Oakby\n2 DATE 1870\n",
+       "9 FEB 1800", ",Oakby,Fenn  ", "  1870", ",Oakby,  ", "Sir", nullptr, 0},
+      // A baptism stands in for a christening, a cremation for a burial ...
+      {"1 BAPM\n2 DATE 1801\n1 CREM\n2 PLAC Lund\n", "  1801", "", "", ",Lund,  ", "", nullptr, 0},
+      {"1 BAPT\n2 DATE 1802\n", "  1802", "", "", "", "", nullptr, 0},
+      // ... but not for one that is there with a date or a place.
+      {"1 BAPM\n2 DATE 1801\n1 CHR\n2 PLAC Oakby\n1 CREM\n2 DATE 1870\n1 BURI\n2 DATE 1871\n",
+       "", ",Oakby,  ", "  1871", "", "", nullptr, 0},
+      // One with neither (an unreadable date is reported) leaves room for it.
+      {"1 CHR\n2 DATE about Easter\n1 BAPM\n2 DATE 1803\n1 BURI Y\n1 CREM\n2 DATE 1870\n",
+       "  1803", "", "  1870", "", "", "unreadable date", 6},
+      // Only the first christening and burial, as for birth and death.
+      {"1 CHR\n2 DATE 1804\n1 CHR\n2 DATE 1805\n1 BURI\n1 BURI\n2 DATE 1870\n", "  1804", "",
+       "", "", "", nullptr, 0},
+      {"1 TITL\n1 TITL  Grand  Duke \n", "", "", "", "", "Grand Duke", nullptr, 0},
+      {"1 TITL Dr.\n1 TITL Prof.\n", "", "", "", "", "Dr.", "further title dropped", 6},
+      {"1 TITL Seventeenth Earl of Wexmoor\n", "", "", "", "", "Seventeenth Earl of", "cut to 19", 5},
+  };
+  for (const auto& c : cases) {
+    imported im(ged("0 @I1@ INDI\n1 NAME Ann /Bell/\n" + std::string(c.lines)));
+    ASSERT_EQ(im.err, "") << c.lines;
+    char dt[13], pl[81];
+    read_indv(1);
+    getev(&inrc.chrstn, dt, pl);
+    EXPECT_STREQ(dt, c.chr) << c.lines;
+    EXPECT_STREQ(pl, c.chrpl) << c.lines;
+    getev(&inrc.burial, dt, pl);
+    EXPECT_STREQ(dt, c.bur) << c.lines;
+    EXPECT_STREQ(pl, c.burpl) << c.lines;
+    std::string title;
+    rdccnm(title, "", inrc.title);
+    EXPECT_EQ(title, c.title) << c.lines;
+    EXPECT_STREQ(getprnm(1), "BELL,Ann  ") << c.lines;
+    if (c.warning) {
+      EXPECT_EQ(im.log.w.size(), 1u) << c.lines << "\n" << im.warnings();
+      EXPECT_TRUE(im.warned(c.warning, c.wln)) << c.lines << "\n" << im.warnings();
+    } else {
+      EXPECT_EQ(im.log.w.size(), 0u) << c.lines << "\n" << im.warnings();
+    }
+  }
+}
+
 // The chain of a marriage's children from ch through oldsib, youngest first.
 std::vector<int> chain(int16_t mrin) {
   read_marr(mrin);

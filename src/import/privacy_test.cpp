@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "database/events.h"
 #include "database/names_dates.h"
@@ -139,6 +140,46 @@ TEST(Privacy, PrivateKeepsPlaceSexAndSurnameOnly) {
   EXPECT_EQ(im.db.ids[4].mark, "private");
   EXPECT_EQ(im.db.ids[4].name, "BERG,Living");
   EXPECT_EQ(im.db.ids[0].mark, "");
+}
+
+TEST(Privacy, ThePrivateLoseChristeningBurialAndTitle) {
+  // Ada is living by her baptism; Bo, dead, is marked RESN; Cy keeps all.
+  const std::string fam = ged(
+      "0 @I1@ INDI\n1 NAME Ada /Ek/\n1 TITL Baroness\n1 BAPM\n2 DATE 2001\n2 PLAC Visby\n"
+      "0 @I2@ INDI\n1 NAME Bo /Ek/\n1 TITL Count\n1 RESN privacy\n1 CHR\n2 DATE 1900\n"
+      "2 PLAC Kalmar\n1 BURI\n2 DATE 1980\n2 PLAC Mora\n"
+      "0 @I3@ INDI\n1 NAME Cy /Ek/\n1 TITL Sir\n1 CHR\n2 DATE 1890\n2 PLAC Falun\n"
+      "1 CREM\n2 DATE 1960\n2 PLAC Borlange\n");
+  struct {
+    livmode m;
+    std::vector<int16_t> hidden;
+    int16_t cy;
+  } cases[] = {{livmode::priv, {1, 2}, 3}, {livmode::omit, {1}, 2}};
+  for (const auto& c : cases) {
+    imported im(fam, mode(c.m));
+    ASSERT_EQ(im.err, "");
+    EXPECT_EQ(im.liv.priv + im.liv.omit, 2);
+    EXPECT_EQ(im.db.indv.size() - 1, size_t(c.cy));
+    for (int16_t rin : c.hidden) {
+      read_indv(rin);
+      EXPECT_EQ(inrc.title, 0) << rin;
+      for (const eventstr* e : {&inrc.chrstn, &inrc.burial}) {
+        EXPECT_EQ(ev(*e).dt, "") << rin;
+        EXPECT_EQ(ev(*e).pl, "") << rin;
+      }
+    }
+    read_indv(c.cy);
+    std::string title;
+    rdccnm(title, "", inrc.title);
+    EXPECT_EQ(title, "Sir");
+    EXPECT_EQ(ev(inrc.chrstn).dt, "  1890");
+    EXPECT_EQ(ev(inrc.chrstn).pl, ",Falun,  ");
+    EXPECT_EQ(ev(inrc.burial).dt, "  1960");
+    EXPECT_EQ(ev(inrc.burial).pl, ",Borlange,  ");
+    std::string all = files(im);
+    for (const char* gone : {"Baroness", "Visby", "Count", "Kalmar", "Mora"})
+      EXPECT_EQ(all.find(gone), std::string::npos) << gone;
+  }
 }
 
 TEST(Privacy, OmitLeavesTheLivingOutAndCutsTheirLinks) {

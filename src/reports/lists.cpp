@@ -1,15 +1,127 @@
 #include "reports/lists.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
+#include "database/events.h"
 #include "database/names_dates.h"
-#include "graph/relatives.h"
-#include "relationship/terms.h"
-#include "reports/lines.h"
-#include "reports/paging.h"
+#include "database/records.h"
 #include "dialogue/run_parameters.h"
+#include "graph/loader.h"
+#include "relationship/terms.h"
+#include "reports/destination.h"
+#include "reports/lines.h"
+#include "reports/notes.h"
+#include "reports/paging.h"
 
 namespace kinkit {
+
+void dspdnds() {
+  if (!getspecs(0, 3, 1)) return;
+  do {
+    izdsp(" Descendants of ", fsrl);
+    wrdnds(1, fsrl);
+  } while (!tmdsp());
+}
+
+int wrdnds(int lv, const reltyp* r) {
+  const std::string pfx(3 * static_cast<std::size_t>(lv - 1), ' ');
+  const std::string tl = std::to_string(lv) + ".";
+  if (!shwrel(pfx.c_str(), tl.c_str(), r)) return 0;
+  if (r->dup) return 1;   // listed in full where first met
+  for (const mrrtyp* m = r->fsmrf; m; m = nxfam(r, m)) {
+    if (!shwspe(pfx.c_str(), tl.c_str(), spsin(r, m), m->mrin)) return 0;
+    for (const reltyp* c = m->fsch; c; c = c->ysib)
+      if (!wrdnds(lv + 1, c)) return 0;
+  }
+  return 1;
+}
+
+int shwrel(const char* pfx, const char* tl, const reltyp* r) {
+  read_indv(r->rin);
+  if (!countdl(1)) return 0;
+  const std::string epfx = std::string(pfx) + "         ";
+  dsprid(pfx, tl, r, "\n");
+  showev(epfx.c_str(), "birth: ", &inrc.birth, "\n");
+  if (r->dup) {
+    if (!countdl(1)) return 0;
+    std::fprintf(otfp, "%s previously encountered. See above\n", epfx.c_str());
+    return 1;
+  }
+  showev(epfx.c_str(), "death: ", &inrc.death, "\n");
+  dspnts(epfx.c_str(), "", inrc.notes);
+  return 1;
+}
+
+int shwspe(const char* pfx, const char*, const reltyp* r, int16_t mrin) {
+  if (mrin == 0) return 1;
+  read_marr(mrin);
+  const int w = showev(pfx, "  married ", &fmrc.mrg, "");
+  if (w == 0) return 0;
+  if (w == -1) {
+    if (!countdl(1)) return 0;
+    std::fprintf(otfp, "%s  married ", pfx);
+  }
+  std::fprintf(otfp, "(%d)\n", mrin);
+  return r ? shwrel(pfx, "  ", r) : 1;
+}
+
+namespace {
+
+// Every person of the name index, bucket by bucket, until the reader stops.
+void wraphl() {
+  for (const reltyp* h : nsrtix)
+    for (const reltyp* r = h; r; r = r->nxs)
+      if (!dsprel(r)) return;
+}
+
+}  // namespace
+
+void aphlsrls() {
+  if (!getspecs(3, 1, 2)) return;
+  do {
+    izdsp(" Relatives of ", fsrl);
+    wraphl();
+  } while (!tmdsp());
+}
+
+int dsprel(const reltyp* r) {
+  if (!countdl(1)) return 0;
+  std::fprintf(otfp, "%s(%d)\n", r->nme, r->rin);
+  char trm[rlmx];
+  for (const reltyp* d = r; d; d = d->nxd) {
+    dtmrl(d, trm);
+    if (!countdl(1)) return 0;
+    std::fprintf(otfp, "    %s thru %s\n", trm, d->tie ? d->tie->nme : "self");
+  }
+  shwmrs("    ", r);
+  read_indv(r->rin);
+  showev("    ", "birth: ", &inrc.birth, "\n");
+  showev("    ", "death: ", &inrc.death, "\n");
+  dspnts("    ", "", inrc.notes);
+  return 1;
+}
+
+// A marriage with a date or place counts a second line, as its event is
+// written; both are counted before the line is begun, so that a page break
+// never falls inside it.
+int shwmrs(const char* pfx, const reltyp* r) {
+  for (const mrrtyp* m = r->fsmrf; m; m = nxfam(r, m)) {
+    const int mrin = std::abs(int{m->mrin});
+    read_marr(m->mrin);
+    char dt[13], pl[81];
+    getev(&fmrc.mrg, dt, pl);
+    const bool ev = *dt || *pl;
+    if (!countdl(1)) return 0;
+    if (ev && !countdl(1)) return 0;
+    std::fprintf(otfp, "%smarried(%d) ", pfx, mrin);
+    dsprid("", "", spsin(r, m), "");
+    if (ev) std::fprintf(otfp, "  %s,%s", dt, pl);
+    std::fprintf(otfp, "\n");
+  }
+  return 1;
+}
 
 void dumprls() {
   if (!getspecs(3, 1, 1)) return;
@@ -19,6 +131,7 @@ void dumprls() {
     dtmrl(r, trm);
     std::fprintf(otfp, " %10s%s thru %s\n", "", trm, r->tie ? getprnm(r->tie->rin) : "self");
   }
+  endotfp();   // the printer takes the dump as a job of its own; a file has it on disk
 }
 
 }  // namespace kinkit

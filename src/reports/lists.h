@@ -1,7 +1,22 @@
-// Lists of the loaded relatives.
+// Lists of the loaded relatives: the descendant list (task 2), the relatives
+// alphabetically (task 3) and the dump (task 11). Routines that write
+// return 1 to go on and 0 when the reader has stopped.
 #pragma once
 
+#include <cstdint>
+
+#include "graph/relatives.h"
+
 namespace kinkit {
+
+void dspdnds();   // task 2
+int wrdnds(int lv, const reltyp* r);
+int shwrel(const char* pfx, const char* tl, const reltyp* r);
+int shwspe(const char* pfx, const char* tl, const reltyp* r, int16_t mrin);
+
+void aphlsrls();  // task 3
+int dsprel(const reltyp* r);
+int shwmrs(const char* pfx, const reltyp* r);
 
 void dumprls();   // task 11: every relative in load order, with its term
 

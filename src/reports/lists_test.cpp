@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "graph/relatives.h"
@@ -75,6 +77,14 @@ TEST(Dumprls, TaskElevenInTheProgram) {
       << r.out;
   EXPECT_EQ(r.out.find("Loading relatives"), r.out.rfind("Loading relatives"));
   EXPECT_NE(r.out.find(dump), std::string::npos) << r.out;
+
+  // To a disk file, chosen with task 9: CR LF line ends.
+  r = run_kinkit("9 3 dump.lst 1\n11 3 3 1\n0\n", d.path);
+  EXPECT_EQ(r.status, 0);
+  std::string crlf;
+  for (char c : std::string(dump)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::ifstream f(d.path + "/dump.lst", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), crlf);
 
   db.person(5).oldsib = 5;   // X -> X
   db.write(d.path);

@@ -2,6 +2,8 @@
 
 #include "database/database.h"
 #include "platform/platform.h"
+#include "dialogue/run_parameters.h"
+#include "reports/lists.h"
 #include "reports/paging.h"
 #include "dialogue/prompts.h"
 #include "shell/command_line.h"
@@ -65,6 +67,7 @@ int kinkit_main(int argc, char** argv) {
   seed_random(startup_seed(clock_seed(now_seconds())));
   console_open();
   otfp = stdout;  // the console gives standard output a stream of its own
+  ldentry = dsprel;
   textmode(2);
   opnpaf();
   izchclss();

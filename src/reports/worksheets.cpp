@@ -1,0 +1,105 @@
+#include "reports/worksheets.h"
+
+#include <cstdio>
+#include <string>
+
+#include "database/names_dates.h"
+#include "database/records.h"
+#include "dialogue/run_parameters.h"
+#include "reports/lines.h"
+#include "reports/notes.h"
+#include "reports/paging.h"
+
+namespace kinkit {
+
+std::vector<int16_t> lvbyr(35);
+
+namespace {
+
+const char* const sevrl = "data base and is displayed ELSEWHERE";
+
+// Ends the event line of a person shown before, then says so on a line of
+// its own, counted after the event line has ended, so a page break never
+// falls inside a line.
+int wsevrl(const char* pfx) {
+  std::fprintf(otfp, "\n");
+  if (!countdl(1)) return 0;
+  std::fprintf(otfp, "%s Appears several times in the %s\n", pfx, sevrl);
+  return 1;
+}
+
+}  // namespace
+
+void dspwks() {
+  if (!getspecs(0, 2, 1)) return;
+  do {
+    izdsp(" DESCENDANTS DATA SHEET for", fsrl);
+    wwsttl(fsrl);
+    wrfwks(1, fsrl);
+  } while (!tmdsp());
+}
+
+void wwsttl(const reltyp*) {
+  countdl(7);
+  std::fprintf(otfp, "showing spouses; dates/places of birth(b:), death(d:) and marrige;\n");
+  std::fprintf(otfp, "and notes on occupations, education, military service, addresses, etc, \n");
+  std::fprintf(otfp, "(Ignore the numbers in parentheses--they are for the computer's needs.)\n");
+  std::fprintf(otfp, "Please update with appropiate corrections and  additions.\n ");
+  std::fprintf(otfp, "\n");
+}
+
+int wrfwks(int lv, const reltyp* r) {
+  const std::string pfx(4 * static_cast<std::size_t>(lv - 1), ' ');
+  const std::string tl = std::to_string(lv) + ".";
+  if (!wwsrel(lv, pfx.c_str(), tl.c_str(), r)) return 0;
+  if (r->dup) return 1;   // shown in full where first shown
+  if (r->fsmrf) {
+    for (const mrrtyp* m = r->fsmrf; m; m = nxfam(r, m)) {
+      wssspe(pfx.c_str(), spsin(r, m), m->mrin);
+      for (const reltyp* c = m->fsch; c; c = c->ysib)
+        if (!wrfwks(lv + 1, c)) return 0;
+    }
+  } else if (lvbyr[static_cast<std::size_t>(lv)] < 1967) {
+    wssspe(pfx.c_str(), nullptr, 0);
+  }
+  return 1;
+}
+
+int wwsrel(int lv, const char* pfx, const char* tl, const reltyp* r) {
+  read_indv(r->rin);
+  if (!countdl(4)) return 0;
+  const std::string ppfx(pfx, *pfx ? std::char_traits<char>::length(pfx) - 1 : 0);
+  dsprid(ppfx.c_str(), tl, r, "\n");
+  dspev(pfx, "   |b: ", &inrc.birth, "");
+  if (r->dup) return wsevrl(pfx);
+  const auto l = static_cast<std::size_t>(lv);
+  if (lvbyr.size() <= l) lvbyr.resize(l + 1);
+  lvbyr[l] = year != 0 ? year : static_cast<int16_t>(lvbyr[l - 1] + 23);
+  dspev("", " d: ", &inrc.death, "\n");
+  dspnts(pfx, "   |", inrc.notes);
+  dspnpd(pfx, 2);
+  return 1;
+}
+
+void wssspe(const char* pfx, const reltyp* r, int16_t mrin) {
+  countdl(5);   // written whole: a stop takes effect at the next person
+  if (mrin != 0) read_marr(mrin);
+  dspev(pfx, " married ", mrin != 0 ? &fmrc.mrg : nullptr, " ");
+  if (mrin != 0) std::fprintf(otfp, "(%d)", mrin);
+  std::fprintf(otfp, "\n");
+  if (r) read_indv(r->rin);
+  dsprid(pfx, " ", r, "\n");
+  dspev(pfx, "   |b: ", r ? &inrc.birth : nullptr, "");
+  if (!r) {
+    dspev("", " d: ", nullptr, "\n");
+    dspnpd(pfx, 2);
+  } else if (!r->dup) {
+    dspev("", " d: ", &inrc.death, "\n");
+    dspnts(pfx, "   |", inrc.notes);
+    dspnpd(pfx, 2);
+  } else {
+    wsevrl(pfx);
+  }
+}
+
+}  // namespace kinkit
