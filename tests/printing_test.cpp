@@ -82,31 +82,25 @@ pages masked(pages pp) {
   return pp;
 }
 
-// All lines of the pages, in order.
-std::vector<std::string> lines_of(const pages& pp) {
-  std::vector<std::string> v;
-  for (const auto& p : pp) v.insert(v.end(), p.begin(), p.end());
-  return v;
-}
-
-// The relatives of Josiah Hawthorne to a text file, to a disk file ending
-// in .pdf and to the printer with KINKIT_PRN=dump.pdf: both PDF files hold
-// the text file's lines in order, a new page where the paper is full.
-TEST(Printing, PdfPagesHoldTheTextReport) {
+// The worksheets of Josiah Hawthorne's nine generations, in format 1, to a
+// text file, to a disk file ending in .pdf and to the printer with
+// KINKIT_PRN=ws.pdf: both PDF files have the text file's pages (about 60
+// lines each), line for line, each line cut at 80 characters as the printer
+// cuts it.
+TEST(Printing, WorksheetsAsPdfPagesHoldTheTextReport) {
   sample s;
   session_result r = run_kinkit(
-      "9 3 dump.txt 1\n11 1 3 3\n9 3 family.pdf 1\n11 1 3 3\n9 2 1\n11 1 3 3\n0\n", s.d.path,
-      {"KINKIT_PRN=dump.pdf", "KINKIT_PAPER=a4"});
+      "9 3 ws.txt 1\n1 1 9\n9 3 family.pdf 1\n1 1 9\n9 2 1\n1 1 9\n0\n", s.d.path,
+      {"KINKIT_PRN=ws.pdf"});
   EXPECT_EQ(r.status, 0);
-  std::string text = "\r\n\f" + s.file("dump.txt");  // no control string, no form feed
-  std::vector<std::string> want = lines_of(printed(text, 80));
-  ASSERT_GT(want.size(), 70u);  // more than a page
-  for (const char* pdf : {"dump.pdf", "family.pdf"}) {
+  pages want = printed(s.file("ws.txt"), 80);
+  ASSERT_GT(want.size(), 10u);
+  for (const auto& p : want) EXPECT_LE(p.size(), 64u);  // the lines of letter paper
+  for (const char* pdf : {"ws.pdf", "family.pdf"}) {
     SCOPED_TRACE(pdf);
     std::string path = s.d.path + "/" + pdf;
-    pages got = pdf_text(path, 10, 6);
-    EXPECT_EQ(pdf_pages(path), static_cast<int>((want.size() + 69) / 70));  // 70 lines on A4
-    EXPECT_EQ(lines_of(got), want);
+    EXPECT_EQ(pdf_pages(path), static_cast<int>(want.size()));
+    EXPECT_EQ(masked(pdf_text(path, 10, 6)), want);
   }
 }
 
@@ -131,13 +125,13 @@ TEST(Printing, WithoutLpTheReportIsKept) {
   sample s;
   pafbuild::tmpdir nolp;
   std::string path = "PATH=" + nolp.path;
-  session_result r = run_kinkit("9 2 1\n11 1 3 3\n9 3 after.txt 1\n11 1 3 3\n0\n", s.d.path,
+  session_result r = run_kinkit("9 2 1\n1 1 1\n9 3 after.txt 1\n1 1 1\n0\n", s.d.path,
                                 {path, "KINKIT_PRN="});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("lp was not found: the report is kept in kinkit-1.pdf"), std::string::npos)
       << r.out;
-  std::string text = "\r\n\f" + s.file("after.txt");
-  EXPECT_EQ(lines_of(pdf_text(s.d.path + "/kinkit-1.pdf", 10, 6)), lines_of(printed(text, 80)));
+  pages kept = masked(pdf_text(s.d.path + "/kinkit-1.pdf", 10, 6));
+  EXPECT_EQ(kept, printed(s.file("after.txt"), 80));
 }
 
 }  // namespace
