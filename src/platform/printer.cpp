@@ -1,6 +1,7 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/pdf.h"
+#include "platform/text.h"
 #include "platform/textfile.h"
 
 extern char** environ;
@@ -19,15 +22,27 @@ namespace kinkit {
 
 namespace {
 
+// Where a job goes.
+enum class prnto {
+  rawfile,  // the KINKIT_PRN file: the bytes as they are, appended
+  pdffile,  // a PDF file (KINKIT_PRN or a disk file ending in .pdf): every
+            // job since the file was emptied, drawn again as PDF pages
+  spooler,  // lp: PDF pages, or the bytes with KINKIT_PRINTER=raw
+};
+
 struct prnjob {
   std::FILE* f = nullptr;
   std::string bytes;  // the job so far, line ends as CR LF
-  int fd = -1;        // the KINKIT_PRN file; -1: the spooler
-  std::string name;   // the KINKIT_PRN file's name
+  prnto to = prnto::spooler;
+  int fd = -1;         // the raw KINKIT_PRN file
+  std::string name;    // the KINKIT_PRN file's or the disk file's name
+  std::string* pages = nullptr;  // a PDF file's jobs so far
+  std::string own;     // the jobs of a PDF disk file
 };
 
 std::vector<prnjob*> jobs;
 bool prn_emptied = false;  // the KINKIT_PRN file was emptied by this run
+std::string prn_pages;     // the jobs of this run in a KINKIT_PRN PDF file
 std::string closemsg;      // what the last close reported
 
 prnjob* find(std::FILE* f) {
@@ -36,10 +51,30 @@ prnjob* find(std::FILE* f) {
   return nullptr;
 }
 
-// The spooler's command: a fixed argument vector, started without a shell.
-// Silent (no job number on the screen), raw (the bytes as they are).
-char* const lpargv[] = {const_cast<char*>("lp"), const_cast<char*>("-s"),
-                        const_cast<char*>("-o"), const_cast<char*>("raw"), nullptr};
+// The job's name in the print queue: the report's heading, the line that
+// begins with its first form feed (a control string may hold the byte 12
+// too), as UTF-8 without control bytes; else "kinkit".
+std::string job_title(const std::string& bytes) {
+  std::size_t ff = bytes.find("\n\f");
+  std::size_t b = bytes.rfind('\f', 0) == 0 ? 1 : ff == std::string::npos ? ff : ff + 2;
+  std::string t;
+  if (b != std::string::npos)
+    for (std::size_t i = b; i < bytes.size() && bytes[i] != '\n'; ++i)
+      if (static_cast<unsigned char>(bytes[i]) >= 0x20 && bytes[i] != 0x7f) t += bytes[i];
+  t = display_text(t);
+  t.erase(0, t.find_first_not_of(' '));
+  t.erase(t.find_last_not_of(' ') + 1);
+  return t.empty() ? "kinkit" : std::string(text_cut(t, 80));
+}
+
+bool raw_printer() {
+  const char* r = std::getenv("KINKIT_PRINTER");
+  return r && std::strcmp(r, "raw") == 0;
+}
+
+bool ends_pdf(const std::string& name) {
+  return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".pdf") == 0;
+}
 
 // lp on the search path.
 bool lp_found() {
@@ -58,6 +93,30 @@ bool lp_found() {
   return false;
 }
 
+// A job the spooler did not take, in a new file kinkit-N.ext of the current
+// directory: its name, or empty (errno set).
+std::string keep(const std::string& data, const char* ext) {
+  for (int n = 1; n < 100000; ++n) {
+    std::string nm = "kinkit-" + std::to_string(n) + "." + ext;
+    int fd = open(nm.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return "";
+    }
+    bool ok = write_fd(fd, data.data(), data.size());
+    int e = errno;
+    if (close(fd) != 0) ok = false;
+    if (!ok) {
+      unlink(nm.c_str());
+      errno = e;
+      return "";
+    }
+    return nm;
+  }
+  errno = EEXIST;
+  return "";
+}
+
 // The first line of what descriptor fd holds, from its start.
 std::string first_line(int fd) {
   char buf[200];
@@ -68,14 +127,24 @@ std::string first_line(int fd) {
   return s;
 }
 
-std::string spool(const std::string& bytes) {
+// Hands data to lp on its standard input, started without a shell with a
+// fixed argument vector: silent (no job number on the screen), the job
+// named by title, raw: the bytes as they are. Empty, or why lp did not
+// take it.
+std::string spool(const std::string& data, const std::string& title, bool raw) {
+  std::vector<char*> argv;
+  for (const char* a : {"lp", "-s", "-t"}) argv.push_back(const_cast<char*>(a));
+  argv.push_back(const_cast<char*>(title.c_str()));
+  if (raw)
+    for (const char* a : {"-o", "raw"}) argv.push_back(const_cast<char*>(a));
+  argv.push_back(nullptr);
   std::FILE* in = std::tmpfile();
   std::FILE* err = std::tmpfile();
   std::string msg;
-  auto fail = [&](const std::string& why) { msg = "The printer did not take the report: " + why; };
+  auto fail = [&](const std::string& why) { msg = why; };
   if (!in || !err) {
     fail(std::strerror(errno));
-  } else if (!write_fd(fileno(in), bytes.data(), bytes.size()) || lseek(fileno(in), 0, SEEK_SET) != 0) {
+  } else if (!write_fd(fileno(in), data.data(), data.size()) || lseek(fileno(in), 0, SEEK_SET) != 0) {
     fail(std::strerror(errno));
   } else {
     posix_spawn_file_actions_t fa;
@@ -84,9 +153,11 @@ std::string spool(const std::string& bytes) {
     posix_spawn_file_actions_adddup2(&fa, fileno(err), STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&fa, fileno(err), STDERR_FILENO);
     pid_t pid;
-    int r = posix_spawnp(&pid, "lp", &fa, nullptr, lpargv, environ);
+    int r = lp_found() ? posix_spawnp(&pid, "lp", &fa, nullptr, argv.data(), environ) : ENOENT;
     posix_spawn_file_actions_destroy(&fa);
-    if (r != 0) {
+    if (r == ENOENT) {
+      fail("lp was not found");
+    } else if (r != 0) {
       fail(std::string("lp: ") + std::strerror(r));
     } else {
       int ws = 0;
@@ -106,15 +177,43 @@ std::string spool(const std::string& bytes) {
   return msg;
 }
 
+// The spooler takes a job: PDF pages, or the raw bytes. A job it does not
+// take is kept in the current directory.
+std::string print_job(const std::string& bytes) {
+  bool raw = raw_printer();
+  std::string pdf;
+  if (!raw) {
+    std::string why = make_pdf(bytes, print_paper(), pdf);
+    if (!why.empty()) return why;
+  }
+  const std::string& data = raw ? bytes : pdf;
+  std::string why = spool(data, job_title(bytes), raw);
+  if (why.empty()) return "";
+  if (why.back() == '.') why.pop_back();
+  std::string kept = keep(data, raw ? "prn" : "pdf");
+  if (kept.empty())
+    return "The printer did not take the report (" + why + ") and it could not be kept: " +
+           std::strerror(errno);
+  if (why == "lp was not found") return why + ": the report is kept in " + kept;
+  return "The printer did not take the report (" + why + "): it is kept in " + kept;
+}
+
 // What happens to the bytes of a finished job.
 std::string deliver(prnjob* j) {
   if (j->bytes.empty()) return "";
   std::string msg;
-  if (j->fd >= 0) {
-    if (!write_fd(j->fd, j->bytes.data(), j->bytes.size()))
-      msg = "The printer file " + j->name + " could not be written: " + std::strerror(errno);
-  } else {
-    msg = spool(j->bytes);
+  switch (j->to) {
+    case prnto::rawfile:
+      if (!write_fd(j->fd, j->bytes.data(), j->bytes.size()))
+        msg = "The printer file " + j->name + " could not be written: " + std::strerror(errno);
+      break;
+    case prnto::pdffile:
+      *j->pages += j->bytes;
+      msg = write_pdf(*j->pages, j->name);
+      break;
+    case prnto::spooler:
+      msg = print_job(j->bytes);
+      break;
   }
   j->bytes.clear();
   return msg;
@@ -136,37 +235,78 @@ int job_done(void* ctx) {
 
 }  // namespace
 
-std::FILE* prn_open(std::string& err) {
-  auto* j = new prnjob;
-  const char* file = std::getenv("KINKIT_PRN");
-  if (file && *file) {
-    j->name = file;
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (prn_emptied ? O_APPEND : O_TRUNC);
-    j->fd = open(file, flags, 0666);
-    if (j->fd < 0) {
-      err = "Cannot open the printer file " + j->name + ": " + std::strerror(errno);
-      delete j;
-      return nullptr;
-    }
-    prn_emptied = true;
-  } else if (!lp_found()) {
-    err = std::string("Cannot open the printer: lp: ") + std::strerror(ENOENT);
-    delete j;
-    return nullptr;
-  }
+namespace {
+
+// The stream of job j, or nullptr with why in err (j is then gone).
+std::FILE* job_stream(prnjob* j, std::string& err) {
   text_sink s;
   s.ctx = j;
   s.put = job_put;
   s.done = job_done;
   j->f = text_stream(s);
   if (!j->f) {
-    err = std::string("Cannot open the printer: ") + std::strerror(errno);
+    err = std::strerror(errno);
     if (j->fd >= 0) close(j->fd);
     delete j;
     return nullptr;
   }
   jobs.push_back(j);
   return j->f;
+}
+
+// A PDF file can be written (emptied when empty is set): empty, or why not.
+std::string pdf_writable(const std::string& name, bool empty) {
+  std::string why = pdf_unavailable();
+  if (!why.empty()) return why;
+  int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (empty ? O_TRUNC : 0), 0666);
+  if (fd < 0) return std::strerror(errno);
+  close(fd);
+  return "";
+}
+
+}  // namespace
+
+std::FILE* prn_open(std::string& err) {
+  auto* j = new prnjob;
+  const char* file = std::getenv("KINKIT_PRN");
+  std::string why;
+  if (file && *file) {
+    j->name = file;
+    if (ends_pdf(j->name)) {
+      j->to = prnto::pdffile;
+      j->pages = &prn_pages;
+      if (!prn_emptied) prn_pages.clear();
+      why = pdf_writable(j->name, !prn_emptied);
+    } else {
+      j->to = prnto::rawfile;
+      int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (prn_emptied ? O_APPEND : O_TRUNC);
+      j->fd = open(file, flags, 0666);
+      if (j->fd < 0) why = std::strerror(errno);
+    }
+    if (!why.empty()) {
+      err = "Cannot open the printer file " + j->name + ": " + why;
+      delete j;
+      return nullptr;
+    }
+    prn_emptied = true;
+  } else if (!raw_printer() && !(why = pdf_unavailable()).empty()) {
+    err = "Cannot open the printer: " + why;
+    delete j;
+    return nullptr;
+  }
+  std::FILE* f = job_stream(j, why);
+  if (!f) err = "Cannot open the printer: " + why;
+  return f;
+}
+
+std::FILE* prn_pdffile(const std::string& path, std::string& err) {
+  err = pdf_writable(path, true);
+  if (!err.empty()) return nullptr;
+  auto* j = new prnjob;
+  j->to = prnto::pdffile;
+  j->name = path;
+  j->pages = &j->own;
+  return job_stream(j, err);
 }
 
 std::string prn_endjob(std::FILE* f) {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "pafbuild.h"
+#include "pdfcheck.h"
 #include "session.h"
 
 namespace kinkit {
@@ -56,28 +57,93 @@ TEST(Printer, FileTakesEachJobAsItsBytes) {
   EXPECT_EQ(slurp(out), "\x0f\x1b" "0\r\n\fhead\r\n\r\n\r\ntwo\r\nthree\r\n");
 }
 
+// The stand-in lp keeps each job and its arguments.
+const char* const keepjobs =
+    "n=$(ls \"$(dirname \"$0\")\" | grep -c '^job')\n"
+    "echo \"$@\" >> \"$(dirname \"$0\")/args\"\n"
+    "cat > \"$(dirname \"$0\")/job$((n + 1))\"\n";
+
 TEST(Printer, SpoolerGetsOneJobPerReport) {
-  spooler s("echo \"$@\" >> \"$(dirname \"$0\")/args\"\n"
-            "cat >> \"$(dirname \"$0\")/jobs\"; echo '|' >> \"$(dirname \"$0\")/jobs\"\n");
-  std::FILE* f = s.f;
-  ASSERT_NE(f, nullptr);
-  std::fputs("one\n", f);
-  EXPECT_EQ(prn_endjob(f), "");
-  EXPECT_EQ(prn_endjob(f), "");  // nothing written: no job
-  std::fputs("two\n", f);
-  EXPECT_EQ(prn_close(f), "");
-  EXPECT_EQ(slurp(s.d.path + "/jobs"), "one\r\n|\ntwo\r\n|\n");
-  EXPECT_EQ(slurp(s.d.path + "/args"), "-s -o raw\n-s -o raw\n");
+  {
+    SCOPED_TRACE("PDF pages");
+    spooler s(keepjobs);
+    ASSERT_NE(s.f, nullptr);
+    std::fputs("\x12\x1b" "A\x0c\x1b" "2\n\fhead\n\none\n", s.f);  // ESC A 12: not the heading
+    EXPECT_EQ(prn_endjob(s.f), "");
+    EXPECT_EQ(prn_endjob(s.f), "");  // nothing written: no job
+    std::fputs("\ftwo\n\fthree\n", s.f);
+    EXPECT_EQ(prn_close(s.f), "");
+    EXPECT_EQ(slurp(s.d.path + "/args"), "-s -t head\n-s -t two\n");
+    EXPECT_EQ(pdf_pages(s.d.path + "/job1"), 1);
+    EXPECT_EQ(pdf_pages(s.d.path + "/job2"), 2);
+    EXPECT_EQ(pdf_text(s.d.path + "/job2", 10, 6), (std::vector<std::vector<std::string>>{{"two"}, {"three"}}));
+  }
+  SCOPED_TRACE("raw bytes");
+  scoped_env raw("KINKIT_PRINTER", "raw");
+  spooler s(keepjobs);
+  ASSERT_NE(s.f, nullptr);
+  std::fputs("one\n", s.f);
+  EXPECT_EQ(prn_endjob(s.f), "");
+  std::fputs("\f  \x81" "ber M\xc3\xbcller\a \n", s.f);  // the heading names the job
+  EXPECT_EQ(prn_close(s.f), "");
+  EXPECT_EQ(slurp(s.d.path + "/job1") + slurp(s.d.path + "/job2"),
+            "one\r\n\f  \x81" "ber M\xc3\xbcller\a \r\n");
+  EXPECT_EQ(slurp(s.d.path + "/args"), "-s -t kinkit -o raw\n-s -t über Müller -o raw\n");
 }
 
-TEST(Printer, SpoolerThatRefusesTheJobIsReported) {
-  spooler s("cat >/dev/null\necho 'lp: Error - no default destination available.' >&2\nexit 1\n");
-  std::FILE* f = s.f;
-  ASSERT_NE(f, nullptr);
-  std::fputs("one\n", f);
-  EXPECT_EQ(prn_endjob(f),
-            "The printer did not take the report: lp: Error - no default destination available.");
+// A job lp does not take, or that finds no lp, is kept in the current
+// directory under a name not yet taken, and the message names it.
+TEST(Printer, JobTheSpoolerDoesNotTakeIsKept) {
+  pafbuild::tmpdir here;
+  scoped_cwd cwd(here.path);
+  std::ofstream("kinkit-1.pdf") << "older";
+  {
+    spooler s("cat >/dev/null\necho 'lp: Error - no default destination available.' >&2\nexit 1\n");
+    ASSERT_NE(s.f, nullptr);
+    std::fputs("one\n", s.f);
+    EXPECT_EQ(prn_endjob(s.f),
+              "The printer did not take the report (lp: Error - no default destination available): "
+              "it is kept in kinkit-2.pdf");
+    EXPECT_EQ(prn_close(s.f), "");
+    EXPECT_EQ(slurp("kinkit-1.pdf"), "older");
+    EXPECT_EQ(pdf_text("kinkit-2.pdf", 10, 6), (std::vector<std::vector<std::string>>{{"one"}}));
+  }
+  scoped_env prn("KINKIT_PRN", nullptr);
+  for (const char* raw : {"", "raw"}) {
+    scoped_env path("PATH", here.path.c_str());  // no lp on it
+    scoped_env r("KINKIT_PRINTER", raw);
+    std::string err;
+    std::FILE* f = prn_open(err);
+    ASSERT_NE(f, nullptr) << err;
+    std::fputs("two\n", f);
+    EXPECT_EQ(prn_close(f), std::string("lp was not found: the report is kept in ") +
+                                (*raw ? "kinkit-1.prn" : "kinkit-3.pdf"));
+  }
+  EXPECT_EQ(pdf_text("kinkit-3.pdf", 10, 6), (std::vector<std::vector<std::string>>{{"two"}}));
+  EXPECT_EQ(slurp("kinkit-1.prn"), "two\r\n");
+}
+
+// KINKIT_PRN and disk files ending in .pdf hold every report written to
+// them, as PDF pages.
+TEST(Printer, PdfFilesHoldEveryReport) {
+  pafbuild::tmpdir d;
+  std::string out = d.path + "/prn.PDF";
+  scoped_env prn("KINKIT_PRN", out.c_str());
+  std::string err;
+  for (std::FILE* f : {prn_open(err), prn_pdffile(d.path + "/file.pdf", err)}) {
+    ASSERT_NE(f, nullptr) << err;
+    std::fputs("\fone\n", f);
+    EXPECT_EQ(prn_endjob(f), "");
+    std::fputs("\ftwo\n", f);
+    EXPECT_EQ(prn_close(f), "");
+  }
+  std::FILE* f = prn_open(err);  // opened again in the same run: one more page
+  std::fputs("\fthree\n", f);
   EXPECT_EQ(prn_close(f), "");
+  EXPECT_EQ(pdf_text(out, 10, 6), (std::vector<std::vector<std::string>>{{"one"}, {"two"}, {"three"}}));
+  EXPECT_EQ(pdf_text(d.path + "/file.pdf", 10, 6), (std::vector<std::vector<std::string>>{{"one"}, {"two"}}));
+  EXPECT_EQ(prn_pdffile(d.path + "/no/file.pdf", err), nullptr);
+  EXPECT_EQ(err, "No such file or directory");
 }
 
 }  // namespace

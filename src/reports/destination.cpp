@@ -1,5 +1,6 @@
 #include "reports/destination.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -92,13 +93,30 @@ void getfmt() {
   }
 }
 
+// Closes the printer or file stream in otfp: empty, or why the last report
+// did not reach it.
+std::string closeotfp() {
+  if (otfp == stdout) return "";
+  std::FILE* f = otfp;
+  otfp = stdout;
+  if (is_prn(f)) return prn_close(f);
+  if (std::fclose(f) != 0) return "Could not write the report to " + otfn + ": " + std::strerror(errno);
+  return "";
+}
+
+// At the end of the program no question follows: the line is written at once.
+void clsotfp_atstop() {
+  std::string why = closeotfp();
+  if (!why.empty()) std::printf("%s\n", why.c_str());
+}
+
 }  // namespace
 
 void getprsp() {
   static bool closer_set = false;
   if (!closer_set) {
     closer_set = true;
-    on_stop(clsotfp);  // the last printer job is taken, the last file whole
+    on_stop(clsotfp_atstop);  // the last printer job is taken, the last file whole
   }
   for (;;) {
     flty = solint(4, 1, fls);
@@ -130,7 +148,9 @@ void getprsp() {
       }
       clsotfp();
       std::string err;
-      std::FILE* f = open_text_file(fn.c_str(), err);
+      // A .pdf file takes the report as PDF pages in the chosen format.
+      std::FILE* f = strcasecmp(ex.c_str(), "pdf") == 0 ? prn_pdffile(fn, err)
+                                                         : open_text_file(fn.c_str(), err);
       if (!f) {
         refuse("Cannot open " + fn + ": " + err);
         continue;
@@ -157,15 +177,8 @@ void endotfp() {
 }
 
 void clsotfp() {
-  if (otfp == stdout) return;
-  std::FILE* f = otfp;
-  otfp = stdout;
-  if (is_prn(f)) {
-    std::string why = prn_close(f);
-    if (!why.empty()) dspnote(why);
-  } else if (std::fclose(f) != 0) {
-    dspnote("Could not write the report to " + otfn + ": " + std::strerror(errno));
-  }
+  std::string why = closeotfp();
+  if (!why.empty()) dspnote(why);
 }
 
 }  // namespace kinkit

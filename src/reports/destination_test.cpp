@@ -233,12 +233,11 @@ TEST(Getprsp, PrinterThatCannotBeOpened) {
     EXPECT_EQ(flty, 1);
     EXPECT_EQ(note(), "Cannot open the printer file nofolder/prn.out: No such file or directory");
   }
-  scoped_env prn("KINKIT_PRN", nullptr);
-  scoped_env path("PATH", s.d.path.c_str());  // no lp on it
+  scoped_env prn("KINKIT_PRN", "nofolder/prn.pdf");
   start_dialogue("2 1\n1\n");
   getprsp();
   EXPECT_EQ(flty, 1);
-  EXPECT_EQ(note(), "Cannot open the printer: lp: No such file or directory");
+  EXPECT_EQ(note(), "Cannot open the printer file nofolder/prn.pdf: No such file or directory");
 }
 
 }  // namespace

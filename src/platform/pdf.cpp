@@ -1,0 +1,389 @@
+#include "platform/pdf.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace kinkit {
+
+namespace {
+
+// ---- paper -----------------------------------------------------------------
+
+struct papersz {
+  const char* name;
+  double w, h;
+};
+constexpr papersz papers[] = {
+    {"a4", 595.276, 841.890},
+    {"letter", 612, 792},
+    {"legal", 612, 1008},
+    {"a3", 841.890, 1190.551},
+    {"a5", 419.528, 595.276},
+};
+
+// The first word of a papersize file that is not a comment.
+std::string paper_file_word(const std::string& path) {
+  std::ifstream in(path);
+  std::string w;
+  while (in >> w) {
+    if (w[0] != '#') return w;
+    std::getline(in, w);
+  }
+  return "";
+}
+
+// ---- layout ----------------------------------------------------------------
+
+// Across: units of 1/170 inch, so that both pitches are whole numbers.
+constexpr int64_t unit_per_inch = 170;
+constexpr int64_t pica = 17;        // 10 characters per inch
+constexpr int64_t condensed = 10;   // 17 characters per inch
+constexpr int64_t line_width = 8 * unit_per_inch;
+// Down: points. The part of the paper a printer fills: 8 by 10 inches,
+// 60 lines at 1/6 inch or 80 at 1/8, scaled down to fit inside margins
+// of half an inch.
+constexpr double area_w = 8 * 72;
+constexpr double area_h = 10 * 72;
+constexpr double margin = 36;
+
+struct cell {
+  int64_t x;      // left edge, units
+  char ch[4];     // the character, UTF-8
+  uint8_t len;
+  bool bold;
+  bool cond;      // printed at 17 per inch
+};
+
+struct pline {
+  int64_t y = 0;    // top, points from the top of the printable part
+  int64_t ls = 12;  // line spacing when it was begun
+  std::vector<cell> cells;
+};
+
+// ---- fonts -----------------------------------------------------------------
+
+struct fontset {
+  cairo_font_face_t* face[2] = {};  // regular, bold
+  double adv = 0.6;                 // advance of a character, in ems
+  std::unordered_map<std::string, std::vector<cairo_glyph_t>> glyphs[2];
+  cairo_scaled_font_t* unit[2] = {};  // the faces at 1 em, for glyph look-ups
+};
+
+cairo_font_face_t* mono_face(bool bold) {
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans Mono,monospace"));
+  if (!pat) return nullptr;
+  FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult r;
+  FcPattern* m = FcFontMatch(nullptr, pat, &r);
+  FcPatternDestroy(pat);
+  if (!m) return nullptr;
+  cairo_font_face_t* f = cairo_ft_font_face_create_for_pattern(m);
+  FcPatternDestroy(m);
+  if (cairo_font_face_status(f) != CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(f);
+    return nullptr;
+  }
+  return f;
+}
+
+// The faces, found once; nullptr when there is no font at all.
+fontset* fonts() {
+  static fontset fs;
+  static bool tried = false;
+  if (tried) return fs.face[0] ? &fs : nullptr;
+  tried = true;
+  for (int b = 0; b < 2; ++b) {
+    fs.face[b] = mono_face(b == 1);
+    if (!fs.face[b]) return nullptr;
+    cairo_matrix_t one, id;
+    cairo_matrix_init_identity(&one);
+    cairo_matrix_init_identity(&id);
+    cairo_font_options_t* opt = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(opt, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(opt, CAIRO_HINT_STYLE_NONE);
+    fs.unit[b] = cairo_scaled_font_create(fs.face[b], &one, &id, opt);
+    cairo_font_options_destroy(opt);
+    if (cairo_scaled_font_status(fs.unit[b]) != CAIRO_STATUS_SUCCESS) return nullptr;
+  }
+  cairo_text_extents_t e;
+  cairo_scaled_font_text_extents(fs.unit[0], "0", &e);
+  if (e.x_advance > 0.1) fs.adv = e.x_advance;
+  return &fs;
+}
+
+// The glyphs of one character at 1 em, from the left edge of its cell.
+const std::vector<cairo_glyph_t>& glyphs_of(fontset& fs, int bold, const cell& c) {
+  std::string key(c.ch, c.len);
+  auto it = fs.glyphs[bold].find(key);
+  if (it != fs.glyphs[bold].end()) return it->second;
+  std::vector<cairo_glyph_t> v;
+  cairo_glyph_t* g = nullptr;
+  int n = 0;
+  if (cairo_scaled_font_text_to_glyphs(fs.unit[bold], 0, 0, c.ch, c.len, &g, &n, nullptr,
+                                       nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
+    v.assign(g, g + n);
+    cairo_glyph_free(g);
+  }
+  return fs.glyphs[bold].emplace(key, std::move(v)).first->second;
+}
+
+// ---- the printer -----------------------------------------------------------
+
+struct printer {
+  cairo_t* cr = nullptr;
+  fontset* fs = nullptr;
+  double cap = area_h;      // printable height, points before scaling
+  std::vector<pline> page;  // lines of the page so far
+  pline cur;                // the line being printed
+  int64_t off = 0;          // top of the current line
+  int64_t x = 0;            // print position across, units
+  int64_t ls = 12;          // line spacing, points
+  bool cond = false;
+  int pages = 0;
+};
+
+int64_t pitch(const printer& p) { return p.cond ? condensed : pica; }
+
+void draw_line(printer& p, pline& l) {
+  std::stable_sort(l.cells.begin(), l.cells.end(),
+                   [](const cell& a, const cell& b) { return a.x < b.x; });
+  // Letters hang from the top of the line as from a print head.
+  double base = static_cast<double>(l.y) + 0.75 * static_cast<double>(std::min<int64_t>(l.ls, 12));
+  std::string utf8;
+  std::vector<cairo_glyph_t> gl;
+  std::vector<cairo_text_cluster_t> cl;
+  for (std::size_t i = 0; i < l.cells.size();) {
+    const cell& first = l.cells[i];
+    int bold = first.bold ? 1 : 0;
+    double size = (first.cond ? 72.0 / 17 : 72.0 / 10) / p.fs->adv;
+    utf8.clear();
+    gl.clear();
+    cl.clear();
+    for (; i < l.cells.size() && l.cells[i].bold == first.bold && l.cells[i].cond == first.cond; ++i) {
+      const cell& c = l.cells[i];
+      const auto& g = glyphs_of(*p.fs, bold, c);
+      double cx = static_cast<double>(c.x) * 72 / unit_per_inch;
+      for (cairo_glyph_t one : g) {
+        one.x = cx + one.x * size;
+        one.y = base + one.y * size;
+        gl.push_back(one);
+      }
+      utf8.append(c.ch, c.len);
+      cl.push_back({c.len, static_cast<int>(g.size())});
+    }
+    cairo_set_font_face(p.cr, p.fs->face[bold]);
+    cairo_set_font_size(p.cr, size);
+    cairo_show_text_glyphs(p.cr, utf8.data(), static_cast<int>(utf8.size()), gl.data(),
+                           static_cast<int>(gl.size()), cl.data(), static_cast<int>(cl.size()),
+                           static_cast<cairo_text_cluster_flags_t>(0));
+  }
+}
+
+// Ends the page; a page with nothing on it is not made.
+void end_page(printer& p) {
+  if (!p.page.empty()) {
+    for (pline& l : p.page) draw_line(p, l);
+    cairo_show_page(p.cr);
+    ++p.pages;
+    p.page.clear();
+  }
+  p.off = 0;
+}
+
+void end_line(printer& p) {
+  if (!p.cur.cells.empty()) p.page.push_back(std::move(p.cur));
+  p.cur = pline{};
+}
+
+// One character at the print position; past the right margin it is cut.
+// Struck again where it stands, it is bold.
+void put(printer& p, const char* ch, int len) {
+  int64_t w = pitch(p);
+  if (p.x + w <= line_width) {
+    if (p.cur.cells.empty()) {
+      if (static_cast<double>(p.off + p.ls) > p.cap + 1e-6) end_page(p);  // paper full
+      p.cur.y = p.off;
+      p.cur.ls = p.ls;
+    }
+    cell c{p.x, {}, static_cast<uint8_t>(len), false, p.cond};
+    std::memcpy(c.ch, ch, static_cast<std::size_t>(len));
+    auto at = std::find_if(p.cur.cells.begin(), p.cur.cells.end(),
+                           [&](const cell& o) { return o.x == p.x; });
+    if (at == p.cur.cells.end()) {
+      p.cur.cells.push_back(c);
+    } else if (at->len == c.len && std::memcmp(at->ch, c.ch, c.len) == 0) {
+      at->bold = true;
+    } else {
+      *at = c;
+    }
+  }
+  p.x += w;
+}
+
+void print_stream(printer& p, std::string_view s) {
+  const std::size_t n = s.size();
+  for (std::size_t i = 0; i < n;) {
+    auto b = static_cast<unsigned char>(s[i]);
+    if (b == 0x1b) {  // ESC and its command
+      unsigned char c = i + 1 < n ? static_cast<unsigned char>(s[i + 1]) : 0;
+      if (c == '0') {
+        p.ls = 9;
+      } else if (c == '2') {
+        p.ls = 12;
+      } else if (c == 'A') {
+        if (i + 2 < n) p.ls = static_cast<unsigned char>(s[i + 2]);
+        i += 3;
+        continue;
+      } else if (c < 0x20 || c >= 0x7f) {
+        i += 1;  // no command: the byte after is read for itself
+        continue;
+      }
+      i += 2;
+      continue;
+    }
+    if (b < 0x20 || b == 0x7f) {
+      switch (b) {
+        case '\r': p.x = 0; break;
+        case '\n':
+          end_line(p);
+          p.off += p.ls;
+          p.x = 0;
+          break;
+        case '\f':
+          end_line(p);
+          end_page(p);
+          p.x = 0;
+          break;
+        case '\b': p.x = std::max<int64_t>(0, p.x - pitch(p)); break;
+        case 0x0f: p.cond = true; break;
+        case 0x12: p.cond = false; break;
+        default: break;
+      }
+      ++i;
+      continue;
+    }
+    if (b == ' ') {
+      p.x += pitch(p);
+      ++i;
+      continue;
+    }
+    int len = utf8_len(s, i);
+    if (len > 1) {
+      bool c1 = b == 0xc2 && static_cast<unsigned char>(s[i + 1]) < 0xa0;  // U+0080..U+009F
+      if (!c1) put(p, s.data() + i, len);
+      i += static_cast<std::size_t>(len);
+      continue;
+    }
+    if (b < 0x80) {
+      put(p, s.data() + i, 1);
+    } else {
+      const char* u = cp437_utf8(b);
+      put(p, u, static_cast<int>(std::strlen(u)));
+    }
+    ++i;
+  }
+  end_line(p);
+  end_page(p);
+}
+
+cairo_status_t string_put(void* out, const unsigned char* d, unsigned int n) {
+  static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(d), n);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+constexpr const char* nofont =
+    "No monospaced font for the PDF pages (the package fonts-dejavu-core has one)";
+
+}  // namespace
+
+paper paper_named(std::string_view name) {
+  for (const papersz& p : papers)
+    if (name.size() == std::strlen(p.name) &&
+        strncasecmp(name.data(), p.name, name.size()) == 0)
+      return {p.name, p.w, p.h};
+  return {};
+}
+
+paper print_paper() {
+  std::vector<std::string> names;
+  auto env = [](const char* v) { const char* s = std::getenv(v); return s ? std::string(s) : ""; };
+  names.push_back(env("KINKIT_PAPER"));
+  names.push_back(env("PAPERSIZE"));
+  if (!env("PAPERCONF").empty()) names.push_back(paper_file_word(env("PAPERCONF")));
+  std::string cfg = env("XDG_CONFIG_HOME");
+  if (cfg.empty() && !env("HOME").empty()) cfg = env("HOME") + "/.config";
+  if (!cfg.empty()) names.push_back(paper_file_word(cfg + "/papersize"));
+  names.push_back(paper_file_word("/etc/papersize"));
+  for (const std::string& nm : names) {
+    paper p = paper_named(nm);
+    if (p.width > 0) return p;
+  }
+  return paper_named("a4");
+}
+
+std::string pdf_unavailable() { return fonts() ? "" : nofont; }
+
+std::string make_pdf(std::string_view stream, const paper& pp, std::string& out) {
+  out.clear();
+  fontset* fs = fonts();
+  if (!fs) return nofont;
+  cairo_surface_t* sf = cairo_pdf_surface_create_for_stream(string_put, &out, pp.width, pp.height);
+  cairo_pdf_surface_set_metadata(sf, CAIRO_PDF_METADATA_CREATOR, "kinkit");
+  cairo_t* cr = cairo_create(sf);
+  double s = std::min({1.0, (pp.width - 2 * margin) / area_w, (pp.height - 2 * margin) / area_h});
+  cairo_translate(cr, (pp.width - area_w * s) / 2, margin);
+  cairo_scale(cr, s, s);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+
+  printer p;
+  p.cr = cr;
+  p.fs = fs;
+  p.cap = (pp.height - 2 * margin) / s;
+  print_stream(p, stream);
+  if (p.pages == 0) cairo_show_page(cr);  // an empty report is one empty page
+
+  cairo_status_t st = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(sf);
+  if (st == CAIRO_STATUS_SUCCESS) st = cairo_surface_status(sf);
+  cairo_surface_destroy(sf);
+  if (st != CAIRO_STATUS_SUCCESS) {
+    out.clear();
+    return std::string("The PDF pages could not be made: ") + cairo_status_to_string(st);
+  }
+  return "";
+}
+
+std::string write_pdf(std::string_view stream, const std::string& path, const paper& pp) {
+  std::string pdf;
+  std::string why = make_pdf(stream, pp, pdf);
+  if (!why.empty()) return why;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return "Cannot write " + path + ": " + std::strerror(errno);
+  int err = std::fwrite(pdf.data(), 1, pdf.size(), f) == pdf.size() ? 0 : errno;
+  if (std::fclose(f) != 0 && err == 0) err = errno;
+  if (err != 0) {
+    std::remove(path.c_str());
+    return "Cannot write " + path + ": " + std::strerror(err);
+  }
+  return "";
+}
+
+}  // namespace kinkit

@@ -1,0 +1,45 @@
+// Printer pages as PDF: the bytes a report sends to an ESC/P printer, laid
+// out as that printer would lay them out and drawn with cairo in a
+// monospaced font (DejaVu Sans Mono through fontconfig).
+//
+// Understood: CR LF and LF end a line; FF begins a page; SI and DC2 choose
+// 17 or 10 characters per inch; ESC 0, ESC 2 and ESC A n set the line
+// spacing to 1/8, 1/6 and n/72 inch; a character, BS and the same character
+// is that character in bold. Other control bytes are dropped (an unknown
+// ESC command with its command byte). Valid UTF-8 is drawn as it is, any
+// other byte as its code page 437 character. A line is 8 inches: 80
+// characters at 10 per inch, 136 at 17; the rest is cut, never wrapped.
+// Lines run from the top of the page down and go on to a new page when the
+// paper is full; no page is made that would stay blank.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kinkit {
+
+struct paper {
+  std::string name;   // "a4", "letter", ...
+  double width = 0;   // points (1/72 inch)
+  double height = 0;
+};
+
+// The paper named (a4, a3, a5, letter, legal; any case), or one of width 0.
+paper paper_named(std::string_view name);
+// The paper to print on: KINKIT_PAPER, else the system's (PAPERSIZE, the
+// file PAPERCONF names, ~/.config/papersize, /etc/papersize), else A4.
+paper print_paper();
+
+// Why no PDF pages can be made here (no font), or empty.
+std::string pdf_unavailable();
+// stream as PDF pages on p, in out. Empty when made, else one line saying
+// why not.
+std::string make_pdf(std::string_view stream, const paper& p, std::string& out);
+// Writes stream as PDF pages on p to the file path (new or emptied); as
+// make_pdf. A file that could not be written whole is removed.
+std::string write_pdf(std::string_view stream, const std::string& path, const paper& p);
+inline std::string write_pdf(std::string_view stream, const std::string& path) {
+  return write_pdf(stream, path, print_paper());
+}
+
+}  // namespace kinkit
