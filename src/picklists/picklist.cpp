@@ -15,12 +15,17 @@ pbhdtyp* rlpbs = nullptr;
 
 namespace {
 
-// Room for one record from the arena, or the list's own out-of-memory stop.
-void* pbget(std::size_t n, const char* who) {
+// The list's own out-of-memory stop when the arena cannot give n bytes.
+void pbroom(std::size_t n, const char* who) {
   if (arnleft() < n + alignof(void*)) {
     std::printf("Ran out of menory in %s\n", who);
     abnormal_stop();
   }
+}
+
+// Room for one record from the arena.
+void* pbget(std::size_t n, const char* who) {
+  pbroom(n, who);
   return arnget(n);
 }
 
@@ -63,10 +68,7 @@ pbvlty* xtnunq(pbhdtyp* h, const char* text, int16_t m, int16_t p, int16_t /*s*/
   }
   if (v && std::strcmp(static_cast<const char*>(v->rf), text) == 0) return v;
   void* room = pbget(sizeof(pbvlty), "xtnunq");
-  if (arnleft() < std::strlen(text) + 1 + alignof(void*)) {
-    std::printf("Ran out of menory in xtnunq\n");
-    abnormal_stop();
-  }
+  pbroom(std::strlen(text) + 1, "xtnunq");
   pbvlty* e = new (room) pbvlty{mkrf(text), m, p, 0, v};
   if (pv)
     pv->nxv = e;
