@@ -20,16 +20,16 @@ std::FILE* wdot = nullptr;
 
 namespace {
 
+// The screen place of cell (x, y) under showwdf; row 25 holds the state line.
+void wfgoto(int x, int y) { gotoxy(std::clamp(x + 1, 1, 80), std::clamp(y + 1, 1, 24)); }
+
+}  // namespace
+
 std::string wdbytes(const wfch* wd) {
   std::string s;
   for (; *wd; ++wd) s += wfbytes(*wd);
   return s;
 }
-
-// The screen place of cell (x, y) under showwdf; row 25 holds the state line.
-void wfgoto(int x, int y) { gotoxy(std::clamp(x + 1, 1, 80), std::clamp(y + 1, 1, 24)); }
-
-}  // namespace
 
 int16_t wdlen(const wfch* wd) {
   int16_t n = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "wordfind/grid.h"
 
@@ -29,6 +30,8 @@ extern std::FILE* wdot;  // trace file, or null
 
 // Names are zero-terminated rows of characters.
 int16_t wdlen(const wfch* wd);
+// The bytes of wd.
+std::string wdbytes(const wfch* wd);
 // The cell at position p of line l.
 inline void lncell(int16_t l, int p, int* x, int* y) {
   const stptyp& d = st[ln[l].sp];

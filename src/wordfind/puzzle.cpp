@@ -79,11 +79,8 @@ void mkplze() {
     reltyp* r = static_cast<reltyp*>(sampbl(prpbs, 0));
     if (!r) break;
     int16_t lg = wfword(getflnm(r->rin), wfnme, wfnmsz);
-    if (wdot) {
-      std::string nm;
-      for (int i = 0; i < lg; ++i) nm += wfbytes(wfnme[i]);
-      std::fprintf(wdot, "%d:%d  %s   leng=%d\n", nbtries, nbhits, nm.c_str(), lg);
-    }
+    if (wdot)
+      std::fprintf(wdot, "%d:%d  %s   leng=%d\n", nbtries, nbhits, wdbytes(wfnme).c_str(), lg);
     // A name without a character cannot be hidden.
     for (int t = 0; t < 3 && lg > 0; ++t) {
       if (locwd(wfnme) >= 0) {
