@@ -15,7 +15,7 @@
 namespace kinkit {
 
 wfch wfnme[wfnmsz];
-reltyp* rllist[200];
+reltyp* rllist[nmsmx];
 int16_t nbhits = 0;
 int16_t nbtries = 0;
 int16_t pss = 0;
@@ -75,7 +75,7 @@ void mkplze() {
   clrscr();
   nbtries = 0;
   nbhits = 0;
-  while (nbhits < n2do && nbhits < 200 && nbtries < n2try) {
+  while (nbhits < n2do && nbhits < nmsmx && nbtries < n2try) {
     reltyp* r = static_cast<reltyp*>(sampbl(prpbs, 0));
     if (!r) break;
     int16_t lg = wfword(getflnm(r->rin), wfnme, wfnmsz);
