@@ -61,7 +61,7 @@ int16_t locwd(const wfch* wd) {
 
 void dscln(int16_t l) {
   nsg = 0;
-  bool full = false;  // a segment found no room in sg: the description stops
+  bool full = false;  // a segment found no room in sg: the line's segments end there
   auto rec = [&full](int16_t b, int16_t n, wfch tm) {
     if (nsg < sgsz)
       sg[nsg++] = {b, n, tm};
