@@ -679,14 +679,10 @@ std::string impfamname(const impdb& db, int mrin) {
   return s;
 }
 
-namespace {
-
 std::string toomany(const char* what, size_t n) {
   return "too many " + std::string(what) + " for 16-bit record numbers: " + std::to_string(n) +
          " (at most " + std::to_string(mxrcno) + ")";
 }
-
-}  // namespace
 
 std::string gedmap(const gedfile& f, impdb& db, gedlog& log) {
   db = impdb{};
