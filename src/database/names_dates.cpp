@@ -1,7 +1,6 @@
 #include "database/names_dates.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -19,8 +18,6 @@ const char mos[12][4] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
 
 namespace {
 
-void upcase(char* s) { text_upper(s); }
-
 // Display names already formed, by individual record number, with the name
 // numbers each was formed from: a person's name is formed once while the
 // files stay open. A name is kept only when all its name records read in
@@ -35,8 +32,11 @@ std::vector<prnm> prnms;
 std::string prnmtx;
 uint32_t prnmop = 0;   // dfopns when they were formed
 
+// The entry of individual rin, or of the record in inrc (read last) when
+// rin <= 0.
 prnm* prnmof(int32_t rin) {
   if (showinp || !inrdf || !nmrdf) return nullptr;
+  if (rin <= 0) rin = inrdf->crrc;
   if (prnmop != dfopns) {
     prnmop = dfopns;
     const int64_t n = dfsize(inrdf) / indvlg;
@@ -54,7 +54,7 @@ void rdccnm(std::string& txt, const char* sep, int nn) {
   if (nn == 0) return;
   char wk[120];
   read_name(std::abs(nn), wk);
-  if (nn < 0) upcase(wk);
+  if (nn < 0) text_upper(wk);
   txt += wk;
 }
 
@@ -64,7 +64,7 @@ void rdccintl(std::string& txt, const char* sep, int nn) {
   char wk[30];
   read_name(std::abs(nn), wk);
   wk[text_bytes(wk, 1)] = '\0';  // the first character, a whole UTF-8 sequence
-  if (nn < 0) upcase(wk);
+  if (nn < 0) text_upper(wk);
   txt += wk;
 }
 
@@ -72,7 +72,7 @@ const char* getprnm(int16_t rin) {
   static std::string nm;  // up to 79 characters, held whole
   if (rin > 0) read_indv(rin);
   const int16_t nn[4] = {inrc.sname, inrc.gname1, inrc.gname2, inrc.gname3};
-  prnm* c = prnmof(rin > 0 ? rin : inrdf->crrc);
+  prnm* c = prnmof(rin);
   if (c && c->set && std::equal(nn, nn + 4, c->nn)) {
     nm.assign(prnmtx, c->off, c->len);
     for (int i = 3; i >= 0; --i) {   // the name record read last, as the reads would leave it

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 
+#include "platform/text.h"
+
 namespace kinkit {
 
 namespace {
@@ -176,18 +178,7 @@ void dcutf8(decoder& d, size_t i) {
       ++i;
       continue;
     }
-    int len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
-    char32_t c = len == 4 ? b & 0x07 : len == 3 ? b & 0x0F : b & 0x1F;
-    bool ok = len > 0 && i + len <= n && b < 0xF5;
-    for (int k = 1; ok && k < len; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) ok = false;
-      else c = (c << 6) | (s[i + k] & 0x3F);
-    }
-    if (ok) {
-      static const char32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
-      ok = c >= least[len] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-    }
-    if (ok) {
+    if (int len = utf8_len(d.in, i); len > 1) {
       d.out.txt.append(d.in.substr(i, len));
       i += len;
     } else {

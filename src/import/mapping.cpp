@@ -99,8 +99,7 @@ struct mapper {
   std::vector<std::vector<std::pair<int, int>>> fams{};  // per person: mrin, line
   std::vector<std::vector<famc>> famcs{};
   std::vector<int> famcln{};                      // line of the chosen parents
-  std::vector<std::tuple<int, int, int>> born{};  // birth (year, month, day)
-  std::vector<bool> dated{};
+  std::vector<bool> dated{};                      // db.life's born is a birth date, not a christening's
   geddate last{};                                           // the date event() read last
   std::vector<std::vector<std::pair<int, int>>> chil{};     // per family: rin, line
   std::vector<std::vector<std::pair<int, int>>> childof{};  // per person: mrin, line
@@ -309,7 +308,6 @@ void mapper::person(int rin) {
     } else if (l.tag == "BIRT" && !birt) {
       birt = true;
       if (event(c, r.birth)) {
-        born[size_t(rin)] = {last.year, last.month, last.day};
         dated[size_t(rin)] = true;
         lf.born = last;
       }
@@ -635,7 +633,10 @@ void mapper::children() {
     std::vector<std::pair<key, int>> order;
     key prev{-100000, 0, 0};
     for (int rin : K) {
-      if (dated[size_t(rin)]) prev = born[size_t(rin)];
+      if (dated[size_t(rin)]) {
+        const geddate& b = db.life[size_t(rin)].born;
+        prev = {b.year, b.month, b.day};
+      }
       order.push_back({prev, rin});
     }
     std::stable_sort(order.begin(), order.end(),
@@ -678,14 +679,10 @@ std::string impfamname(const impdb& db, int mrin) {
   return s;
 }
 
-namespace {
-
 std::string toomany(const char* what, size_t n) {
   return "too many " + std::string(what) + " for 16-bit record numbers: " + std::to_string(n) +
          " (at most " + std::to_string(mxrcno) + ")";
 }
-
-}  // namespace
 
 std::string gedmap(const gedfile& f, impdb& db, gedlog& log) {
   db = impdb{};
@@ -701,7 +698,6 @@ std::string gedmap(const gedfile& f, impdb& db, gedlog& log) {
   mp.fams.resize(np + 1);
   mp.famcs.resize(np + 1);
   mp.famcln.resize(np + 1);
-  mp.born.resize(np + 1);
   mp.dated.resize(np + 1);
   mp.chil.resize(nf + 1);
   mp.childof.resize(np + 1);

@@ -48,6 +48,9 @@ std::string gedmap(const gedfile& f, impdb& db, gedlog& log);
 std::string impname(const impdb& db, int rin);
 std::string impfamname(const impdb& db, int mrin);
 
+// The error of n records of a kind ("persons") past mxrcno.
+std::string toomany(const char* what, size_t n);
+
 // Cuts a UTF-8 text to n bytes at most, on a character boundary; true if cut.
 bool cututf8(std::string& s, size_t n);
 

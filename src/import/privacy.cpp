@@ -182,8 +182,7 @@ std::string compact(impdb& db) {
       names.push_back(std::move(db.names[i]));
     }
   if (names.size() - 1 > size_t(mxrcno))  // "Living" one more than all there were
-    return "too many name records for 16-bit record numbers: " + std::to_string(names.size() - 1) +
-           " (at most " + std::to_string(mxrcno) + ")";
+    return toomany("name records", names.size() - 1);
   eachname([&](int16_t& v) {
     if (v > 0) v = int16_t(nn[size_t(v)]);
   });

@@ -27,10 +27,11 @@ struct livcount {
 // or baptised) after the cutoff, or without such a date but with a spouse or
 // child who is living by those rules. Under priv, the living and the
 // RESN-marked keep their surname, sex and links; given names become
-// "Living", all four events, the title and the notes go, and their marriages lose date and place. Under omit the
-// living are left out, the records of the others renumbered in file order
-// and every chain cut around them; RESN-marked persons who are not living
-// are made private. Names and notes nobody uses any more are dropped.
+// "Living", all four events, the title and the notes go, and their
+// marriages lose date and place. Under omit the living are left out, the
+// records of the others renumbered in file order and every chain cut around
+// them; RESN-marked persons who are not living are made private. Names and
+// notes nobody uses any more are dropped.
 // Under keep nothing changes.
 livcount livapply(impdb& db, const livopts& o);
 

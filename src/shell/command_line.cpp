@@ -1,7 +1,5 @@
 #include "shell/command_line.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <system_error>
 
