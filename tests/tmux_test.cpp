@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "pafbuild.h"
 #include "platform/platform.h"
 #include "session.h"
 
@@ -30,11 +30,6 @@ std::string run(const std::string& cmd) {
     pclose(p);
   }
   return out;
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream f(path);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
 bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
@@ -92,15 +87,15 @@ class pane {
     return wait_for([&] { return rows()[static_cast<std::size_t>(row - 1)].find(text) != std::string::npos; });
   }
   std::string status() {
-    wait_for([&] { return std::filesystem::exists(dir_ + "/status") && !slurp(dir_ + "/status").empty(); });
-    return slurp(dir_ + "/status");
+    wait_for([&] { return std::filesystem::exists(dir_ + "/status") && !pafbuild::readfile(dir_ + "/status").empty(); });
+    return pafbuild::readfile(dir_ + "/status");
   }
   // The program put the terminal back as it found it.
   void expect_restored() {
-    wait_for([&] { return !slurp(dir_ + "/modes").empty(); });
-    EXPECT_EQ(slurp(dir_ + "/before"), slurp(dir_ + "/after"));
+    wait_for([&] { return !pafbuild::readfile(dir_ + "/modes").empty(); });
+    EXPECT_EQ(pafbuild::readfile(dir_ + "/before"), pafbuild::readfile(dir_ + "/after"));
     std::string m(1, ' ');
-    m += slurp(dir_ + "/modes");
+    m += pafbuild::readfile(dir_ + "/modes");
     EXPECT_NE(m.find(" icanon"), std::string::npos) << m;
     EXPECT_NE(m.find(" echo "), std::string::npos) << m;
     EXPECT_EQ(m.find("-icanon"), std::string::npos) << m;
