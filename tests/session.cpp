@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,17 @@ void make_empty_database(const std::string& dir) {
   std::ofstream(dir + "/kinkit.cfg") << "paf\\\n";
   for (const char* f : {"indiv2.dat", "marr2.dat", "name2.dat", "notes2.dat"})
     std::ofstream(dir + "/paf/" + f);
+}
+
+std::string command_output(const std::string& cmd) {
+  std::string out;
+  if (std::FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
 }
 
 scoped_env::scoped_env(const char* n, const char* value) : name(n) {

@@ -33,6 +33,9 @@ session_result run_kinkit(const std::string& input, const std::string& dir = "",
 session_result run_kinkit_args(const std::string& cwd, const std::vector<std::string>& args,
                                const std::string& input = "0\n");
 
+// The standard output of the shell command cmd.
+std::string command_output(const std::string& cmd);
+
 // A new empty folder under the system's temporary directory.
 std::string make_temp_dir();
 
