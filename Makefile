@@ -1,6 +1,7 @@
 # Thin front over CMake. `make run` starts the program on the sample family;
-# `make test` builds and runs every test, plainly and under ASan+UBSan;
-# `make install` (PREFIX, DESTDIR) and `make package` (a Debian package).
+# `make test` builds and runs every test, plainly and under ASan+UBSan, and
+# builds everything in Release; `make install` (PREFIX, DESTDIR) and
+# `make package` (a Debian package).
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake

@@ -1,23 +1,22 @@
 // The program started in a folder as a new user would: kinkit.cfg names the
 // database, and a missing file ends the start-up with status 255; the command
 // line names another folder, or asks for help or the version.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "pafbuild.h"
+#include "session.h"
 
 namespace {
+
+using kinkit::run_kinkit_args;
+using kinkit::session_result;
 
 struct outcome {
   int status;
@@ -28,57 +27,13 @@ outcome runkinkit(const std::string& dir, const std::string& input) {
   pafbuild::writefile(dir + "/in.txt", input);
   const std::string cmd = "cd '" + dir + "' && KINKIT_NOPAUSE=1 '" KINKIT_BIN "' < in.txt > out.txt 2>&1";
   const int st = std::system(cmd.c_str());
-  std::ifstream f(dir + "/out.txt", std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, ss.str()};
+  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, pafbuild::readfile(dir + "/out.txt")};
 }
 
 void writedb(const std::string& dir, const std::string& surname = "smith") {
   pafbuild::pafdb db;
   db.addindv(surname, "john", 'M');
   db.write(dir);
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-struct ran {
-  int status;
-  std::string out, err;
-};
-
-// The program run in cwd with args, input on standard input, standard output
-// and standard error kept apart (in files beside cwd, not in it).
-ran runargs(const std::string& cwd, const std::vector<std::string>& args,
-            const std::string& input = "0\n") {
-  pafbuild::tmpdir io;
-  const std::string in = io.path + "/in", out = io.path + "/out", err = io.path + "/err";
-  pafbuild::writefile(in, input);
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    int i = open(in.c_str(), O_RDONLY), o = open(out.c_str(), O_WRONLY | O_CREAT, 0644),
-        e = open(err.c_str(), O_WRONLY | O_CREAT, 0644);
-    if (i < 0 || o < 0 || e < 0 || chdir(cwd.c_str()) != 0) _exit(126);
-    dup2(i, 0);
-    dup2(o, 1);
-    dup2(e, 2);
-    setenv("KINKIT_NOPAUSE", "1", 1);
-    std::vector<char*> argv{const_cast<char*>(KINKIT_BIN)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(KINKIT_BIN, argv.data());
-    _exit(127);
-  }
-  int ws = 0;
-  while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
-  }
-  return {WIFEXITED(ws) ? WEXITSTATUS(ws) : -1, slurp(out), slurp(err)};
 }
 
 // A dump of record 1 with no generations: the line naming the person.
@@ -102,7 +57,7 @@ TEST(Start, MissingFileEndsWithStatus255) {
     pafbuild::tmpdir dir;
     writedb(dir.path);
     std::filesystem::remove(dir.path + "/" + c.file);
-    const ran r = runargs(dir.path, {});
+    const session_result r = run_kinkit_args(dir.path, {});
     EXPECT_EQ(r.status, 255) << c.file;
     EXPECT_EQ(r.out, c.message);
   }
@@ -110,15 +65,15 @@ TEST(Start, MissingFileEndsWithStatus255) {
 
 TEST(CommandLine, HelpAndVersionPrintAndExit) {
   pafbuild::tmpdir cwd;  // no database: neither opens one
-  ran h = runargs(cwd.path, {"--help"});
+  session_result h = run_kinkit_args(cwd.path, {"--help"});
   EXPECT_EQ(h.status, 0);
   EXPECT_EQ(h.out.rfind("Usage: kinkit [DIR]\n", 0), 0u) << h.out;
   EXPECT_NE(h.out.find("kinkit-import FILE.ged DIR"), std::string::npos);
   EXPECT_EQ(h.err, "");
-  ran v = runargs(cwd.path, {"--version", "whatever"});
+  session_result v = run_kinkit_args(cwd.path, {"--version", "whatever"});
   EXPECT_EQ(v.status, 0);
   EXPECT_EQ(v.out, "kinkit " KINKIT_VERSION "\n");
-  EXPECT_EQ(runargs(cwd.path, {"-h"}).out, h.out);
+  EXPECT_EQ(run_kinkit_args(cwd.path, {"-h"}).out, h.out);
 }
 
 TEST(CommandLine, BadArgumentsAreOneLineAndStatus2) {
@@ -132,7 +87,7 @@ TEST(CommandLine, BadArgumentsAreOneLineAndStatus2) {
       {{"--", "a", "b"}, "one database folder only"},
   };
   for (const auto& c : cases) {
-    ran r = runargs(cwd.path, c.args);
+    session_result r = run_kinkit_args(cwd.path, c.args);
     EXPECT_EQ(r.status, 2) << c.says;
     EXPECT_EQ(r.out, "") << c.says;  // nothing started, no menu
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
@@ -168,7 +123,7 @@ TEST(CommandLine, DirNamesTheDatabase) {
   };
   for (const auto& c : cases) {
     const std::string where = c.args.empty() ? "(none)" : c.args.back();
-    ran r = runargs(cwd.path, c.args, dump1);
+    session_result r = run_kinkit_args(cwd.path, c.args, dump1);
     EXPECT_EQ(r.status, 0) << where << r.out;
     EXPECT_NE(r.out.find(std::string(c.surname) + ",john"), std::string::npos) << where << r.out;
     EXPECT_EQ(r.err, "") << where;
@@ -191,13 +146,13 @@ TEST(CommandLine, NoDatabaseSaysHowToMakeOne) {
       {{empty.path + "/plain"}, empty.path + "/plain: Not a directory"},
   };
   for (const auto& c : cases) {
-    ran r = runargs(cwd.path, c.args);
+    session_result r = run_kinkit_args(cwd.path, c.args);
     EXPECT_EQ(r.status, 255) << c.says;
     EXPECT_EQ(r.out, "ERROR! Unable to open configuration file,KINKIT.CFG.") << c.says;
     EXPECT_EQ(r.err.rfind("kinkit: " + c.says, 0), 0u) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
-  EXPECT_NE(runargs(cwd.path, {}).err.find("kinkit-import FILE.ged DIR"), std::string::npos);
+  EXPECT_NE(run_kinkit_args(cwd.path, {}).err.find("kinkit-import FILE.ged DIR"), std::string::npos);
   // With both streams on one file the line stands under the message.
   const outcome o = runkinkit(cwd.path, "0\n");
   EXPECT_EQ(o.out.rfind("ERROR! Unable to open configuration file,KINKIT.CFG.\nkinkit: no kinkit.cfg", 0),

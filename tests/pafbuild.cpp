@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "database/database.h"
@@ -168,6 +170,11 @@ void openpaf(const std::string& dir, const std::string& prefix) {
 
 void writefile(const std::string& path, const std::string& bytes) {
   putfile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+std::string readfile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
 tmpdir::tmpdir() {

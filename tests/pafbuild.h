@@ -53,6 +53,8 @@ kinkit::date4 mkdate(int year, int month, int day);
 void openpaf(const std::string& dir, const std::string& prefix = "paf\\");
 // Writes bytes to a file (for files no record layout can express).
 void writefile(const std::string& path, const std::string& bytes);
+// The bytes of a file (empty when it cannot be read).
+std::string readfile(const std::string& path);
 
 // A fresh empty folder, removed with everything in it at scope end.
 struct tmpdir {

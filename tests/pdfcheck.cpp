@@ -9,24 +9,14 @@
 #include <utility>
 
 #include "platform/text.h"
+#include "session.h"
 
 namespace kinkit {
 
 namespace {
 
-std::string run(const std::string& cmd) {
-  std::string out;
-  if (std::FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
 std::string info(const std::string& path, const std::string& key) {
-  std::istringstream in(run("pdfinfo '" + path + "' 2>/dev/null"));
+  std::istringstream in(command_output("pdfinfo '" + path + "' 2>/dev/null"));
   for (std::string l; std::getline(in, l);)
     if (l.rfind(key + ":", 0) == 0) {
       std::size_t b = l.find_first_not_of(' ', key.size() + 1);
@@ -50,7 +40,7 @@ std::vector<std::vector<std::string>> pdf_text(const std::string& path, int cpi,
   double left = (w - 576 * s) / 2, cw = 72.0 / cpi * s, lh = 72.0 / lpi * s;
   std::vector<std::vector<std::string>> pages;
   double top = 0;
-  std::istringstream in(run("pdftotext -bbox '" + path + "' - 2>/dev/null"));
+  std::istringstream in(command_output("pdftotext -bbox '" + path + "' - 2>/dev/null"));
   for (std::string l; std::getline(in, l);) {
     if (l.find("<page ") != std::string::npos) {
       pages.emplace_back();
@@ -79,6 +69,6 @@ std::vector<std::vector<std::string>> pdf_text(const std::string& path, int cpi,
   return pages;
 }
 
-std::string pdf_fonts(const std::string& path) { return run("pdffonts '" + path + "' 2>/dev/null"); }
+std::string pdf_fonts(const std::string& path) { return command_output("pdffonts '" + path + "' 2>/dev/null"); }
 
 }  // namespace kinkit

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -26,10 +24,7 @@ struct sample {
     std::filesystem::copy(KINKIT_BINARY_DIR "/sample", d.path,
                           std::filesystem::copy_options::recursive);
   }
-  std::string file(const std::string& name) const {
-    std::ifstream f(d.path + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  }
+  std::string file(const std::string& name) const { return pafbuild::readfile(d.path + "/" + name); }
 };
 
 std::string masked(const std::string& line) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <utility>
@@ -21,6 +20,7 @@ namespace {
 using namespace std::string_literals;
 using pafbuild::mkdate;
 using pafbuild::ntpiece;
+using pafbuild::readfile;
 
 // Three generations below John William Ashby (4), with his parents and sister:
 // two families of John, the second with neither date nor place; a family of
@@ -128,11 +128,6 @@ pafbuild::pafdb ashby() {
   return db;
 }
 
-std::string slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
 std::string maskdate(const std::string& s) {
   static const std::regex dt("[A-Z][a-z]{2} [A-Z][a-z]{2} [0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}\r\n");
   return std::regex_replace(s, dt, "Www Mmm dd hh:mm:ss yyyy\r\n");
@@ -146,8 +141,8 @@ void expect_report(const std::string& task, int fmt, const std::string& name) {
   ashby().write(d.path);
   session_result r = run_kinkit("9 3 rpt.lst " + std::to_string(fmt) + "\n" + task + "\n0\n", d.path);
   ASSERT_EQ(r.status, 0) << r.out;
-  const std::string got = maskdate(slurp(d.path + "/rpt.lst"));
-  const std::string want = slurp(std::string(KINKIT_SOURCE_DIR) + "/tests/expected/" + name);
+  const std::string got = maskdate(readfile(d.path + "/rpt.lst"));
+  const std::string want = readfile(std::string(KINKIT_SOURCE_DIR) + "/tests/expected/" + name);
   EXPECT_EQ(got, want) << name;
   if (got != want) std::ofstream(std::string(KINKIT_BINARY_DIR) + "/" + name + ".actual", std::ios::binary) << got;
 }
@@ -180,8 +175,8 @@ TEST(Reports, ScreenRunsOnStopsAndRepeats) {
   EXPECT_EQ(r.out.find("Enter cr,c,s,h(help)", p + 1), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("the wheel in the spring flood.\n"), std::string::npos);
   const std::string want =
-      slurp(std::string(KINKIT_SOURCE_DIR) + "/tests/expected/descendants-1.lst");
-  EXPECT_EQ(maskdate(slurp(d.path + "/d.lst")), want);
+      readfile(std::string(KINKIT_SOURCE_DIR) + "/tests/expected/descendants-1.lst");
+  EXPECT_EQ(maskdate(readfile(d.path + "/d.lst")), want);
 
   r = run_kinkit("3 4 3 2\ns\n0\n", d.path);
   ASSERT_EQ(r.status, 0) << r.out;
@@ -234,7 +229,7 @@ TEST(Reports, DeepGenerations) {
   session_result r = run_kinkit("9 3 d.lst 1\n2 1 29\n9 3 w.lst 1\n1 1 29\n0\n", d.path);
   ASSERT_EQ(r.status, 0) << r.out;
   const std::string l(87, ' '), w(115, ' '), e = l + "         ";
-  const std::string dl = slurp(d.path + "/d.lst"), wl = slurp(d.path + "/w.lst");
+  const std::string dl = readfile(d.path + "/d.lst"), wl = readfile(d.path + "/w.lst");
   EXPECT_NE(dl.find(l + "30.DEEP,N30  (30)\r\n" + e + "A note at the \r\n" + e + "   thirtieth \r\n" +
                     e + "   generation, \r\n" + e + "   wrapped at twenty.\r\n"),
             std::string::npos)
@@ -257,7 +252,7 @@ TEST(Reports, StartingEntryWhileLoading) {
       "(9)\r\n    self thru self\r\n    birth:   1950,\r\n"
             "    Ann ran the caf\xc3\xa9 \xc2\xabZur M\xc3\xbchle\xc2\xbb on Main Street, where "
             "cr\xc3\xaapes, r\xc3\xb6sti and soupe \xc3\xa0 \r\n";
-  EXPECT_EQ(slurp(d.path + "/e.lst").substr(0, want.size()), want);
+  EXPECT_EQ(readfile(d.path + "/e.lst").substr(0, want.size()), want);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ void make_empty_database(const std::string& dir);
 struct session_result {
   int status = -1;  // exit status, or 128 + the signal that ended it
   std::string out;  // standard output
+  std::string err;  // standard error, where kept apart (run_kinkit_args)
 };
 
 // Runs the program (KINKIT_BIN) in dir with `input` on standard input and
@@ -25,6 +26,15 @@ struct session_result {
 // runs in a new folder holding an empty database.
 session_result run_kinkit(const std::string& input, const std::string& dir = "",
                           const std::vector<std::string>& env = {});
+
+// Runs the program in cwd with the command-line arguments args, input on
+// standard input and KINKIT_NOPAUSE=1; standard output and standard error
+// are kept apart, in files beside cwd rather than in it.
+session_result run_kinkit_args(const std::string& cwd, const std::vector<std::string>& args,
+                               const std::string& input = "0\n");
+
+// The standard output of the shell command cmd.
+std::string command_output(const std::string& cmd);
 
 // A new empty folder under the system's temporary directory.
 std::string make_temp_dir();

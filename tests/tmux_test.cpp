@@ -9,33 +9,17 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "pafbuild.h"
 #include "platform/platform.h"
 #include "session.h"
 
 namespace kinkit {
 namespace {
-
-std::string run(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream f(path);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
 
 bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
@@ -54,32 +38,32 @@ class pane {
                                     << "stty -g > after\n"
                                     << "stty -a > modes\n"
                                     << "exec sleep 600\n";
-    run(tmux() + " new-session -d -x 80 -y 25 -c '" + dir + "' 'bash pane.sh'");
+    command_output(tmux() + " new-session -d -x 80 -y 25 -c '" + dir + "' 'bash pane.sh'");
   }
-  ~pane() { run(tmux() + " kill-server 2>/dev/null"); }
+  ~pane() { command_output(tmux() + " kill-server 2>/dev/null"); }
 
   std::vector<std::string> rows() {
-    std::istringstream in(run(tmux() + " capture-pane -p"));
+    std::istringstream in(command_output(tmux() + " capture-pane -p"));
     std::vector<std::string> v;
     for (std::string s; std::getline(in, s);) v.push_back(s);  // trailing blanks cut
     v.resize(25);
     return v;
   }
   std::string coloured_row(int row) {
-    std::istringstream in(run(tmux() + " capture-pane -p -e"));
+    std::istringstream in(command_output(tmux() + " capture-pane -p -e"));
     std::string s;
     for (int r = 1; r <= row && std::getline(in, s); ++r) {
     }
     return s;
   }
   std::string show(const std::string& fmt) {
-    std::string s = run(tmux() + " display -p '" + fmt + "'");
+    std::string s = command_output(tmux() + " display -p '" + fmt + "'");
     while (!s.empty() && s.back() == '\n') s.pop_back();
     return s;
   }
   // The modes of the pane's terminal as the program leaves them now.
-  std::string modes_now() { return run("stty -a -F " + show("#{pane_tty}")); }
-  void keys(const std::string& k) { run(tmux() + " send-keys " + k); }
+  std::string modes_now() { return command_output("stty -a -F " + show("#{pane_tty}")); }
+  void keys(const std::string& k) { command_output(tmux() + " send-keys " + k); }
 
   bool wait_for(const std::function<bool()>& ok) {
     for (int i = 0; i < 200; ++i) {
@@ -92,15 +76,15 @@ class pane {
     return wait_for([&] { return rows()[static_cast<std::size_t>(row - 1)].find(text) != std::string::npos; });
   }
   std::string status() {
-    wait_for([&] { return std::filesystem::exists(dir_ + "/status") && !slurp(dir_ + "/status").empty(); });
-    return slurp(dir_ + "/status");
+    wait_for([&] { return std::filesystem::exists(dir_ + "/status") && !pafbuild::readfile(dir_ + "/status").empty(); });
+    return pafbuild::readfile(dir_ + "/status");
   }
   // The program put the terminal back as it found it.
   void expect_restored() {
-    wait_for([&] { return !slurp(dir_ + "/modes").empty(); });
-    EXPECT_EQ(slurp(dir_ + "/before"), slurp(dir_ + "/after"));
+    wait_for([&] { return !pafbuild::readfile(dir_ + "/modes").empty(); });
+    EXPECT_EQ(pafbuild::readfile(dir_ + "/before"), pafbuild::readfile(dir_ + "/after"));
     std::string m(1, ' ');
-    m += slurp(dir_ + "/modes");
+    m += pafbuild::readfile(dir_ + "/modes");
     EXPECT_NE(m.find(" icanon"), std::string::npos) << m;
     EXPECT_NE(m.find(" echo "), std::string::npos) << m;
     EXPECT_EQ(m.find("-icanon"), std::string::npos) << m;
