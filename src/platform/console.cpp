@@ -253,7 +253,7 @@ std::size_t incomplete_tail(const char* s, std::size_t n) {
   for (std::size_t k = 1; k <= 3 && k <= n; ++k) {
     auto u = static_cast<unsigned char>(s[n - k]);
     if ((u & 0xc0) == 0x80) continue;
-    std::size_t need = u >= 0xc2 && u < 0xe0 ? 2 : u >= 0xe0 && u < 0xf0 ? 3 : u >= 0xf0 && u < 0xf5 ? 4 : 1;
+    auto need = static_cast<std::size_t>(utf8_lead_len(u));
     return need > k ? k : 0;
   }
   return 0;

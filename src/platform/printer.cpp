@@ -141,11 +141,10 @@ std::string spool(const std::string& data, const std::string& title, bool raw) {
   std::FILE* in = std::tmpfile();
   std::FILE* err = std::tmpfile();
   std::string msg;
-  auto fail = [&](const std::string& why) { msg = why; };
   if (!in || !err) {
-    fail(std::strerror(errno));
+    msg = std::strerror(errno);
   } else if (!write_fd(fileno(in), data.data(), data.size()) || lseek(fileno(in), 0, SEEK_SET) != 0) {
-    fail(std::strerror(errno));
+    msg = std::strerror(errno);
   } else {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
@@ -156,9 +155,9 @@ std::string spool(const std::string& data, const std::string& title, bool raw) {
     int r = lp_found() ? posix_spawnp(&pid, "lp", &fa, nullptr, argv.data(), environ) : ENOENT;
     posix_spawn_file_actions_destroy(&fa);
     if (r == ENOENT) {
-      fail("lp was not found");
+      msg = "lp was not found";
     } else if (r != 0) {
-      fail(std::string("lp: ") + std::strerror(r));
+      msg = std::string("lp: ") + std::strerror(r);
     } else {
       int ws = 0;
       while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
@@ -168,7 +167,7 @@ std::string spool(const std::string& data, const std::string& title, bool raw) {
         if (why.empty())
           why = WIFEXITED(ws) ? "lp ended with status " + std::to_string(WEXITSTATUS(ws))
                               : "lp was ended by signal " + std::to_string(WTERMSIG(ws));
-        fail(why);
+        msg = why;
       }
     }
   }
@@ -232,10 +231,6 @@ int job_done(void* ctx) {
   delete j;
   return closemsg.empty() ? 0 : -1;
 }
-
-}  // namespace
-
-namespace {
 
 // The stream of job j, or nullptr with why in err (j is then gone).
 std::FILE* job_stream(prnjob* j, std::string& err) {

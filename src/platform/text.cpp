@@ -8,7 +8,7 @@ namespace kinkit {
 int utf8_len(const char* p, std::size_t left) {
   if (left == 0) return 0;
   auto u = static_cast<unsigned char>(p[0]);
-  std::size_t len = u >= 0xc2 && u < 0xe0 ? 2 : u >= 0xe0 && u < 0xf0 ? 3 : u >= 0xf0 && u < 0xf5 ? 4 : 1;
+  auto len = static_cast<std::size_t>(utf8_lead_len(u));
   if (len == 1 || len > left) return 1;
   for (std::size_t i = 1; i < len; ++i)
     if ((static_cast<unsigned char>(p[i]) & 0xc0) != 0x80) return 1;

@@ -9,6 +9,10 @@
 
 namespace kinkit {
 
+// Bytes of the UTF-8 sequence that byte u would begin: 2 to 4, else 1.
+inline int utf8_lead_len(unsigned char u) {
+  return u >= 0xc2 && u < 0xe0 ? 2 : u >= 0xe0 && u < 0xf0 ? 3 : u >= 0xf0 && u < 0xf5 ? 4 : 1;
+}
 // Bytes of the character at p: 2 to 4 for a valid UTF-8 sequence, else 1
 // (0 when left is 0).
 int utf8_len(const char* p, std::size_t left);

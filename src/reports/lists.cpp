@@ -32,7 +32,7 @@ int wrdnds(int lv, const reltyp* r) {
   if (!shwrel(pfx.c_str(), tl.c_str(), r)) return 0;
   if (r->dup) return 1;   // listed in full where first met
   for (const mrrtyp* m = r->fsmrf; m; m = nxfam(r, m)) {
-    if (!shwspe(pfx.c_str(), tl.c_str(), spsin(r, m), m->mrin)) return 0;
+    if (!shwspe(pfx.c_str(), spsin(r, m), m->mrin)) return 0;
     for (const reltyp* c = m->fsch; c; c = c->ysib)
       if (!wrdnds(lv + 1, c)) return 0;
   }
@@ -55,7 +55,7 @@ int shwrel(const char* pfx, const char* tl, const reltyp* r) {
   return 1;
 }
 
-int shwspe(const char* pfx, const char*, const reltyp* r, int16_t mrin) {
+int shwspe(const char* pfx, const reltyp* r, int16_t mrin) {
   if (mrin == 0) return 1;
   read_marr(mrin);
   const int w = showev(pfx, "  married ", &fmrc.mrg, "");

@@ -12,7 +12,7 @@ namespace kinkit {
 void dspdnds();   // task 2
 int wrdnds(int lv, const reltyp* r);
 int shwrel(const char* pfx, const char* tl, const reltyp* r);
-int shwspe(const char* pfx, const char* tl, const reltyp* r, int16_t mrin);
+int shwspe(const char* pfx, const reltyp* r, int16_t mrin);
 
 void aphlsrls();  // task 3
 int dsprel(const reltyp* r);

@@ -15,7 +15,6 @@
 namespace kinkit {
 
 std::string ntln;
-int ntlbg = 0;
 int ntrbc = 2;
 int ntecn = 3;
 int ntlmx = 80;
@@ -58,7 +57,7 @@ int gtntln() {
   pgsp = 0;
   while (ntrbc < nterl && nterc[ntrbc] <= 1) {
     if (nterc[ntrbc] == 1) {
-      if (ntlbg > 0) return ntrbc;
+      if (!ntln.empty()) return ntrbc;
       ntecn = 0;
     }
     ++ntrbc;
@@ -68,9 +67,7 @@ int gtntln() {
     const void* z = std::memchr(nterc + ntrbc, 0, static_cast<std::size_t>(nterl - ntrbc));
     ntrbc = z ? static_cast<int>(static_cast<const uint8_t*>(z) - nterc) : nterl;
   }
-  ntln.resize(static_cast<std::size_t>(ntlbg));
   ntln.append(reinterpret_cast<const char*>(nterc) + bg, static_cast<std::size_t>(ntrbc - bg));
-  ntlbg = static_cast<int>(ntln.size());
   return ntrbc;
 }
 
@@ -97,15 +94,13 @@ int ptntln(const char* pfx, const char* tl) {
   if (!countdl(1)) return -1;
   fmtcat(otfp, pfx, tl, ind, std::string_view(ntln).substr(0, static_cast<std::size_t>(prl)), '\n');
   ntln.erase(0, static_cast<std::size_t>(prl));
-  ntlbg = static_cast<int>(ntln.size());
-  return ntlbg;
+  return static_cast<int>(ntln.size());
 }
 
 int dspnts(const char* pfx, const char* tl, uint16_t fs) {
   ntlmx = 80 - static_cast<int>(text_chars(pfx)) - static_cast<int>(text_chars(tl));
   if (ntlmx < ntlmn) ntlmx = ntlmn;
   ntln.clear();
-  ntlbg = 0;
   pgsp = 0;
   ntecn = 3;
   ntnew();
@@ -136,7 +131,7 @@ int dspnts(const char* pfx, const char* tl, uint16_t fs) {
   // What is left: continuation lines, or the text of a last record that came
   // out empty, which begins at its own indent.
   if (!pgsp) ntecn = 3;
-  while (ntlbg > 0) {
+  while (!ntln.empty()) {
     if (ptntln(pfx, tl) < 0) return 0;
     ntecn = 3;
   }

@@ -8,7 +8,6 @@ namespace kinkit {
 
 // The note writer's state, set up afresh by every dspnts.
 extern std::string ntln;   // waiting text, not yet printed
-extern int ntlbg;          // waiting characters (bytes of ntln)
 extern int ntrbc;          // read position in nterc
 extern int ntecn;          // indent of the line: 3 continuation, 0 after a line start
 extern int ntlmx;          // width for note text, in characters
