@@ -9,11 +9,18 @@ CMAKE ?= cmake
 WERROR ?= ON
 PREFIX ?= /usr/local
 
-.PHONY: all build built run test test-plain test-asan test-release bench fuzz install package clean
+.PHONY: all setup build built run test test-plain test-asan test-release bench fuzz install package clean
 
 all: build
 
-build:
+# scripts/setup installs the Debian packages a fresh machine lacks (a
+# machine that has them pays one dpkg-query). CMake configures again
+# whenever the build folder is incomplete (a configure that failed for a
+# missing package leaves a cache without a build system).
+setup:
+	@scripts/setup
+
+build: setup
 	@$(CMAKE) -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKINKIT_WERROR=$(WERROR) >/dev/null
 	@$(CMAKE) --build build -j $(JOBS)
 
@@ -22,8 +29,8 @@ run: build
 
 # Install and package what build/ holds, configured as it was (a build made
 # with WERROR=OFF is not built again with -Werror); build/ is made if missing.
-built:
-	@[ -f build/CMakeCache.txt ] || $(MAKE) build
+built: setup
+	@[ -f build/CMakeCache.txt ] && [ -f build/Makefile ] || $(MAKE) build
 	@$(CMAKE) --build build -j $(JOBS)
 
 install: built
@@ -39,17 +46,17 @@ test: test-plain test-asan test-release
 test-plain: build
 	cd build && ctest --output-on-failure -j $(JOBS)
 
-test-asan:
+test-asan: setup
 	@$(CMAKE) -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKINKIT_SANITIZE=ON -DKINKIT_WERROR=ON >/dev/null
 	@$(CMAKE) --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # A Release build of everything, tests included, so optimiser-only warnings cannot creep in.
-test-release:
+test-release: setup
 	@$(CMAKE) -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DKINKIT_WERROR=ON >/dev/null
 	@$(CMAKE) --build build-release -j $(JOBS)
 
-bench:
+bench: setup
 	@$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKINKIT_TESTS=OFF -DKINKIT_WERROR=ON >/dev/null
 	@$(CMAKE) --build build-bench -j $(JOBS) --target benches
 	@set -e; cd build-bench && for b in ./*_bench; do echo "== $$b"; $$b; done
