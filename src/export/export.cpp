@@ -408,12 +408,20 @@ void exporter::person(int p) {
   int ttl = name(x.title, p, false);
   std::string title = ttl ? nms[size_t(ttl)] : std::string();
   if (title.empty()) ttl = 0;
-  // A prefix or suffix is read back after the name, birth and death.
+  // A prefix or suffix is read back after the name, birth and death, before
+  // the christening and burial: written so only where that keeps the order.
   const char* pfx = nullptr;
   if (ttl) {
-    bool fits = seen[size_t(ttl)] ||
-                (ttl > std::max({lastnew[0], lastnew[2], lastnew[3]}) && ttl < first[4] &&
-                 ttl < first[5]);
+    std::vector<int> inloop;
+    for (int g : {0, 2, 3})
+      for (int k : groupnames(g, x, p)) inloop.push_back(k);
+    auto loop = [&](int k) { return std::find(inloop.begin(), inloop.end(), k) != inloop.end(); };
+    int post = INT_MAX;
+    for (int g : {4, 5})
+      for (int k : groupnames(g, x, p))
+        if (!seen[size_t(k)] && !loop(k)) post = std::min(post, k);
+    bool fits = seen[size_t(ttl)] || loop(ttl) ||
+                (ttl > std::max({lastnew[0], lastnew[2], lastnew[3]}) && ttl < post);
     if (fits && inlist(title, npfxs, std::size(npfxs))) pfx = "NPFX";
     if (fits && inlist(title, nsfxs, std::size(nsfxs))) pfx = "NSFX";
   }
