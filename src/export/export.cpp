@@ -65,11 +65,18 @@ struct exporter {
   void links();
   void ancestry();
   std::string text(const std::string& s) const;  // escaped for a line value
-  void line(int lvl, const char* tag, const std::string& val = {});
+  void line(int lvl, std::string_view tag, std::string_view val = {});
+  void ptr(int lvl, const char* tag, char kind, int n);  // "1 FAMS @F3@"
   void notetext(int lvl, const std::string& tag, const std::vector<std::string>& ls);
   std::vector<std::string> notelines(int p);
   void event(const char* tag, const eventstr& e, int owner, bool fam);
-  std::vector<int> groupnames(int which, const indvstr& x, int p);
+  struct group {  // name records of one group, in the order the importer meets them
+    int k[4];
+    int n = 0;
+    const int* begin() const { return k; }
+    const int* end() const { return k + n; }
+  };
+  group groupnames(int which, const indvstr& x, int p);
   void person(int p);
   void family(int m);
   void header();
@@ -246,7 +253,8 @@ void exporter::ancestry() {
 }
 
 std::string exporter::text(const std::string& s) const {
-  if (o.vers == 7) return !s.empty() && s[0] == '@' ? "@" + s : s;
+  if (o.vers == 7 || s.find('@') == std::string::npos)
+    return o.vers == 7 && !s.empty() && s[0] == '@' ? "@" + s : s;
   std::string t;
   t.reserve(s.size() + 4);
   for (char c : s) {
@@ -256,7 +264,13 @@ std::string exporter::text(const std::string& s) const {
   return t;
 }
 
-void exporter::line(int lvl, const char* tag, const std::string& val) {
+void exporter::ptr(int lvl, const char* tag, char kind, int n) {
+  char v[16];
+  std::snprintf(v, sizeof v, "@%c%d@", kind, n);
+  line(lvl, tag, v);
+}
+
+void exporter::line(int lvl, std::string_view tag, std::string_view val) {
   std::string& t = r.txt;
   t.push_back(char('0' + lvl));
   t.push_back(' ');
@@ -289,7 +303,7 @@ void exporter::notetext(int lvl, const std::string& tag, const std::vector<std::
     if (o.vers != 7 && s.size() > conclg) cut = at(conclg);
     std::string v = text(std::string(s.substr(0, cut)));
     if (i == 0) {
-      line(lvl, tag.c_str(), v);
+      line(lvl, tag, v);
     } else {
       line(lvl + 1, "CONT", v);
     }
@@ -366,10 +380,10 @@ void exporter::event(const char* tag, const eventstr& e, int owner, bool isfam) 
 // The name records of one group of a person in the order the importer meets
 // them: 0 the name (surname, given names), 1 the title, 2 the birth place,
 // 3 the death place, 4 the christening place, 5 the burial place.
-std::vector<int> exporter::groupnames(int which, const indvstr& x, int p) {
-  std::vector<int> v;
+exporter::group exporter::groupnames(int which, const indvstr& x, int p) {
+  group v;
   auto add = [&](int16_t n) {
-    if (int k = name(n, p, false); k != 0 && !nms[size_t(k)].empty()) v.push_back(k);
+    if (int k = name(n, p, false); k != 0 && !nms[size_t(k)].empty()) v.k[v.n++] = k;
   };
   auto place = [&](const eventstr& e) {
     for (int16_t n : {e.plx1, e.plx2, e.plx3, e.plx4}) add(n);
@@ -389,17 +403,21 @@ std::vector<int> exporter::groupnames(int which, const indvstr& x, int p) {
 
 void exporter::person(int p) {
   const indvstr& x = pi[size_t(p)];
-  line(0, ("@I" + std::to_string(p) + "@ INDI").c_str());
+  char head[24];
+  std::snprintf(head, sizeof head, "@I%d@ INDI", p);
+  line(0, head);
   // The importer numbers name records in the order it meets them: the name,
   // title, birth and death in the order they stand, then the christening and
   // burial. Groups that bring new names are written in the order of their
   // first new record, so that a new import numbers them as they are.
   int first[6];
   int lastnew[6];
+  group gs[6];
   for (int g = 0; g < 6; ++g) {
     first[g] = INT_MAX;
     lastnew[g] = 0;
-    for (int k : groupnames(g, x, p))
+    gs[g] = groupnames(g, x, p);
+    for (int k : gs[g])
       if (!seen[size_t(k)]) {
         first[g] = std::min(first[g], k);
         lastnew[g] = std::max(lastnew[g], k);
@@ -412,13 +430,14 @@ void exporter::person(int p) {
   // the christening and burial: written so only where that keeps the order.
   const char* pfx = nullptr;
   if (ttl) {
-    std::vector<int> inloop;
-    for (int g : {0, 2, 3})
-      for (int k : groupnames(g, x, p)) inloop.push_back(k);
-    auto loop = [&](int k) { return std::find(inloop.begin(), inloop.end(), k) != inloop.end(); };
+    auto loop = [&](int k) {
+      for (int g : {0, 2, 3})
+        if (std::find(gs[g].begin(), gs[g].end(), k) != gs[g].end()) return true;
+      return false;
+    };
     int post = INT_MAX;
     for (int g : {4, 5})
-      for (int k : groupnames(g, x, p))
+      for (int k : gs[g])
         if (!seen[size_t(k)] && !loop(k)) post = std::min(post, k);
     bool fits = seen[size_t(ttl)] || loop(ttl) ||
                 (ttl > std::max({lastnew[0], lastnew[2], lastnew[3]}) && ttl < post);
@@ -428,7 +447,7 @@ void exporter::person(int p) {
   int order[4] = {0, 1, 2, 3};
   std::stable_sort(order, order + 4, [&](int a, int b) { return first[a] < first[b]; });
   for (int g = 0; g < 6; ++g)
-    for (int k : groupnames(g, x, p)) seen[size_t(k)] = true;
+    for (int k : gs[g]) seen[size_t(k)] = true;
 
   bool sexdone = false;
   auto sex = [&] {
@@ -466,22 +485,24 @@ void exporter::person(int p) {
   if (id.find_first_not_of(' ') != std::string::npos) line(1, "REFN", text(id));
   if (uint16_t n = x.notes; n != 0) {
     if (n <= nnt && ntuse[n] > 1) {
-      line(1, o.vers == 7 ? "SNOTE" : "NOTE", "@N" + std::to_string(n) + "@");
+      ptr(1, o.vers == 7 ? "SNOTE" : "NOTE", 'N', n);
     } else {
       std::vector<std::string> ls = notelines(p);
       if (!ls.empty()) notetext(1, "NOTE", ls);
     }
   }
-  for (int m : fams[size_t(p)]) line(1, "FAMS", "@F" + std::to_string(m) + "@");
-  if (int m = famc[size_t(p)]) line(1, "FAMC", "@F" + std::to_string(m) + "@");
+  for (int m : fams[size_t(p)]) ptr(1, "FAMS", 'F', m);
+  if (int m = famc[size_t(p)]) ptr(1, "FAMC", 'F', m);
 }
 
 void exporter::family(int m) {
   const famstr& f = fm[size_t(m)];
-  line(0, ("@F" + std::to_string(m) + "@ FAM").c_str());
-  if (hu[size_t(m)]) line(1, "HUSB", "@I" + std::to_string(hu[size_t(m)]) + "@");
-  if (wif[size_t(m)]) line(1, "WIFE", "@I" + std::to_string(wif[size_t(m)]) + "@");
-  for (int c : chil[size_t(m)]) line(1, "CHIL", "@I" + std::to_string(c) + "@");
+  char head[24];
+  std::snprintf(head, sizeof head, "@F%d@ FAM", m);
+  line(0, head);
+  if (hu[size_t(m)]) ptr(1, "HUSB", 'I', hu[size_t(m)]);
+  if (wif[size_t(m)]) ptr(1, "WIFE", 'I', wif[size_t(m)]);
+  for (int c : chil[size_t(m)]) ptr(1, "CHIL", 'I', c);
   event("MARR", f.mrg, m, true);
 }
 
