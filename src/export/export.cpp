@@ -33,6 +33,12 @@ bool inlist(const std::string& t, const char* const* l, size_t n) {
   return false;
 }
 
+std::string trim(std::string s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
 int daysin(int month) {
   static const int g[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return g[month - 1];
@@ -53,6 +59,8 @@ struct exporter {
   std::vector<int16_t> hu{}, wif{};        // per family: the spouses written
   std::vector<int> ntuse{};                // per notes record: persons whose notes start there
   std::vector<bool> seen{};                // name records written so far, in import order
+  std::vector<int> ntstamp{};              // per notes record: the walk that met it last
+  int ntwalk = 0;
 
   void fault(const std::string& s) {
     if (told.insert(s).second) r.faults.push_back(s);
@@ -109,7 +117,7 @@ void exporter::load() {
   char txt[namelg];
   for (int k = 1; k <= nn; ++k) {
     read_name(k, txt);
-    nms[size_t(k)] = exputf8(txt);
+    nms[size_t(k)] = trim(exputf8(txt));
   }
 }
 
@@ -319,17 +327,18 @@ void exporter::notetext(int lvl, const std::string& tag, const std::vector<std::
 // The lines of a person's notes: byte 1 starts a line, a 0 ends a piece.
 std::vector<std::string> exporter::notelines(int p) {
   std::string bytes;
-  std::vector<bool> visited(size_t(nnt) + 1, false);
+  if (ntstamp.empty()) ntstamp.assign(size_t(nnt) + 1, 0);
+  ++ntwalk;
   for (uint16_t n = pi[size_t(p)].notes; n != 0;) {
     if (n > nnt) {
       fault(per(p) + ": notes record " + std::to_string(n) + " past the end of notes2.dat");
       break;
     }
-    if (visited[n]) {
+    if (ntstamp[n] == ntwalk) {
       fault(per(p) + ": the chain of notes records loops at record " + std::to_string(n));
       break;
     }
-    visited[n] = true;
+    ntstamp[n] = ntwalk;
     read_note(ntrdf, n);
     uint16_t next = uint16_t(nterc[0] | (nterc[1] << 8));
     size_t end = next == 0 ? size_t(std::max<int>(nterl, 2)) : size_t(notelg);
@@ -480,9 +489,8 @@ void exporter::person(int p) {
       event("BURI", x.burial, p, false);
     }
   }
-  std::string id(x.id, strnlen(x.id, sizeof x.id));
-  id = exputf8(id);
-  if (id.find_first_not_of(' ') != std::string::npos) line(1, "REFN", text(id));
+  std::string id = trim(exputf8(std::string(x.id, strnlen(x.id, sizeof x.id))));
+  if (!id.empty()) line(1, "REFN", text(id));
   if (uint16_t n = x.notes; n != 0) {
     if (n <= nnt && ntuse[n] > 1) {
       ptr(1, o.vers == 7 ? "SNOTE" : "NOTE", 'N', n);

@@ -214,6 +214,8 @@ TEST(Export, BrokenLinksAreWrittenAsFarAsTheyAgreeAndNamedOnce) {
   db.person(6).ownmarr = 3;  // names a family that does not name her
   db.family(3).hu = 1;
   db.person(6).notes = 9;
+  db.person(3).notes = db.note({"\1a", "\1b"});  // the second record leads back to the first
+  db.notes[2][0] = 1;
   db.person(5).parmarr = 77;
   fixture fx(db);
   expged g = gedexport(expopts{5, "db", 0});
@@ -225,6 +227,7 @@ TEST(Export, BrokenLinksAreWrittenAsFarAsTheyAgreeAndNamedOnce) {
       "family 2: wife 6 does not name this family",
       "family 2: child 40 past the end of indiv2.dat",
       "family 3: husband 1 does not name this family",
+      "person 3: the chain of notes records loops at record 1",
       "person 6: notes record 9 past the end of notes2.dat",
   };
   EXPECT_EQ(g.faults, want);
@@ -234,6 +237,7 @@ TEST(Export, BrokenLinksAreWrittenAsFarAsTheyAgreeAndNamedOnce) {
     return a == std::string::npos ? std::string() : b.substr(a, b.find("\n0 ", a) - a + 1);
   };
   EXPECT_EQ(rec("0 @I1@"), "0 @I1@ INDI\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F3@\n");
+  EXPECT_EQ(rec("0 @I3@"), "0 @I3@ INDI\n1 SEX M\n1 NOTE a\n2 CONT b\n1 FAMC @F1@\n");
   EXPECT_EQ(rec("0 @I5@"), "0 @I5@ INDI\n1 SEX M\n1 FAMS @F2@\n");
   EXPECT_EQ(rec("0 @I6@"), "0 @I6@ INDI\n1 SEX F\n1 FAMS @F2@\n");
   EXPECT_EQ(rec("0 @F1@"), "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I4@\n");
