@@ -198,4 +198,13 @@ bool kbhit() { return key_ready(false); }
 
 void wait_key() { key_ready(true); }
 
+void anykey() {
+  if (on_tty()) {
+    getch();
+    return;
+  }
+  std::string s;
+  read_line(s);
+}
+
 }  // namespace kinkit
