@@ -372,6 +372,11 @@ void console_open() {
   }
 }
 
+bool console_plain() {
+  ensure_open();
+  return be == backend::plain;
+}
+
 void console_use_memory() {
   use_first_stdout();
   be = backend::memory;

@@ -27,6 +27,8 @@ void on_stop(void (*fn)());
 void console_open();        // picks terminal or plain from standard output
                             // (opened by the first console call otherwise)
 void console_use_memory();  // tests: the memory grid, cleared
+/// The console writes plain lines: no cursor positioning (output not a terminal, or TERM=dumb).
+bool console_plain();
 void textmode(int mode);    // 2: 80-column monochrome, 3: 80-column colour
 void window(int left, int top, int right, int bottom);
 void textcolor(int c);      // 0..15
@@ -66,6 +68,8 @@ void input_use_string(const std::string& text);  // tests: input from a text
 int64_t now_seconds();              // calendar time in seconds
 std::string local_datetime();       // "Www Mmm dd hh:mm:ss yyyy"
 void pause_seconds(int n);          // skipped when KINKIT_NOPAUSE=1
+/// Seconds of pause asked for so far, skipped ones included (tests).
+int64_t pauses_asked();
 
 // ---- random numbers ----------------------------------------------------------
 void seed_random(int seed);
