@@ -22,8 +22,10 @@ void on_stop(void (*fn)());
 // output is not a terminal, and an 80 x 25 memory grid for tests. Write
 // other screen text with stdio to stdout: the console keeps the order and,
 // on a terminal, moves its cursor with that text as the terminal does.
-// '\n' in cprintf moves one row down in the same column; '\r' goes to the
-// window's left edge. Control characters are shown as blanks.
+// '\n' in cprintf moves one row down in the same column; it is the only
+// control that moves the cursor: every other one (C1 controls too) is shown
+// as a blank, here and in the text written to stdout (where the tab stays).
+// TERM=dumb gives plain lines; NO_COLOR (not empty) or TERM=dumb, no colours.
 void console_open();        // picks terminal or plain from standard output
                             // (opened by the first console call otherwise)
 void console_use_memory();  // tests: the memory grid, cleared

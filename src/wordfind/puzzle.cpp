@@ -140,7 +140,8 @@ int16_t prsolu() {
     for (int x = 0; x < xb; ++x) {
       wfch c = ltb[x][y];
       putch(c);
-      if (ascii_capital(c)) std::fprintf(otfp, "\b%c", static_cast<char>(c));
+      // Struck twice on paper; the screen has no overstrike.
+      if (ascii_capital(c) && flty != 1) std::fprintf(otfp, "\b%c", static_cast<char>(c));
       std::fputc(' ', otfp);
     }
     std::fputc('\n', otfp);
