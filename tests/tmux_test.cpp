@@ -145,6 +145,63 @@ TEST(Terminal, EndOfInputAtTheMenuEndsTheProgramOnALineOfItsOwn) {
   std::filesystem::remove_all(dir);
 }
 
+// Task 11 on the terminal stays until the reader answers the end prompt;
+// typed ahead, the menu takes the next answer at once.
+TEST(Terminal, DumpStaysUntilTheReaderAnswers) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  std::string dir = make_temp_dir();
+  pafbuild::pafdb db;
+  int16_t s = db.addindv("Stone", "Sam", 'M');
+  db.addchild(db.addfam(db.addindv("Stone", "Fred", 'M'), db.addindv("Mill", "Mary", 'F')), s);
+  db.write(dir);
+  auto shows = [](const std::vector<std::string>& rows, const std::string& text) {
+    for (const std::string& r : rows)
+      if (r.find(text) != std::string::npos) return true;
+    return false;
+  };
+  const std::string end = "Enter r to repeat with a different output option.";
+  {
+    pane p(dir, KINKIT_BIN);
+    ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:")) << "no menu";
+    p.keys("'11 1 3 1' Enter");
+    ASSERT_TRUE(p.wait_for([&] { return shows(p.rows(), end); })) << "no end prompt";
+    EXPECT_TRUE(shows(p.rows(), "self thru self"));
+    p.keys("x");
+    ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:")) << "no menu after the key";
+    p.keys("'11 1 3 1 0' Enter");
+    EXPECT_EQ(p.status(), "0\n");
+    EXPECT_FALSE(shows(p.rows(), end));
+    p.expect_restored();
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// TERM=dumb: plain lines, no cursor positioning and no colours; NO_COLOR:
+// the screen laid out as ever, in the terminal's own colours.
+TEST(Terminal, DumbTerminalAndNoColor) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  std::string dir = make_temp_dir();
+  make_empty_database(dir);
+  for (const char* env : {"TERM=dumb", "NO_COLOR=1"}) {
+    pane p(dir, std::string(env) + " " + KINKIT_BIN);
+    const bool dumb = env[0] == 'T';
+    ASSERT_TRUE(p.wait_for([&] {
+      for (const std::string& r : p.rows())
+        if (r.find("ENTER SELECTION:") != std::string::npos) return true;
+      return false;
+    })) << env;
+    std::vector<std::string> r = p.rows();
+    EXPECT_EQ(r[18] == std::string(19, ' ') + "ENTER SELECTION:", !dumb) << env;
+    for (int row = 1; row <= 25; ++row) {
+      std::string c = p.coloured_row(row);
+      EXPECT_EQ(c.find("\033["), std::string::npos) << env << " row " << row << ": " << c;
+    }
+    p.keys("'0' Enter");
+    EXPECT_EQ(p.status(), "0\n") << env;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 // Run by the tests below inside a pane: one key, then a line.
 TEST(TerminalChild, DISABLED_KeyThenLine) {
   console_open();

@@ -44,6 +44,8 @@ int cprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 int getch();    // one key without echo; at end of input acts as Enter ('\r')
 bool kbhit();   // a key is waiting (or input has ended); consumes nothing
 void wait_key();  // waits until kbhit() would be true (no busy loop); consumes nothing
+/// Standard input and standard output are both terminals (never for input from a text).
+bool interactive();
 /// "Hit any key": one raw key on a terminal, else one line (nothing at end of input).
 void anykey();
 // Puts the terminal back as it was found (cooked mode, echo, default

@@ -15,7 +15,9 @@
 #include "reports/lines.h"
 #include "reports/notes.h"
 #include "platform/format.h"
+#include "platform/platform.h"
 #include "reports/paging.h"
+#include "tokenizer/tokenizer.h"
 
 namespace kinkit {
 
@@ -157,13 +159,21 @@ int shwmrs(const char* pfx, const reltyp* r) {
 void dumprls() {
   if (!getspecs(3, 1, 1)) return;
   char trm[rlmx];
-  for (const reltyp* r = fsrl; r; r = r->nxr) {
-    dmprid("", "", r);
-    dtmrl(r, trm);
-    // " %10s%s thru %s\n" with an empty text for %10s
-    fmtcat(otfp, "           ", trm, " thru ", r->tie ? getprnm(r->tie->rin) : "self", '\n');
+  for (;;) {
+    for (const reltyp* r = fsrl; r; r = r->nxr) {
+      dmprid("", "", r);
+      dtmrl(r, trm);
+      // " %10s%s thru %s\n" with an empty text for %10s
+      fmtcat(otfp, "           ", trm, " thru ", r->tie ? getprnm(r->tie->rin) : "self", '\n');
+    }
+    // On a terminal with nothing typed ahead the dump stays until the reader
+    // answers, as a report does; else the menu follows at once.
+    const bool held = flty == 1 && interactive() && itk >= ntk && !kbhit();
+    if (!held) break;
+    if (tmdsp() != 0) return;
   }
   endotfp();   // the printer takes the dump as a job of its own; a file has it on disk
+  if (bkty == 'r') bkty = 'w';
 }
 
 }  // namespace kinkit
