@@ -176,6 +176,40 @@ TEST(Terminal, DumpStaysUntilTheReaderAnswers) {
   std::filesystem::remove_all(dir);
 }
 
+// Trivia on the terminal: after "9" (don't know) the answer is shown and one
+// key, without Enter, goes on to the next question.
+TEST(Terminal, TriviaAnswerTakesOneKey) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  std::string dir = make_temp_dir();
+  pafbuild::pafdb db;
+  int16_t s = db.addindv("Stone", "Sam", 'M');
+  int16_t m = db.addfam(db.addindv("Stone", "Fred", 'M'), db.addindv("Mill", "Mary", 'F'));
+  db.addchild(m, s);
+  db.addchild(m, db.addindv("Stone", "Xena", 'F'));
+  db.write(dir);
+  {
+    pane p(dir, KINKIT_BIN);
+    ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:")) << "no menu";
+    p.keys("'4 1 3 1' Enter");
+    ASSERT_TRUE(p.wait_for([&] {
+      for (const std::string& r : p.rows())
+        if (r.find("0. QUIT") != std::string::npos) return true;
+      return false;
+    })) << "no question";
+    p.keys("'9' Enter");
+    ASSERT_TRUE(p.wait_row(13, "the amswer is"));
+    p.keys("x");
+    EXPECT_TRUE(p.wait_for([&] { return p.rows()[12].find("the amswer is") == std::string::npos; }))
+        << "the key alone did not go on";
+    p.keys("'0' Enter");
+    ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:"));
+    p.keys("'0' Enter");
+    EXPECT_EQ(p.status(), "0\n");
+    p.expect_restored();
+  }
+  std::filesystem::remove_all(dir);
+}
+
 // TERM=dumb: plain lines, no cursor positioning and no colours; NO_COLOR:
 // the screen laid out as ever, in the terminal's own colours.
 TEST(Terminal, DumbTerminalAndNoColor) {
