@@ -75,6 +75,13 @@ class pane {
   bool wait_row(int row, const std::string& text) {
     return wait_for([&] { return rows()[static_cast<std::size_t>(row - 1)].find(text) != std::string::npos; });
   }
+  // Some row of the pane holds text.
+  bool shows(const std::string& text) {
+    for (const std::string& r : rows())
+      if (r.find(text) != std::string::npos) return true;
+    return false;
+  }
+  bool wait_shows(const std::string& text) { return wait_for([&] { return shows(text); }); }
   std::string status() {
     wait_for([&] { return std::filesystem::exists(dir_ + "/status") && !pafbuild::readfile(dir_ + "/status").empty(); });
     return pafbuild::readfile(dir_ + "/status");
@@ -154,23 +161,18 @@ TEST(Terminal, DumpStaysUntilTheReaderAnswers) {
   int16_t s = db.addindv("Stone", "Sam", 'M');
   db.addchild(db.addfam(db.addindv("Stone", "Fred", 'M'), db.addindv("Mill", "Mary", 'F')), s);
   db.write(dir);
-  auto shows = [](const std::vector<std::string>& rows, const std::string& text) {
-    for (const std::string& r : rows)
-      if (r.find(text) != std::string::npos) return true;
-    return false;
-  };
   const std::string end = "Enter r to repeat with a different output option.";
   {
     pane p(dir, KINKIT_BIN);
     ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:")) << "no menu";
     p.keys("'11 1 3 1' Enter");
-    ASSERT_TRUE(p.wait_for([&] { return shows(p.rows(), end); })) << "no end prompt";
-    EXPECT_TRUE(shows(p.rows(), "self thru self"));
+    ASSERT_TRUE(p.wait_shows(end)) << "no end prompt";
+    EXPECT_TRUE(p.shows("self thru self"));
     p.keys("x");
     ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:")) << "no menu after the key";
     p.keys("'11 1 3 1 0' Enter");
     EXPECT_EQ(p.status(), "0\n");
-    EXPECT_FALSE(shows(p.rows(), end));
+    EXPECT_FALSE(p.shows(end));
     p.expect_restored();
   }
   std::filesystem::remove_all(dir);
@@ -191,11 +193,7 @@ TEST(Terminal, TriviaAnswerTakesOneKey) {
     pane p(dir, KINKIT_BIN);
     ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:")) << "no menu";
     p.keys("'4 1 3 1' Enter");
-    ASSERT_TRUE(p.wait_for([&] {
-      for (const std::string& r : p.rows())
-        if (r.find("0. QUIT") != std::string::npos) return true;
-      return false;
-    })) << "no question";
+    ASSERT_TRUE(p.wait_shows("0. QUIT")) << "no question";
     p.keys("'9' Enter");
     ASSERT_TRUE(p.wait_row(13, "the amswer is"));
     p.keys("x");
@@ -219,11 +217,7 @@ TEST(Terminal, DumbTerminalAndNoColor) {
   for (const char* env : {"TERM=dumb", "NO_COLOR=1"}) {
     pane p(dir, std::string(env) + " " + KINKIT_BIN);
     const bool dumb = env[0] == 'T';
-    ASSERT_TRUE(p.wait_for([&] {
-      for (const std::string& r : p.rows())
-        if (r.find("ENTER SELECTION:") != std::string::npos) return true;
-      return false;
-    })) << env;
+    ASSERT_TRUE(p.wait_shows("ENTER SELECTION:")) << env;
     std::vector<std::string> r = p.rows();
     EXPECT_EQ(r[18] == std::string(19, ' ') + "ENTER SELECTION:", !dumb) << env;
     for (int row = 1; row <= 25; ++row) {
