@@ -38,8 +38,10 @@ std::string slurp(const std::string& p) {
 // What KINKIT would read: kinkit.cfg and the four files.
 std::string state(const std::string& dir) {
   std::string s = slurp(dir + "/kinkit.cfg");
-  for (const char* f : {"indiv2.dat", "marr2.dat", "name2.dat", "notes2.dat"})
-    s += "|" + slurp(dir + "/paf/" + f);
+  for (const char* f : {"indiv2.dat", "marr2.dat", "name2.dat", "notes2.dat"}) {
+    s += '|';
+    s += slurp(dir + "/paf/" + f);
+  }
   return s;
 }
 

@@ -4,6 +4,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -29,19 +30,14 @@ std::string lastpart(const std::string& path) {
   return s == std::string::npos ? path : path.substr(s + 1);
 }
 
-// path without "./" steps and doubled slashes, for comparing names.
+// path without "." steps and doubled slashes, for comparing names.
 std::string tidy(const std::string& path) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < path.size()) {
-    std::size_t e = path.find('/', i);
-    if (e == std::string::npos) e = path.size();
-    std::string part = path.substr(i, e - i);
-    if (!part.empty() && part != ".") {
-      if (!out.empty() && out.back() != '/') out += '/';
-      out += part;
-    } else if (i == 0 && e == 0) {
-      out = "/";
+  std::string out(!path.empty() && path[0] == '/' ? 1 : 0, '/');
+  for (std::size_t i = 0; i <= path.size();) {
+    std::size_t e = std::min(path.find('/', i), path.size());
+    if (e > i && path.compare(i, e - i, ".") != 0) {
+      if (!out.empty() && out.back() != '/') out.push_back('/');
+      out.append(path, i, e - i);
     }
     i = e + 1;
   }
@@ -100,11 +96,11 @@ std::string guarded_why(const std::string& path, const struct stat* st) {
   return db ? "it belongs to the database" : "";
 }
 
-int open_for_writing(const std::string& path, bool append, std::string& err) {
+int open_for_writing(const std::string& path, bool append, std::string& err, bool follow) {
   err = guarded_why(path, nullptr);
   if (!err.empty()) return -1;
   // Not emptied before it is known not to be guarded; a FIFO does not block.
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | (follow ? 0 : O_NOFOLLOW) | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
     err = errno == ELOOP ? "it is a symbolic link, which is not followed" : std::strerror(errno);
     return -1;

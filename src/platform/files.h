@@ -21,8 +21,8 @@ void unguard_files();
 /// Why a report may not be written to path with identity st (st null: not there yet), or "".
 std::string guarded_why(const std::string& path, const struct stat* st);
 /// A file opened for writing: new, emptied, or appended to when append is
-/// set; a symbolic link is not followed, a guarded file is refused. -1 with
-/// the reason in err.
-int open_for_writing(const std::string& path, bool append, std::string& err);
+/// set; a symbolic link is not followed (unless follow is set: a printer
+/// device the user names), a guarded file is refused. -1 with the reason in err.
+int open_for_writing(const std::string& path, bool append, std::string& err, bool follow = false);
 
 }  // namespace kinkit

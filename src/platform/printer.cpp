@@ -286,7 +286,7 @@ std::FILE* prn_open(std::string& err) {
       why = pdf_writable(j->name, !prn_emptied);
     } else {
       j->to = prnto::rawfile;
-      j->fd = open_for_writing(file, prn_emptied, why);
+      j->fd = open_for_writing(file, prn_emptied, why, true);  // may name a device through a link
     }
     if (!why.empty()) {
       err = "Cannot open the printer file " + j->name + ": " + why;
