@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace kinkit {
 
@@ -11,6 +13,14 @@ struct reltyp;
 // Writes the starting person's entry under showinp (the shell sets it to the
 // entry writer of the alphabetical list; null: nothing is written).
 extern int (*ldentry)(const reltyp* r);
+
+/// Asks a person by record number or by name (words up to the next number
+/// or ";"), type-ahead aware, with a pick list when several are named; a
+/// number that names no person or a name that matches none asks again.
+/// Returns the record number, or df for an answer without letter or number.
+int16_t getrin(int16_t df, const char* s);
+/// Asks which of the persons h (several) is meant: its record number, 0 none.
+int16_t pickrin(const std::vector<int16_t>& h, const std::string& q);
 
 // Asks the parameters (dfup/dfdw 0: that question is not asked) and loads:
 // ldrl 0 nothing, 1 the relatives, 2 also the name index. Returns 0 when the
