@@ -61,15 +61,16 @@ bool widenb(long* v, std::string* typed) {
   return true;
 }
 
-}  // namespace
-
+// Asks which of the persons h is meant: its record number, 0 none.
 int16_t pickrin(const std::vector<int16_t>& h, const std::string& q) {
   const long n = static_cast<long>(h.size());
-  int16_t v = 0;
-  if (itk < ntk && tk[itk].ty == tknb) {   // typed ahead: the number in the list
-    intk(&v);
-    if (v >= 1 && v <= n) return h[static_cast<std::size_t>(v - 1)];
-  }
+  // The answer is read on a line of its own: what was typed after the name
+  // still answers the questions that follow.
+  char svln[linesz];
+  std::memcpy(svln, line, sizeof svln);
+  token svtk[ntkmx];
+  std::copy(tk, tk + ntkmx, svtk);
+  const int16_t svntk = ntk, svitk = itk;
   constexpr long pgsz = 18;   // entries on a screen page
   for (long i = 0; i < n; ++i) {
     if (i % pgsz == 0) {
@@ -93,9 +94,16 @@ int16_t pickrin(const std::vector<int16_t>& h, const std::string& q) {
   gotoxy(5, 23);
   clreol();
   cprintf("ENTER number of the person  ");
-  if (rdandpr() != 0 && intk(&v) && v >= 1 && v <= n) return h[static_cast<std::size_t>(v - 1)];
-  return 0;
+  int16_t v = 0;
+  const bool got = rdandpr() != 0 && intk(&v) && v >= 1 && v <= n;
+  std::memcpy(line, svln, sizeof svln);
+  std::copy(svtk, svtk + ntkmx, tk);
+  ntk = svntk;
+  itk = svitk;
+  return got ? h[static_cast<std::size_t>(v - 1)] : 0;
 }
+
+}  // namespace
 
 int16_t getrin(int16_t df, const char* s) {
   std::string msg;

@@ -2,8 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 namespace kinkit {
 
@@ -15,12 +13,10 @@ struct reltyp;
 extern int (*ldentry)(const reltyp* r);
 
 /// Asks a person by record number or by name (words up to the next number
-/// or ";"), type-ahead aware, with a pick list when several are named; a
-/// number that names no person or a name that matches none asks again.
-/// Returns the record number, or df for an answer without letter or number.
+/// or ";"), type-ahead aware; when several are named, a pick list answered on
+/// a line of its own. A number that names no person, or a name that names
+/// none, asks again. The record number, or df for an answer without either.
 int16_t getrin(int16_t df, const char* s);
-/// Asks which of the persons h (several) is meant: its record number, 0 none.
-int16_t pickrin(const std::vector<int16_t>& h, const std::string& q);
 
 // Asks the parameters (dfup/dfdw 0: that question is not asked) and loads:
 // ldrl 0 nothing, 1 the relatives, 2 also the name index. Returns 0 when the

@@ -49,7 +49,7 @@ reltyp* duprin(int16_t rin) {
   int16_t bit = static_cast<int16_t>(1 << (p % 16));
   if (w & bit) {
     if (reltyp* r = frstof(rin).f) {
-      fmtcat(stdout, "***dup rin ", fmtd{rin}, '=', fmtd{r->rin}, ' ', getprnm(0), '\n');
+      if (!ldqt) fmtcat(stdout, "***dup rin ", fmtd{rin}, '=', fmtd{r->rin}, ' ', getprnm(0), '\n');
       return r;
     }
   }
