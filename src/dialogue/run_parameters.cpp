@@ -84,7 +84,7 @@ int16_t pickrin(const std::vector<int16_t>& h, const std::string& q) {
       cprintf("%ld persons are named %s", n, q.c_str());
     }
     const int16_t r = h[static_cast<std::size_t>(i)];
-    std::string ln = std::to_string(i + 1) + ". " + std::string(text_cut(nmdisp(r), 50)) + " (" +
+    std::string ln = text_padl(std::to_string(i + 1), std::to_string(n).size()) + ". " + std::string(text_cut(nmdisp(r), 50)) + " (" +
                      std::to_string(r) + ")";
     const std::string yr = nmyears(r);
     if (!yr.empty()) ln += " " + yr;
