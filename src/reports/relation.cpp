@@ -8,6 +8,7 @@
 #include "graph/name_index.h"
 #include "graph/relatives.h"
 #include "relationship/terms.h"
+#include "platform/text.h"
 #include "reports/paging.h"
 
 namespace kinkit {
@@ -68,7 +69,9 @@ void dsprshp() {
   do {
     if (izdsp(" Relationship of ", fsrl) == 0) continue;
     for (const std::string& ln : lns) {
-      if (countdl(1) == 0) break;
+      // On the screen a long line takes the rows it wraps onto.
+      const auto rows = flty == 1 ? static_cast<int16_t>((text_chars(ln) + 79) / 80) : int16_t{1};
+      if (countdl(rows) == 0) break;
       std::fprintf(otfp, "%s\n", ln.c_str());
     }
   } while (tmdsp() == 0);
