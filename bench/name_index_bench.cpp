@@ -20,10 +20,10 @@ uint32_t uni(uint32_t n) {
   return (rs >> 8) % n;
 }
 
-const char* const stems[] = {"Adams", "Bäcker", "Clark", "Dvořák", "Evans", "François", "Green",
-                             "Hill",  "Ibáñez", "Jones", "Kowalczyk", "Lewis", "Moore", "Núñez"};
-const char* const givs[] = {"Ann", "Bob", "Cora", "Dan", "Éva", "Fred", "Gail", "Hugo", "Ida",
-                            "Jack", "Kim", "Léo", "Mae", "Ned", "Opal", "Paul", "Rose", "Zoë"};
+const char* const stems[] = {"Adams", "Bäcker", "Clark", "Dvořák",    "Evans", "François", "Green",
+                             "Hill",  "Ibáñez", "Jones", "Kowalczyk", "Lewis", "Moore",    "Núñez"};
+const char* const givs[] = {"Ann",  "Bob", "Cora", "Dan", "Éva", "Fred", "Gail", "Hugo", "Ida",
+                            "Jack", "Kim", "Léo",  "Mae", "Ned", "Opal", "Paul", "Rose", "Zoë"};
 
 double secs(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -40,14 +40,16 @@ int main() {
     const int16_t r = db.addindv(sn, givs[uni(std::size(givs))], uni(2) ? 'M' : 'F',
                                  uni(2) ? givs[uni(std::size(givs))] : "",
                                  uni(5) ? "" : givs[uni(std::size(givs))]);
-    if (uni(4)) db.person(r).birth.evdate = pafbuild::mkdate(1700 + static_cast<int>(uni(300)), 1, 1);
-    if (uni(3)) db.person(r).death.evdate = pafbuild::mkdate(1800 + static_cast<int>(uni(200)), 1, 1);
+    if (uni(4))
+      db.person(r).birth.evdate = pafbuild::mkdate(1700 + static_cast<int>(uni(300)), 1, 1);
+    if (uni(3))
+      db.person(r).death.evdate = pafbuild::mkdate(1800 + static_cast<int>(uni(200)), 1, 1);
   }
   db.write(d.path);
   double tb = 1e9, tf = 1e9;
   std::size_t hits = 0;
   for (int i = 0; i < 7; ++i) {
-    pafbuild::openpaf(d.path);   // a newly opened database is indexed anew
+    pafbuild::openpaf(d.path);  // a newly opened database is indexed anew
     auto t0 = std::chrono::steady_clock::now();
     nmcount();
     tb = std::min(tb, secs(t0));

@@ -20,25 +20,29 @@ struct nmprs {
 
 struct nameindex {
   bool built = false;
-  uint32_t opns = 0;              // dfopns when built: a reopened file is indexed again
-  std::vector<nmprs> prs;         // by record number
-  std::vector<uint32_t> nmoff;    // by name record: 1 + start of its words in txt, 0 none yet
-  std::string txt;                // folded words of each name record: "w1 w2\0"
+  uint32_t opns = 0;            // dfopns when built: a reopened file is indexed again
+  std::vector<nmprs> prs;       // by record number
+  std::vector<uint32_t> nmoff;  // by name record: 1 + start of its words in txt, 0 none yet
+  std::string txt;              // folded words of each name record: "w1 w2\0"
 };
 
 nameindex nix;
 
-// Latin letters U+00C0 to U+017F without their accents ("" not a letter).
+// Latin letters U+00C0 to U+00FF without their accents ("" not a letter).
+// clang-format off
 const char* const lat1[64] = {
     "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
     "d", "n", "o", "o", "o", "o", "o", "",  "o", "u", "u", "u", "u", "y", "th", "ss",
     "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
     "d", "n", "o", "o", "o", "o", "o", "",  "o", "u", "u", "u", "u", "y", "th", "y"};
+// clang-format on
 // U+0100 to U+017F, in runs: the letter and how many code points it covers.
-const struct { const char* l; int n; } latA[] = {
-    {"a", 6}, {"c", 8}, {"d", 4}, {"e", 10}, {"g", 8}, {"h", 4}, {"i", 10}, {"ij", 2},
-    {"j", 2}, {"k", 3}, {"l", 10}, {"n", 9}, {"o", 6}, {"oe", 2}, {"r", 6}, {"s", 8},
-    {"t", 6}, {"u", 12}, {"w", 2}, {"y", 3}, {"z", 6}, {"s", 1}};
+const struct {
+  const char* l;
+  int n;
+} latA[] = {{"a", 6}, {"c", 8},  {"d", 4},  {"e", 10}, {"g", 8}, {"h", 4},  {"i", 10}, {"ij", 2},
+            {"j", 2}, {"k", 3},  {"l", 10}, {"n", 9},  {"o", 6}, {"oe", 2}, {"r", 6},  {"s", 8},
+            {"t", 6}, {"u", 12}, {"w", 2},  {"y", 3},  {"z", 6}, {"s", 1}};
 
 uint32_t cpoint(const char* p, int n) {
   const auto* u = reinterpret_cast<const unsigned char*>(p);
@@ -49,7 +53,7 @@ uint32_t cpoint(const char* p, int n) {
 
 // The folded form of code point c, or null to keep its bytes.
 const char* foldcp(uint32_t c) {
-  if (c >= 0x300 && c < 0x370) return "";   // combining accents
+  if (c >= 0x300 && c < 0x370) return "";  // combining accents
   if (c >= 0xc0 && c < 0x100) return lat1[c - 0xc0][0] ? lat1[c - 0xc0] : nullptr;
   if (c >= 0x100 && c < 0x180) {
     uint32_t at = 0x100;
@@ -62,7 +66,9 @@ const char* foldcp(uint32_t c) {
   return nullptr;
 }
 
-bool isletter(unsigned char u) { return (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u >= 0x80; }
+bool isletter(unsigned char u) {
+  return (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u >= 0x80;
+}
 
 const uint8_t* rcbytes(rcdftyp* df, int32_t rn, uint8_t* buf) {
   if (const uint8_t* b = rcmem(df, rn)) return b;
@@ -74,11 +80,13 @@ const uint8_t* rcbytes(rcdftyp* df, int32_t rn, uint8_t* buf) {
 // Files the folded words of name record nn; false when there is no such record.
 bool nmwds(int nn) {
   if (nn <= 0 || !nmrdf || nn >= dfsize(nmrdf) / namelg) return false;
-  if (static_cast<std::size_t>(nn) >= nix.nmoff.size()) nix.nmoff.resize(static_cast<std::size_t>(nn) + 1, 0);
+  if (static_cast<std::size_t>(nn) >= nix.nmoff.size())
+    nix.nmoff.resize(static_cast<std::size_t>(nn) + 1, 0);
   if (nix.nmoff[static_cast<std::size_t>(nn)] == 0) {
     uint8_t buf[namelg];
     const uint8_t* b = rcbytes(nmrdf, nn, buf);
-    std::string_view s(reinterpret_cast<const char*>(b) + 2, strnlen(reinterpret_cast<const char*>(b) + 2, namelg - 2));
+    std::string_view s(reinterpret_cast<const char*>(b) + 2,
+                       strnlen(reinterpret_cast<const char*>(b) + 2, namelg - 2));
     nix.nmoff[static_cast<std::size_t>(nn)] = static_cast<uint32_t>(nix.txt.size()) + 1;
     bool first = true;
     for (const std::string& w : nmwords(s)) {
@@ -143,7 +151,7 @@ void addwds(uint32_t at, std::vector<std::string_view>& w) {
 }  // namespace
 
 std::string nmfold(std::string_view s) {
-  const std::string t = display_text(s);   // code page 437 bytes as their letters
+  const std::string t = display_text(s);  // code page 437 bytes as their letters
   std::string f;
   f.reserve(t.size());
   for (std::size_t i = 0; i < t.size();) {

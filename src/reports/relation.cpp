@@ -32,7 +32,7 @@ std::vector<std::string> rshplns(int16_t a, int16_t b) {
   std::vector<path> ps;
   bool loaded = false;
   int32_t last = -1;
-  int16_t srch = rshpmx;   // the limit searched in full
+  int16_t srch = rshpmx;  // the limit searched in full
   for (int16_t l = 1; l <= rshpmx && ps.empty(); ++l) {
     upmx = dwmx = l;
     if (!ldindv(a)) break;
@@ -44,11 +44,12 @@ std::vector<std::string> rshplns(int16_t a, int16_t b) {
       std::vector<const reltyp*> via;
       for (const reltyp* t = r->tie; t && t->tie; t = t->tie) via.push_back(t);
       std::string ln = nmrin(b) + " is the " + trm + " of " + nmrin(a);
-      for (std::size_t i = via.size(); i-- > 0;) ln += (i + 1 == via.size() ? ": thru " : ", ") + nmrin(via[i]->rin);
+      for (std::size_t i = via.size(); i-- > 0;)
+        ln += (i + 1 == via.size() ? ": thru " : ", ") + nmrin(via[i]->rin);
       ps.push_back({static_cast<int>(via.size()), r->sqn, std::move(ln)});
     }
-    if (nbrels == last) break;   // nothing more within wider limits
-    if (nbrels > rshpbdg) {      // the next load could exhaust memory
+    if (nbrels == last) break;  // nothing more within wider limits
+    if (nbrels > rshpbdg) {     // the next load could exhaust memory
       srch = l;
       break;
     }
@@ -62,7 +63,8 @@ std::vector<std::string> rshplns(int16_t a, int16_t b) {
   });
   for (path& p : ps)
     if (std::find(out.begin(), out.end(), p.ln) == out.end()) out.push_back(std::move(p.ln));
-  if (out.empty()) out.push_back("No relationship found within " + std::to_string(srch) + " generations.");
+  if (out.empty())
+    out.push_back("No relationship found within " + std::to_string(srch) + " generations.");
   return out;
 }
 

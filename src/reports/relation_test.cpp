@@ -23,27 +23,38 @@ TEST(Relation, EveryPathOnTheSampleShortestFirst) {
     int16_t a, b;
     lines want;
   } cases[] = {
-      {139, 25,   // direct line
-       {"HARROW,Clara Mae (25) is the grand mother of RUDD,Wesley (139): thru OAKHURST,Dorothy Rose (51)"}},
+      {139,
+       25,  // direct line
+       {"HARROW,Clara Mae (25) is the grand mother of RUDD,Wesley (139): thru OAKHURST,Dorothy "
+        "Rose (51)"}},
       {139, 51, {"OAKHURST,Dorothy Rose (51) is the mother of RUDD,Wesley (139)"}},
-      {139, 92,   // a cousin
-       {"O'DELL,Shirley (92) is the 1 cousin of RUDD,Wesley (139): thru OAKHURST,Dorothy Rose (51), "
+      {139,
+       92,  // a cousin
+       {"O'DELL,Shirley (92) is the 1 cousin of RUDD,Wesley (139): thru OAKHURST,Dorothy Rose "
+        "(51), "
         "OAKHURST,Leonard James (24), OAKHURST,Mildred Faye (54)"}},
-      {60, 49,    // a step relation
-       {"GORRING,Charity (49) is the step mother of HAWTHORNE,Dorothy (60): thru HAWTHORNE,Howard (31)"}},
-      {139, 12,   // met along two paths: the parents were cousins
-       {"OAKHURST,Edwin (12) is the great grand father of RUDD,Wesley (139): thru RUDD,Raymond James (56), "
+      {60,
+       49,  // a step relation
+       {"GORRING,Charity (49) is the step mother of HAWTHORNE,Dorothy (60): thru HAWTHORNE,Howard "
+        "(31)"}},
+      {139,
+       12,  // met along two paths: the parents were cousins
+       {"OAKHURST,Edwin (12) is the great grand father of RUDD,Wesley (139): thru RUDD,Raymond "
+        "James (56), "
         "OAKHURST,Mildred (28)",
-        "OAKHURST,Edwin (12) is the great grand father of RUDD,Wesley (139): thru OAKHURST,Dorothy Rose (51), "
+        "OAKHURST,Edwin (12) is the great grand father of RUDD,Wesley (139): thru OAKHURST,Dorothy "
+        "Rose (51), "
         "OAKHURST,Leonard James (24)"}},
-      {139, 55,   // an in-law
-       {"O'DELL,Patrick (55) is the spouse:aunt of RUDD,Wesley (139): thru OAKHURST,Dorothy Rose (51), "
+      {139,
+       55,  // an in-law
+       {"O'DELL,Patrick (55) is the spouse:aunt of RUDD,Wesley (139): thru OAKHURST,Dorothy Rose "
+        "(51), "
         "OAKHURST,Leonard James (24), OAKHURST,Mildred Faye (54)"}},
       {139, 50, {"No relationship found within 32 generations."}},
   };
   testing::internal::CaptureStdout();
   for (const auto& c : cases) EXPECT_EQ(rshplns(c.a, c.b), c.want) << c.a << " " << c.b;
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");   // the loads are quiet
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // the loads are quiet
 }
 
 TEST(Relation, TaskSixAndTheCommandLine) {
@@ -64,16 +75,23 @@ TEST(Relation, TaskSixAndTheCommandLine) {
     int status;
     std::string out, err;
   } cases[] = {
-      {{"--relate", "139", "25", sample}, 0,
-       "HARROW,Clara Mae (25) is the grand mother of RUDD,Wesley (139): thru OAKHURST,Dorothy Rose (51)\n", ""},
-      {{"--relate", "wesley rudd", "Dorothy Rose", sample}, 0,
-       "OAKHURST,Dorothy Rose (51) is the mother of RUDD,Wesley (139)\n", ""},
+      {{"--relate", "139", "25", sample},
+       0,
+       "HARROW,Clara Mae (25) is the grand mother of RUDD,Wesley (139): thru OAKHURST,Dorothy Rose "
+       "(51)\n",
+       ""},
+      {{"--relate", "wesley rudd", "Dorothy Rose", sample},
+       0,
+       "OAKHURST,Dorothy Rose (51) is the mother of RUDD,Wesley (139)\n",
+       ""},
       {{"--relate", "139", "999", sample}, 1, "", "kinkit: No person has record number 999\n"},
       {{"--relate", "xavier", "25", sample}, 1, "", "kinkit: No person is named xavier\n"},
       {{"--relate", "139"}, 2, "", "kinkit: --relate needs two persons (see kinkit --help)\n"},
       {{"--find", "wesley", "rudd", sample}, 0, "139\tRUDD,Wesley\t-1957\n", ""},
-      {{"--find", "OAKHURST EDWIN", sample}, 0,
-       "12\tOAKHURST,Edwin\t1816-1907\n47\tOAKHURST,Edwin Allen\t1852-1906\n", ""},
+      {{"--find", "OAKHURST EDWIN", sample},
+       0,
+       "12\tOAKHURST,Edwin\t1816-1907\n47\tOAKHURST,Edwin Allen\t1852-1906\n",
+       ""},
       {{"--find", "rudd", "xavier", sample}, 1, "", "kinkit: No person is named rudd xavier\n"},
       {{"--find"}, 2, "", "kinkit: --find needs the words of a name (see kinkit --help)\n"},
   };
@@ -86,8 +104,9 @@ TEST(Relation, TaskSixAndTheCommandLine) {
   // Several named: each is listed on standard error.
   r = run_kinkit_args(dir, {"--relate", "139", "oakhurst edwin", sample}, "");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "kinkit: 2 persons are named oakhurst edwin; name one by record number:\n"
-                   "12\tOAKHURST,Edwin\t1816-1907\n47\tOAKHURST,Edwin Allen\t1852-1906\n");
+  EXPECT_EQ(r.err,
+            "kinkit: 2 persons are named oakhurst edwin; name one by record number:\n"
+            "12\tOAKHURST,Edwin\t1816-1907\n47\tOAKHURST,Edwin Allen\t1852-1906\n");
   std::filesystem::remove_all(dir);
 }
 
