@@ -52,9 +52,9 @@ bool widenb(long* v, std::string* typed) {
   }
   if (t >= ntk || tk[t].ty != tknb) return false;
   std::string d(line + tk[t].bg, static_cast<std::size_t>(tk[t].lg));
-  std::size_t z = d.find_first_not_of('0');
-  d = z == std::string::npos ? "0" : d.substr(z);
   *typed = (neg ? "-" : "") + d;
+  const std::size_t z = d.find_first_not_of('0');
+  d = z == std::string::npos ? "0" : d.substr(z);
   *v = d.size() > 9 ? 999999999L : std::stol(d);
   if (neg) *v = -*v;
   itk = static_cast<int16_t>(t + 1);

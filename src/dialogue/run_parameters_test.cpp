@@ -102,6 +102,7 @@ TEST(Getrin, NumbersAndNamesTypedAhead) {
       {"27\n3\n", 3, -1, "No person has record number 27"},
       {"-5\n3\n", 3, -1, "No person has record number -5"},
       {"0\n3\n", 3, -1, "No person has record number 0"},
+      {"00099999999999\n3\n", 3, -1, "No person has record number 00099999999999"},
       {"rudd xavier 2\nwesley\n", 4, -1, "No person is named rudd xavier"},
       {"wesley2\n3\n", 3, -1, "No person is named wesley2"},
   };
