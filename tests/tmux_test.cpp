@@ -165,12 +165,12 @@ TEST(Terminal, DumpStaysUntilTheReaderAnswers) {
   const std::string end = "Enter r to repeat with a different output option.";
   {
     pane p(dir, KINKIT_BIN);
-    ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:")) << "no menu";
+    ASSERT_TRUE(p.wait_row(22, "ENTER SELECTION:")) << "no menu";
     p.keys("'11 1 3 1' Enter");
     ASSERT_TRUE(p.wait_shows(end)) << "no end prompt";
     EXPECT_TRUE(p.shows("self thru self"));
     p.keys("x");
-    ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:")) << "no menu after the key";
+    ASSERT_TRUE(p.wait_row(22, "ENTER SELECTION:")) << "no menu after the key";
     p.keys("'11 1 3 1 0' Enter");
     EXPECT_EQ(p.status(), "0\n");
     EXPECT_FALSE(p.shows(end));
@@ -192,7 +192,7 @@ TEST(Terminal, TriviaAnswerTakesOneKey) {
   db.write(dir);
   {
     pane p(dir, KINKIT_BIN);
-    ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:")) << "no menu";
+    ASSERT_TRUE(p.wait_row(22, "ENTER SELECTION:")) << "no menu";
     p.keys("'4 1 3 1' Enter");
     ASSERT_TRUE(p.wait_shows("0. QUIT")) << "no question";
     p.keys("'9' Enter");
@@ -201,7 +201,7 @@ TEST(Terminal, TriviaAnswerTakesOneKey) {
     EXPECT_TRUE(p.wait_for([&] { return p.rows()[12].find("the amswer is") == std::string::npos; }))
         << "the key alone did not go on";
     p.keys("'0' Enter");
-    ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:"));
+    ASSERT_TRUE(p.wait_row(22, "ENTER SELECTION:"));
     p.keys("'0' Enter");
     EXPECT_EQ(p.status(), "0\n");
     p.expect_restored();
@@ -220,7 +220,7 @@ TEST(Terminal, DumbTerminalAndNoColor) {
     const bool dumb = env[0] == 'T';
     ASSERT_TRUE(p.wait_shows("ENTER SELECTION:")) << env;
     std::vector<std::string> r = p.rows();
-    EXPECT_EQ(r[18] == std::string(19, ' ') + "ENTER SELECTION:", !dumb) << env;
+    EXPECT_EQ(r[21] == std::string(19, ' ') + "ENTER SELECTION:", !dumb) << env;
     for (int row = 1; row <= 25; ++row) {
       std::string c = p.coloured_row(row);
       EXPECT_EQ(c.find("\033["), std::string::npos) << env << " row " << row << ": " << c;
