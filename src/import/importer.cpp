@@ -155,6 +155,18 @@ int impged(const impopts& o, std::FILE* sum, std::FILE* msg) {
                count(db.names.size() - 1, "name record", "name records").c_str(),
                count(db.notes.size() - 1, "notes record", "notes records").c_str(),
                count(log.w.size(), "warning", "warnings").c_str());
+  // "2,157 dates: 2,101 GEDCOM, 41 free-form, 3 converted calendars, 12 left out"
+  const impdts& n = db.dts;
+  auto num = [](size_t v) {
+    std::string d = std::to_string(v);
+    for (size_t p = d.size(); p > 3; p -= 3) d.insert(p - 3, ",");
+    return d;
+  };
+  size_t all = n.ged + n.free + n.cal + n.left;
+  std::fprintf(sum, "%s %s: %s GEDCOM, %s free-form, %s converted %s, %s left out\n",
+               num(all).c_str(), all == 1 ? "date" : "dates", num(n.ged).c_str(),
+               num(n.free).c_str(), num(n.cal).c_str(), n.cal == 1 ? "calendar" : "calendars",
+               num(n.left).c_str());
   return 0;
 }
 
