@@ -147,7 +147,11 @@ dtform gedcom(const std::string& val, geddate& d) {
     if (ch >= 'a' && ch <= 'z') ch = char(ch - 32);
     if (ch == '\t') ch = ' ';
   }
-  if (size_t p = s.find('('); p != std::string::npos) s.resize(p);  // INT .. (phrase)
+  bool unsure = false;  // "(?)" after the date
+  if (size_t p = s.find('('); p != std::string::npos) {  // INT .. (phrase)
+    unsure = s.compare(p, 3, "(?)") == 0;
+    s.resize(p);
+  }
   calnd c = calnd::greg;
   bool julian = false;
   std::vector<std::string> w;
@@ -214,6 +218,7 @@ dtform gedcom(const std::string& val, geddate& d) {
   geddate r;
   r.q = qc;
   if (!onedate(first, c, r)) return dt_none;
+  if (unsure && r.q == dq_none) r.q = dq_about;
   d = r;
   return c != calnd::greg ? dt_calendar : julian ? dt_julian : dt_gedcom;
 }
@@ -591,7 +596,8 @@ dtform freeform(std::string_view val, bool dmy, geddate& d) {
     if (qualof(r) != dq_none && q == dq_none) {
       q = qualof(r);
     } else if (q == dq_none && (r & (w_betw | w_from))) {
-      range = r & w_betw ? w_and : w_to;
+      // "fra" opens "fra .. e" (Italian) and "fra .. til" (Danish)
+      range = (r & w_betw ? unsigned{w_and} : 0u) | (r & w_from ? unsigned{w_to} : 0u);
       ++i;
       break;
     } else if (!(r & (w_filler | w_wkday | w_about | w_before | w_after | w_calc | w_est))) {
@@ -604,7 +610,7 @@ dtform freeform(std::string_view val, bool dmy, geddate& d) {
     if (range && t[k].k == dtok::word && (roles(t[k].w) & range) && !first.empty()) break;
     first.push_back(t[k]);
   }
-  if (range == w_and && k + 1 >= t.size()) return dt_none;
+  if (range == w_and && k + 1 >= t.size()) return dt_none;  // between needs its end
   if (range && k + 1 < t.size()) q = dq_between;
   geddate r;
   if (!freeone(first, dmy, r)) return dt_none;
