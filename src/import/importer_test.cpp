@@ -217,6 +217,17 @@ TEST(Importer, TheSampleFamilyImportsCleanlyAndKinkitOpensIt) {
     EXPECT_NE(k.out.find(std::string("great grand father thru ") + thru), std::string::npos)
         << thru << "\n"
         << k.out;
+  // Born about 1762, died before 1830: the qualifiers in tasks 1, 2 and 3.
+  k = run_kinkit("9 3 t1.lst 1\n1 2 1\n9 3 t2.lst 1\n2 2 1\n9 3 t3.lst 1\n3 2 0 0\n0\n",
+                 t.path + "/db");
+  ASSERT_EQ(k.status, 0);
+  EXPECT_NE(slurp(t.path + "/db/t1.lst").find("|b: abt 1762pl:              d: bef 1830,"),
+            std::string::npos);
+  for (const char* f : {"/db/t2.lst", "/db/t3.lst"}) {
+    const std::string l = slurp(t.path + f);
+    EXPECT_NE(l.find("birth: abt 1762,\r\n"), std::string::npos) << f;
+    EXPECT_NE(l.find("death: bef 1830,"), std::string::npos) << f;
+  }
 }
 
 TEST(Importer, TheLivingOfTheSampleFamilyMadePrivateOrLeftOut) {
