@@ -82,10 +82,10 @@ bool hebleap(long y) { return (7 * y + 1) % 19 < 7; }
 int hebdays(long y, int m) {
   long len = hebnewyear(y + 1) - hebnewyear(y);
   switch (m) {
-    case 2: return len % 10 == 5 ? 30 : 29;   // Cheshvan, long in a complete year
-    case 3: return len % 10 == 3 ? 29 : 30;   // Kislev, short in a deficient year
-    case 6: return hebleap(y) ? 30 : 29;      // Adar, Adar I in a leap year
-    case 7: return hebleap(y) ? 29 : 0;       // Adar Sheni
+    case 2: return len % 10 == 5 ? 30 : 29;  // Cheshvan, long in a complete year
+    case 3: return len % 10 == 3 ? 29 : 30;  // Kislev, short in a deficient year
+    case 6: return hebleap(y) ? 30 : 29;     // Adar, Adar I in a leap year
+    case 7: return hebleap(y) ? 29 : 0;      // Adar Sheni
     default: return m == 1 || m == 5 || m == 8 || m == 10 || m == 12 ? 30 : 29;
   }
 }
@@ -147,7 +147,7 @@ dtform gedcom(const std::string& val, geddate& d) {
     if (ch >= 'a' && ch <= 'z') ch = char(ch - 32);
     if (ch == '\t') ch = ' ';
   }
-  bool unsure = false;  // "(?)" after the date
+  bool unsure = false;                                   // "(?)" after the date
   if (size_t p = s.find('('); p != std::string::npos) {  // INT .. (phrase)
     unsure = s.compare(p, 3, "(?)") == 0;
     s.resize(p);
@@ -201,8 +201,12 @@ dtform gedcom(const std::string& val, geddate& d) {
   uint8_t qc = dq_none;
   if (q == "ABT" || q == "EST" || q == "CAL" || q == "BEF" || q == "AFT" || q == "INT" ||
       q == "TO" || q == "FROM") {
-    qc = q == "ABT" ? dq_about : q == "EST" ? dq_estimated : q == "CAL" ? dq_calculated
-       : q == "BEF" ? dq_before : q == "AFT" ? dq_after : dq_none;
+    qc = q == "ABT"   ? dq_about
+         : q == "EST" ? dq_estimated
+         : q == "CAL" ? dq_calculated
+         : q == "BEF" ? dq_before
+         : q == "AFT" ? dq_after
+                      : dq_none;
     size_t k = 1;
     for (; k < w.size() && !(q == "FROM" && w[k] == "TO"); ++k) first.push_back(w[k]);
     if (q == "FROM" && k + 1 < w.size()) qc = dq_between;
@@ -234,74 +238,164 @@ struct dtlang {
   bool dmy;           // numeric dates day first
   const char* mos[12];
   const char* wkdays;
-  const char* about, *before, *after, *calc, *est;
-  const char* betw, *andw, *from, *to;
+  const char *about, *before, *after, *calc, *est;
+  const char *betw, *andw, *from, *to;
   const char* filler;  // words that stand between the parts ("de", "of")
 };
 
 const dtlang dtlangs[] = {
-    {"english en eng", false,
-     {"january", "february", "march", "april", "may", "june", "july", "august",
-      "september|sept", "october", "november", "december"},
-     "monday tuesday wednesday thursday friday saturday sunday mon tue tues wed thu thur thurs "
-     "fri sat sun",
-     "about abt circa ca c approx approximately around", "before bef", "after aft",
-     "calculated calc cal", "estimated est", "between bet btw", "and", "from", "to until",
-     "the of on in"},
-    {"german deutsch de deu ger", true,
-     {"januar|jaenner|janner", "februar|feber", "marz|maerz", "april", "mai", "juni", "juli",
-      "august", "september", "oktober", "november", "dezember"},
-     "montag dienstag mittwoch donnerstag freitag samstag sonnabend sonntag",
-     "um etwa ca circa ungefahr zirka", "vor", "nach", "berechnet errechnet", "geschatzt",
-     "zwischen", "und", "von ab", "bis", "am den im"},
-    {"french francais fr fra fre", true,
-     {"janvier", "fevrier", "mars", "avril", "mai", "juin", "juillet", "aout", "septembre",
-      "octobre", "novembre", "decembre"},
-     "lundi mardi mercredi jeudi vendredi samedi dimanche", "vers environ env ca circa",
-     "avant av", "apres ap", "calcule", "estime", "entre", "et", "de du depuis", "a au jusqu",
-     "le l"},
-    {"dutch nederlands nl nld dut", true,
-     {"januari", "februari", "maart|mrt", "april", "mei", "juni", "juli", "augustus",
-      "september", "oktober", "november", "december"},
-     "maandag dinsdag woensdag donderdag vrijdag zaterdag zondag",
-     "omstreeks omstr ongeveer ca circa rond", "voor", "na", "berekend", "geschat", "tussen",
-     "en", "van vanaf", "tot", "op"},
-    {"spanish espanol es spa", true,
-     {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto",
-      "septiembre|setiembre", "octubre", "noviembre", "diciembre"},
-     "lunes martes miercoles jueves viernes sabado domingo",
-     "hacia aproximadamente aprox cerca ca circa", "antes", "despues", "calculado", "estimado",
-     "entre", "y", "desde de", "hasta a", "de del el"},
-    {"italian italiano it ita", true,
-     {"gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno", "luglio", "agosto",
-      "settembre", "ottobre", "novembre", "dicembre"},
-     "lunedi martedi mercoledi giovedi venerdi sabato domenica",
-     "circa ca verso intorno", "prima", "dopo", "calcolato", "stimato", "tra fra", "e",
-     "dal da", "al a", "il del di al nel"},
-    {"portuguese portugues pt por", true,
-     {"janeiro", "fevereiro", "marco", "abril", "maio", "junho", "julho", "agosto",
-      "setembro", "outubro", "novembro", "dezembro"},
-     "segunda terca quarta quinta sexta sabado domingo feira",
-     "cerca aproximadamente aprox ca circa", "antes", "depois", "calculado", "estimado",
-     "entre", "e", "de desde", "a ate", "de do em"},
-    {"swedish svenska sv swe", true,
-     {"januari", "februari", "mars", "april", "maj", "juni", "juli", "augusti", "september",
-      "oktober", "november", "december"},
-     "mandag tisdag onsdag torsdag fredag lordag sondag",
-     "omkring omk ca cirka circa", "fore", "efter", "beraknad", "uppskattad", "mellan", "och",
-     "fran", "till", "den"},
-    {"danish dansk da dan", true,
-     {"januar", "februar", "marts", "april", "maj", "juni", "juli", "august", "september",
-      "oktober", "november", "december"},
-     "mandag tirsdag onsdag torsdag fredag lordag sondag",
-     "omkring omkr ca cirka circa", "for", "efter", "beregnet", "anslaet", "mellem", "og",
-     "fra", "til", "den"},
-    {"norwegian norsk no nor nb nn", true,
-     {"januar", "februar", "mars", "april", "mai", "juni", "juli", "august", "september",
-      "oktober", "november", "desember"},
-     "mandag tirsdag onsdag torsdag fredag lordag sondag",
-     "omkring omkr ca cirka circa", "for", "etter", "beregnet", "anslatt", "mellom", "og",
-     "fra", "til", "den"},
+    {.codes = "english en eng",
+     .dmy = false,
+     .mos = {"january", "february", "march", "april", "may", "june", "july", "august",
+             "september|sept", "october", "november", "december"},
+     .wkdays =
+         "monday tuesday wednesday thursday friday saturday sunday mon tue tues wed thu thur thurs "
+         "fri sat sun",
+     .about = "about abt circa ca c approx approximately around",
+     .before = "before bef",
+     .after = "after aft",
+     .calc = "calculated calc cal",
+     .est = "estimated est",
+     .betw = "between bet btw",
+     .andw = "and",
+     .from = "from",
+     .to = "to until",
+     .filler = "the of on in"},
+    {.codes = "german deutsch de deu ger",
+     .dmy = true,
+     .mos = {"januar|jaenner|janner", "februar|feber", "marz|maerz", "april", "mai", "juni", "juli",
+             "august", "september", "oktober", "november", "dezember"},
+     .wkdays = "montag dienstag mittwoch donnerstag freitag samstag sonnabend sonntag",
+     .about = "um etwa ca circa ungefahr zirka",
+     .before = "vor",
+     .after = "nach",
+     .calc = "berechnet errechnet",
+     .est = "geschatzt",
+     .betw = "zwischen",
+     .andw = "und",
+     .from = "von ab",
+     .to = "bis",
+     .filler = "am den im"},
+    {.codes = "french francais fr fra fre",
+     .dmy = true,
+     .mos = {"janvier", "fevrier", "mars", "avril", "mai", "juin", "juillet", "aout", "septembre",
+             "octobre", "novembre", "decembre"},
+     .wkdays = "lundi mardi mercredi jeudi vendredi samedi dimanche",
+     .about = "vers environ env ca circa",
+     .before = "avant av",
+     .after = "apres ap",
+     .calc = "calcule",
+     .est = "estime",
+     .betw = "entre",
+     .andw = "et",
+     .from = "de du depuis",
+     .to = "a au jusqu",
+     .filler = "le l"},
+    {.codes = "dutch nederlands nl nld dut",
+     .dmy = true,
+     .mos = {"januari", "februari", "maart|mrt", "april", "mei", "juni", "juli", "augustus",
+             "september", "oktober", "november", "december"},
+     .wkdays = "maandag dinsdag woensdag donderdag vrijdag zaterdag zondag",
+     .about = "omstreeks omstr ongeveer ca circa rond",
+     .before = "voor",
+     .after = "na",
+     .calc = "berekend",
+     .est = "geschat",
+     .betw = "tussen",
+     .andw = "en",
+     .from = "van vanaf",
+     .to = "tot",
+     .filler = "op"},
+    {.codes = "spanish espanol es spa",
+     .dmy = true,
+     .mos = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto",
+             "septiembre|setiembre", "octubre", "noviembre", "diciembre"},
+     .wkdays = "lunes martes miercoles jueves viernes sabado domingo",
+     .about = "hacia aproximadamente aprox cerca ca circa",
+     .before = "antes",
+     .after = "despues",
+     .calc = "calculado",
+     .est = "estimado",
+     .betw = "entre",
+     .andw = "y",
+     .from = "desde de",
+     .to = "hasta a",
+     .filler = "de del el"},
+    {.codes = "italian italiano it ita",
+     .dmy = true,
+     .mos = {"gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno", "luglio", "agosto",
+             "settembre", "ottobre", "novembre", "dicembre"},
+     .wkdays = "lunedi martedi mercoledi giovedi venerdi sabato domenica",
+     .about = "circa ca verso intorno",
+     .before = "prima",
+     .after = "dopo",
+     .calc = "calcolato",
+     .est = "stimato",
+     .betw = "tra fra",
+     .andw = "e",
+     .from = "dal da",
+     .to = "al a",
+     .filler = "il del di al nel"},
+    {.codes = "portuguese portugues pt por",
+     .dmy = true,
+     .mos = {"janeiro", "fevereiro", "marco", "abril", "maio", "junho", "julho", "agosto",
+             "setembro", "outubro", "novembro", "dezembro"},
+     .wkdays = "segunda terca quarta quinta sexta sabado domingo feira",
+     .about = "cerca aproximadamente aprox ca circa",
+     .before = "antes",
+     .after = "depois",
+     .calc = "calculado",
+     .est = "estimado",
+     .betw = "entre",
+     .andw = "e",
+     .from = "de desde",
+     .to = "a ate",
+     .filler = "de do em"},
+    {.codes = "swedish svenska sv swe",
+     .dmy = true,
+     .mos = {"januari", "februari", "mars", "april", "maj", "juni", "juli", "augusti", "september",
+             "oktober", "november", "december"},
+     .wkdays = "mandag tisdag onsdag torsdag fredag lordag sondag",
+     .about = "omkring omk ca cirka circa",
+     .before = "fore",
+     .after = "efter",
+     .calc = "beraknad",
+     .est = "uppskattad",
+     .betw = "mellan",
+     .andw = "och",
+     .from = "fran",
+     .to = "till",
+     .filler = "den"},
+    {.codes = "danish dansk da dan",
+     .dmy = true,
+     .mos = {"januar", "februar", "marts", "april", "maj", "juni", "juli", "august", "september",
+             "oktober", "november", "december"},
+     .wkdays = "mandag tirsdag onsdag torsdag fredag lordag sondag",
+     .about = "omkring omkr ca cirka circa",
+     .before = "for",
+     .after = "efter",
+     .calc = "beregnet",
+     .est = "anslaet",
+     .betw = "mellem",
+     .andw = "og",
+     .from = "fra",
+     .to = "til",
+     .filler = "den"},
+    {.codes = "norwegian norsk no nor nb nn",
+     .dmy = true,
+     .mos = {"januar", "februar", "mars", "april", "mai", "juni", "juli", "august", "september",
+             "oktober", "november", "desember"},
+     .wkdays = "mandag tirsdag onsdag torsdag fredag lordag sondag",
+     .about = "omkring omkr ca cirka circa",
+     .before = "for",
+     .after = "etter",
+     .calc = "beregnet",
+     .est = "anslatt",
+     .betw = "mellom",
+     .andw = "og",
+     .from = "fra",
+     .to = "til",
+     .filler = "den"},
 };
 
 bool inlist(const char* list, const std::string& w) {
@@ -337,14 +431,24 @@ int freemonth(const std::string& w) {
 }
 
 enum wrole : unsigned {
-  w_about = 1, w_before = 2, w_after = 4, w_calc = 8, w_est = 16, w_betw = 32, w_and = 64,
-  w_from = 128, w_to = 256, w_filler = 512, w_wkday = 1024, w_bc = 2048,
+  w_about = 1,
+  w_before = 2,
+  w_after = 4,
+  w_calc = 8,
+  w_est = 16,
+  w_betw = 32,
+  w_and = 64,
+  w_from = 128,
+  w_to = 256,
+  w_filler = 512,
+  w_wkday = 1024,
+  w_bc = 2048,
 };
 
 unsigned roles(const std::string& w) {
   unsigned r = 0;
   for (const dtlang& l : dtlangs) {
-    const char* lists[] = {l.about, l.before, l.after, l.calc, l.est, l.betw,
+    const char* lists[] = {l.about, l.before, l.after, l.calc,   l.est,   l.betw,
                            l.andw,  l.from,   l.to,    l.filler, l.wkdays};
     for (unsigned k = 0; k < 11; ++k)
       if (inlist(lists[k], w)) r |= 1u << k;
@@ -354,15 +458,20 @@ unsigned roles(const std::string& w) {
 }
 
 uint8_t qualof(unsigned r) {
-  return r & w_about ? dq_about : r & w_before ? dq_before : r & w_after ? dq_after
-       : r & w_calc ? dq_calculated : r & w_est ? dq_estimated : dq_none;
+  return r & w_about    ? dq_about
+         : r & w_before ? dq_before
+         : r & w_after  ? dq_after
+         : r & w_calc   ? dq_calculated
+         : r & w_est    ? dq_estimated
+                        : dq_none;
 }
 
 // Small letters without accents: ASCII and Latin-1 letters folded, combining
 // marks dropped, a no-break space made a blank.
 std::string fold(std::string_view v) {
-  static const char l1[] = "aaaaaaaceeeeiiiidnooooo*ouuuuyts"   // U+00C0..U+00DF
-                           "aaaaaaaceeeeiiiidnooooo*ouuuuyty";  // U+00E0..U+00FF
+  static const char l1[] =
+      "aaaaaaaceeeeiiiidnooooo*ouuuuyts"   // U+00C0..U+00DF
+      "aaaaaaaceeeeiiiidnooooo*ouuuuyty";  // U+00E0..U+00FF
   std::string s;
   for (size_t i = 0; i < v.size(); ++i) {
     uint8_t c = uint8_t(v[i]);
@@ -384,9 +493,9 @@ std::string fold(std::string_view v) {
 
 struct dtok {
   enum { word, num, nums } k = word;
-  std::string w;           // a word, dots removed
-  int v = 0, digits = 0;   // a number
-  bool ord = false;        // a number marked as a day (9th, 1er, 9.)
+  std::string w;                           // a word, dots removed
+  int v = 0, digits = 0;                   // a number
+  bool ord = false;                        // a number marked as a day (9th, 1er, 9.)
   int part[3] = {}, pdig[3] = {}, np = 0;  // a numeric date 9/11/1841, 1841-11-09
   char sep = 0;
 };
@@ -436,10 +545,12 @@ bool tokens(std::string p, std::vector<dtok>& out) {
       out.push_back(t);
       return tokens(rest.substr(1), out);
     }
-    static const char* const ords[] = {".", "st", "nd", "rd", "th", "er", "re", "e", "eme",
-                                       "o", "a", ":e", ":a", "\xc2\xba", "\xc2\xaa", "\xc2\xb0"};
+    static const char* const ords[] = {".",  "st",       "nd",       "rd",      "th", "er",
+                                       "re", "e",        "eme",      "o",       "a",  ":e",
+                                       ":a", "\xc2\xba", "\xc2\xaa", "\xc2\xb0"};
     for (const char* o : ords)
-      if (rest == o || (rest.size() > 1 && rest.back() == '.' && rest.substr(0, rest.size() - 1) == o)) {
+      if (rest == o ||
+          (rest.size() > 1 && rest.back() == '.' && rest.substr(0, rest.size() - 1) == o)) {
         t.ord = i <= 2;  // "1841." ends a year
         out.push_back(t);
         return true;
@@ -465,7 +576,9 @@ bool tokens(std::string p, std::vector<dtok>& out) {
   return true;
 }
 
-bool validday(int y, int m, int d) { return y != 0 && m >= 1 && m <= 12 && d >= 0 && d <= gregdays(m); }
+bool validday(int y, int m, int d) {
+  return y != 0 && m >= 1 && m <= 12 && d >= 0 && d <= gregdays(m);
+}
 
 // The date of the tokens of one date: day, month and year in the orders
 // people write them.
@@ -536,9 +649,12 @@ bool freeone(const std::vector<dtok>& t, bool dmy, geddate& d) {
     } else {
       m = c[size_t(mi)].v;
       if (b.size() == 1 && a.size() == 1) {  // 9 November 1841, 1841 November 9
-        if (!a[0].ord && !yearish(b[0])) dy = b[0].v, y = a[0].v;
-        else if (yearish(b[0]) && !yearish(a[0])) y = b[0].v, dy = a[0].v;
-        else return false;
+        if (!a[0].ord && !yearish(b[0]))
+          dy = b[0].v, y = a[0].v;
+        else if (yearish(b[0]) && !yearish(a[0]))
+          y = b[0].v, dy = a[0].v;
+        else
+          return false;
       } else if (b.empty() && a.size() == 2) {  // November 9, 1841
         if (yearish(a[0]) || a[1].ord) return false;
         dy = a[0].v, y = a[1].v;

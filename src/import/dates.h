@@ -12,9 +12,9 @@
 namespace kinkit {
 
 struct geddate {
-  int year = 0;   // 0: no date; negative before the year 1
-  int month = 0;  // 0: none; 1..12
-  int day = 0;    // 0: none
+  int year = 0;         // 0: no date; negative before the year 1
+  int month = 0;        // 0: none; 1..12
+  int day = 0;          // 0: none
   uint8_t q = dq_none;  // date_qualifier code
 };
 

@@ -135,7 +135,8 @@ TEST(GedcomDates, FreeFormsStoreTheGedcomDate) {
       {"between 1800", nullptr},
       {"@#DHEBREW@ 1 ADS 5785", nullptr},  // no Adar II outside a leap year
   };
-  const form german[] = {  // a header language that writes the day first
+  const form german[] = {
+      // a header language that writes the day first
       {"9. November 1841", "9 NOV 1841"},
       {"Dienstag, 9. November 1841", "9 NOV 1841"},
       {"9. MÄRZ 1841", "9 MAR 1841"},
@@ -213,12 +214,29 @@ TEST(GedcomDates, HeaderLanguagesThatWriteTheDayFirst) {
 }
 
 TEST(GedcomDates, UnreadableDatesAreRefused) {
-  for (const char* v :
-       {"", "(about the time of the flood)", "31 FEB 1900", "32 JAN 1900", "0 JAN 1900",
-        "1900s", "2048", "0", "5 1900", "JAN", "Christmas 1900", "BET AND 1900",
-        "@#DROMAN@ 5 JAN 1900", "1750/5x", "@#DFRENCH R@ 31 VEND 11", "@#DFRENCH R@ 6 COMP 12",
-        "@#DHEBREW@ 30 TVT 5600", "before", "9 9 1841", "November 9 10 1841", "1 2 3 4",
-        "between 1800 and", "9th 1841"}) {
+  for (const char* v : {"",
+                        "(about the time of the flood)",
+                        "31 FEB 1900",
+                        "32 JAN 1900",
+                        "0 JAN 1900",
+                        "1900s",
+                        "2048",
+                        "0",
+                        "5 1900",
+                        "JAN",
+                        "Christmas 1900",
+                        "BET AND 1900",
+                        "@#DROMAN@ 5 JAN 1900",
+                        "1750/5x",
+                        "@#DFRENCH R@ 31 VEND 11",
+                        "@#DFRENCH R@ 6 COMP 12",
+                        "@#DHEBREW@ 30 TVT 5600",
+                        "before",
+                        "9 9 1841",
+                        "November 9 10 1841",
+                        "1 2 3 4",
+                        "between 1800 and",
+                        "9th 1841"}) {
     geddate d;
     EXPECT_FALSE(gedrddate(v, d)) << v;
   }
