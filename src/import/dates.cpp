@@ -1,6 +1,9 @@
 #include "import/dates.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kinkit {
@@ -398,38 +401,6 @@ const dtlang dtlangs[] = {
      .filler = "den"},
 };
 
-bool inlist(const char* list, const std::string& w) {
-  std::string_view l(list);
-  for (size_t p = 0; p < l.size();) {
-    size_t e = l.find_first_of(" |", p);
-    if (e == std::string_view::npos) e = l.size();
-    if (l.substr(p, e - p) == w) return true;
-    p = e + 1;
-  }
-  return false;
-}
-
-// The month a word names in any language, 0 for none or more than one.
-int freemonth(const std::string& w) {
-  if (w.size() < 3) return 0;
-  int found = 0;
-  for (const dtlang& l : dtlangs)
-    for (int m = 0; m < 12; ++m) {
-      std::string_view names(l.mos[m]);
-      for (size_t p = 0; p < names.size();) {
-        size_t e = names.find('|', p);
-        if (e == std::string_view::npos) e = names.size();
-        std::string_view n = names.substr(p, e - p);
-        if (n.substr(0, w.size()) == w) {
-          if (found != 0 && found != m + 1) return 0;
-          found = m + 1;
-        }
-        p = e + 1;
-      }
-    }
-  return found;
-}
-
 enum wrole : unsigned {
   w_about = 1,
   w_before = 2,
@@ -445,17 +416,56 @@ enum wrole : unsigned {
   w_bc = 2048,
 };
 
-unsigned roles(const std::string& w) {
-  unsigned r = 0;
-  for (const dtlang& l : dtlangs) {
-    const char* lists[] = {l.about, l.before, l.after, l.calc,   l.est,   l.betw,
-                           l.andw,  l.from,   l.to,    l.filler, l.wkdays};
-    for (unsigned k = 0; k < 11; ++k)
-      if (inlist(lists[k], w)) r |= 1u << k;
+// Calls fn with each word of a list of words separated by blanks or '|'.
+template <class F>
+void eachword(std::string_view l, F fn) {
+  for (size_t p = 0; p < l.size();) {
+    size_t e = l.find_first_of(" |", p);
+    if (e == std::string_view::npos) e = l.size();
+    fn(l.substr(p, e - p));
+    p = e + 1;
   }
-  if (w == "bc" || w == "bce" || w == "vchr" || w == "fkr") r |= w_bc;
-  return r;
 }
+
+struct dtword {
+  unsigned roles = 0;  // wrole bits, of every language
+  int month = 0;       // the month it names or begins, -1 when months disagree
+};
+
+// Every word of the table, and every month name's prefixes of three letters
+// or more, made once.
+const std::unordered_map<std::string, dtword>& dtwords() {
+  static const std::unordered_map<std::string, dtword> ix = [] {
+    std::unordered_map<std::string, dtword> m;
+    for (const dtlang& l : dtlangs) {
+      const char* lists[] = {l.about, l.before, l.after, l.calc,   l.est,   l.betw,
+                             l.andw,  l.from,   l.to,    l.filler, l.wkdays};
+      for (unsigned k = 0; k < std::size(lists); ++k)
+        eachword(lists[k], [&](std::string_view w) { m[std::string(w)].roles |= 1u << k; });
+      for (int mo = 1; mo <= 12; ++mo)
+        eachword(l.mos[mo - 1], [&](std::string_view n) {
+          for (size_t len = 3; len <= n.size(); ++len) {
+            int& v = m[std::string(n.substr(0, len))].month;
+            v = v == 0 || v == mo ? mo : -1;
+          }
+        });
+    }
+    for (const char* w : {"bc", "bce", "vchr", "fkr"}) m[w].roles |= w_bc;
+    return m;
+  }();
+  return ix;
+}
+
+dtword wordof(const std::string& w) {
+  const auto& ix = dtwords();
+  auto it = ix.find(w);
+  return it == ix.end() ? dtword{} : it->second;
+}
+
+unsigned roles(const std::string& w) { return wordof(w).roles; }
+
+// The month a word names in any language, 0 for none or more than one.
+int freemonth(const std::string& w) { return std::max(wordof(w).month, 0); }
 
 uint8_t qualof(unsigned r) {
   return r & w_about    ? dq_about
@@ -748,8 +758,11 @@ bool dmylang(std::string_view lang) {
   while (!l.empty() && l.back() == ' ') l.pop_back();
   while (!l.empty() && l.front() == ' ') l.erase(l.begin());
   if (size_t cut = l.find_first_of("-_"); cut != std::string::npos) l.resize(cut);  // "de-AT"
-  for (const dtlang& r : dtlangs)
-    if (inlist(r.codes, l)) return r.dmy;
+  for (const dtlang& r : dtlangs) {
+    bool is = false;
+    eachword(r.codes, [&](std::string_view c) { is = is || c == l; });
+    if (is) return r.dmy;
+  }
   return false;
 }
 
