@@ -511,7 +511,7 @@ struct dtok {
 };
 
 bool isdig(char c) { return c >= '0' && c <= '9'; }
-bool isalpha(char c) { return (c >= 'a' && c <= 'z') || uint8_t(c) >= 0x80; }
+bool isletter(char c) { return (c >= 'a' && c <= 'z') || uint8_t(c) >= 0x80; }
 
 // Splits one blank-separated piece into tokens; false when it holds
 // something no date has.
@@ -551,10 +551,6 @@ bool tokens(std::string p, std::vector<dtok>& out) {
       out.push_back(t);
       return true;
     }
-    if (s == '-') {  // 9-Nov-1841
-      out.push_back(t);
-      return tokens(rest.substr(1), out);
-    }
     static const char* const ords[] = {".",  "st",       "nd",       "rd",      "th", "er",
                                        "re", "e",        "eme",      "o",       "a",  ":e",
                                        ":a", "\xc2\xba", "\xc2\xaa", "\xc2\xb0"};
@@ -567,12 +563,12 @@ bool tokens(std::string p, std::vector<dtok>& out) {
       }
     return false;
   }
-  // A word, up to a digit (c1841) or a hyphen (segunda-feira, Nov-1841).
+  // A word, up to a digit (c1841).
   size_t j = 0;
   std::string w;
-  while (j < p.size() && !isdig(p[j]) && p[j] != '-') {
+  while (j < p.size() && !isdig(p[j])) {
     if (p[j] != '.' && p[j] != '\'') {
-      if (!isalpha(p[j])) return false;
+      if (!isletter(p[j])) return false;
       w += p[j];
     }
     ++j;
@@ -582,8 +578,7 @@ bool tokens(std::string p, std::vector<dtok>& out) {
     t.w = w;
     out.push_back(t);
   }
-  if (j < p.size()) return tokens(p.substr(p[j] == '-' ? j + 1 : j), out);
-  return true;
+  return j == p.size() || tokens(p.substr(j), out);  // the digits end the piece
 }
 
 bool validday(int y, int m, int d) {
@@ -701,6 +696,11 @@ dtform freeform(std::string_view val, bool dmy, geddate& d) {
     if (s.back() == '?') q = dq_about;
     s.pop_back();
   }
+  // A hyphen between digits joins a numeric date (1841-11-09); any other
+  // parts words (9-Nov-1841, segunda-feira).
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] == '-' && !(i > 0 && isdig(s[i - 1]) && i + 1 < s.size() && isdig(s[i + 1])))
+      s[i] = ' ';
   std::vector<dtok> t;
   for (size_t i = 0; i < s.size();) {
     if (s[i] == ' ' || s[i] == ',' || s[i] == ';') {
