@@ -187,10 +187,14 @@ int impged(const impopts& o, std::FILE* sum, std::FILE* msg) {
                count(log.w.size(), "warning", "warnings").c_str());
   // "2,157 dates: 2,101 GEDCOM, 41 free-form, 3 converted calendars, 12 left out"
   const impdts& n = db.dts;
-  auto num = [](size_t v) {
-    std::string d = std::to_string(v);
-    for (size_t p = d.size(); p > 3; p -= 3) d.insert(p - 3, ",");
-    return d;
+  auto num = [](size_t v) {  // 2,157
+    const std::string d = std::to_string(v);
+    std::string g;
+    for (size_t i = 0; i < d.size(); ++i) {
+      if (i > 0 && (d.size() - i) % 3 == 0) g += ',';
+      g += d[i];
+    }
+    return g;
   };
   size_t all = n.ged + n.free + n.cal + n.left;
   std::fprintf(sum, "%s %s: %s GEDCOM, %s free-form, %s converted %s, %s left out\n",
