@@ -43,6 +43,12 @@ int16_t dotask() {
     case 5:
       wdfnd();
       break;
+    case 7:
+      dspancs();
+      break;
+    case 8:
+      drwchrt();
+      break;
     case 9:
       getprsp();
       break;
