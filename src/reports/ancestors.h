@@ -18,6 +18,8 @@ struct ancent {
   int16_t rin = 0;
   int16_t gen = 0;
   int64_t see = 0;
+  /// Same number, person, generation and reference.
+  bool operator==(const ancent&) const = default;
 };
 
 /// The father and mother of rin as the files hold them (0: not on file).

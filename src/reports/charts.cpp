@@ -31,6 +31,7 @@ constexpr double ttlsz = 14;    // title size
 // A display name that may wrap after its comma.
 std::string chnm(int16_t rin) {
   std::string s = display_text(getprnm(rin));
+  s.erase(s.find_last_not_of(' ') + 1);
   if (std::size_t c = s.find(','); c != std::string::npos) s.insert(c + 1, "\u200b");
   return s;
 }
@@ -88,7 +89,7 @@ std::vector<chpage> pedchrt(int16_t rin, int16_t gens, double pw, double ph) {
   std::vector<root> roots{{rin, 1, 0}};
   std::unordered_map<int16_t, std::size_t> pgof{{rin, 0}};
   std::vector<chpage> pgs;
-  const std::string ttl = "Pedigree chart of " + display_text(getprnm(rin));
+  const std::string ttl = "Pedigree chart of " + chnm(rin);
   for (std::size_t p = 0; p < roots.size(); ++p) {
     const root rt = roots[p];
     const int k = std::min<int>(pedpg, gens - rt.gen + 1);
@@ -166,7 +167,7 @@ std::size_t mktree(std::vector<dnode>& t, const reltyp* r, int left) {
   int nm = 0;
   for (const mrrtyp* m = r->fsmrf; m; m = nxfam(r, m)) {
     const reltyp* s = spsin(r, m);
-    if (s && ++nm <= 2) t[me].lns.push_back("m. " + display_text(getprnm(s->rin)));
+    if (s && ++nm <= 2) t[me].lns.push_back("m. " + chnm(s->rin));
   }
   if (nm > 2) t[me].lns.push_back("and " + std::to_string(nm - 2) + " more marriages");
   if (r->dup || left <= 0) return me;   // a further instance: drawn where first met
@@ -205,7 +206,7 @@ std::vector<chpage> dscchrt(const reltyp* r, int16_t gens, double pw, double ph)
   };
   std::vector<root> roots{{0, 0}};
   std::vector<chpage> pgs;
-  const std::string ttl = "Descendant chart of " + display_text(getprnm(r->rin));
+  const std::string ttl = "Descendant chart of " + chnm(r->rin);
   for (std::size_t p = 0; p < roots.size(); ++p) {
     const root rt = roots[p];
     int k = std::min(depth(t, rt.n), rowmx - 1);
