@@ -257,8 +257,10 @@ std::string pdf_writable(const std::string& name, bool empty) {
 
 std::string keep_new(const std::string& data, const std::string& stem, const char* ext, bool numbered) {
   for (int n = numbered ? 1 : 0; n < 100000; ++n) {
-    std::string nm = stem + (n == 0 ? "" : "-" + std::to_string(n)) + "." + ext;
     if (n == 1 && !numbered) continue;   // stem.ext, then stem-2.ext
+    std::string nm = stem;
+    if (n != 0) nm.append("-").append(std::to_string(n));
+    nm.append(".").append(ext);
     int fd = open(nm.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;

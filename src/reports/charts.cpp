@@ -44,10 +44,11 @@ std::vector<std::string> boxlns(int16_t rin) {
   const int b = year;
   convdate(inrc.death.evdate);
   const int d = year;
-  std::string l = "(" + std::to_string(rin) + ")";
-  if (b && d) l += "  " + std::to_string(b) + "\u2013" + std::to_string(d);
-  else if (b) l += "  b. " + std::to_string(b);
-  else if (d) l += "  d. " + std::to_string(d);
+  std::string l = "(";
+  l.append(std::to_string(rin)).append(")");
+  if (b && d) l.append("  ").append(std::to_string(b)).append("\u2013").append(std::to_string(d));
+  else if (b) l.append("  b. ").append(std::to_string(b));
+  else if (d) l.append("  d. ").append(std::to_string(d));
   ls.push_back(l);
   return ls;
 }
