@@ -112,11 +112,11 @@ struct wide {
     R = db.addindv("Oak", "Root", 'M');
     int16_t m = db.addfam(R, db.addindv("Elm", "Wife", 'F'));
     for (int i = 1; i <= 3; ++i) {
-      int16_t c = db.addindv("Oak", "C" + std::to_string(i), 'M');
+      int16_t c = db.addindv("Oak", std::string("C").append(std::to_string(i)), 'M');
       db.addchild(m, c);
       int16_t mc = db.addfam(c, 0);
       for (int j = 1; j <= 5; ++j)
-        db.addchild(mc, db.addindv("Oak", "G" + std::to_string(i) + std::to_string(j), 'F'));
+        db.addchild(mc, db.addindv("Oak", std::string("G").append(std::to_string(i)).append(std::to_string(j)), 'F'));
     }
   }
 };

@@ -19,7 +19,7 @@ std::string at(int col, int row, std::size_t n) {
 
 TEST(TaskLoop, InvalidTasksAreReportedAndWhatIsPendingDiscarded) {
   const std::pair<const char*, int> cases[] = {
-      {"6 1 2", 6},   {"7", 7},      {"8", 8},     {"12 0", 12},   {"32767", 32767},
+      {"6 1 2", 6},   {"13", 13},    {"99", 99},   {"12 0", 12},   {"32767", 32767},
       {"-3", -99},    {"", -99},     {"abc 1", -99}, {"'1'", -99}, {"65542", 6},
   };
   for (const auto& [answer, task] : cases) {
