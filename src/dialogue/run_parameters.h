@@ -16,7 +16,7 @@ extern int (*ldentry)(const reltyp* r);
 // ldrl 0 nothing, 1 the relatives, 2 also the name index. Returns 0 when the
 // starting record names no person (nothing loaded, no report), else 1.
 int getspecs(int16_t dfup, int16_t dfdw, int16_t ldrl);
-// 1 when i is a record of the individual file; else 0, and one line says so.
+/// 1 when i is a record of the individual file; else 0, and one line says so.
 int vldrin(int16_t i);
 // Empties the graph and loads the relatives of record i; 0 when i names no
 // person in the individual file.

@@ -28,17 +28,17 @@ std::string prn_close(std::FILE* f);
 std::FILE* prn_pdffile(const std::string& path, std::string& err);
 // f is a printer stream.
 bool is_prn(std::FILE* f);
-// A finished PDF document (a chart) as a job of its own on printer stream
-// f, after the text written since the last job. lp takes it (a job lp does
-// not take is kept as kinkit-N.pdf); a PDF file that holds no report yet
-// takes it and then holds only it (later reports are kept beside it).
-// False when f cannot take a document (not a printer stream, a raw printer
-// or printer file, a PDF file that holds reports). msg: empty, or one line
-// saying what went wrong.
+// After the text written since the last job, a finished PDF document (a
+// chart) as a job of its own: lp takes it (what lp does not take is kept as
+// kinkit-N.pdf); a PDF file that holds no report yet takes it and then holds
+// only it (later reports are kept beside it). False when f cannot take a
+// document: not a printer stream, a raw printer or printer file, a PDF file
+// that holds reports. msg: empty, or one line saying what went wrong.
+/// A finished PDF document as a printer job of its own.
 bool prn_pdfdoc(std::FILE* f, const std::string& pdf, const std::string& title, std::string& msg);
-// data in a new file of the current directory, never over an existing one
-// (nor through a link): stem.ext, stem-2.ext, ... or, numbered, stem-1.ext,
-// stem-2.ext, ... Its name, or empty (errno set).
+// stem.ext, stem-2.ext, ... or, numbered, stem-1.ext, stem-2.ext, ...: the
+// first name free in the current directory. Its name, or empty (errno set).
+/// data in a new file, never over an existing one nor through a link.
 std::string keep_new(const std::string& data, const std::string& stem, const char* ext, bool numbered);
 
 }  // namespace kinkit

@@ -9,7 +9,8 @@
 
 namespace kinkit {
 
-constexpr int16_t ancmx = 30;   // ancestral generations at most
+/// Ancestral generations at most.
+constexpr int16_t ancmx = 30;
 
 /// One entry of the list: number n is person rin, in generation gen (the
 /// person 1); see is the first number of a person reached before, else 0.

@@ -11,8 +11,10 @@
 
 namespace kinkit {
 
-extern const char* const chkds[1];   // the chart menu
-constexpr int16_t pedpg = 6;         // pedigree generations on one page
+/// The chart menu: "1.Pedigree chart  2.Descendant chart".
+extern const char* const chkds[1];
+/// Pedigree generations on one page.
+constexpr int16_t pedpg = 6;
 
 /// Pedigree chart of rin over gens generations (the person the first), on
 /// paper of pw by ph points (either way up): six generations a page, a
