@@ -169,6 +169,7 @@ TEST(Drwchrt, WhereTheChartGoes) {
                                     " 1 4\n2 " + s + " 2\n0\n",
                                 dir, {"KINKIT_PAPER=a4"});
   EXPECT_EQ(r.status, 0);
+  EXPECT_STREQ(chkds[0], "1.Pedigree chart  2.Descendant chart");
   EXPECT_EQ(pafbuild::readfile(dir + "/chart-" + s + ".pdf"), "mine");
   for (const char* m : {"The chart is in chart-%s-2.pdf", "The chart is in chart-%s-3.pdf",
                         "fam.pdf holds a chart: the report is kept in kinkit-1.pdf"}) {
