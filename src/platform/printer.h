@@ -40,5 +40,8 @@ bool prn_pdfdoc(std::FILE* f, const std::string& pdf, const std::string& title, 
 // first name free in the current directory. Its name, or empty (errno set).
 /// data in a new file, never over an existing one nor through a link.
 std::string keep_new(const std::string& data, const std::string& stem, const char* ext, bool numbered);
+/// Where the last job taken went: "Report sent to the printer as job ID" or
+/// "Report written to FILE".
+std::string prn_taken();
 
 }  // namespace kinkit

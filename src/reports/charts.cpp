@@ -305,12 +305,12 @@ void drwchrt() {
   }
   std::string msg;
   if (is_prn(otfp) && prn_pdfdoc(otfp, pdf, ttl, msg)) {
-    if (!msg.empty()) dspnote(msg);
+    dspnote(msg.empty() ? prn_taken() : msg);
     return;
   }
   const std::string nm = keep_new(pdf, "chart-" + std::to_string(sbjrin), "pdf", false);
   const std::string ln = nm.empty() ? "The chart could not be written: " + std::string(std::strerror(errno))
-                                    : "The chart is in " + nm;
+                                    : "Chart written to " + nm;
   dspnote(msg.empty() ? ln : msg + "; " + ln);
 }
 

@@ -171,7 +171,8 @@ TEST(Drwchrt, WhereTheChartGoes) {
   EXPECT_EQ(r.status, 0);
   EXPECT_STREQ(chkds[0], "1.Pedigree chart  2.Descendant chart");
   EXPECT_EQ(pafbuild::readfile(dir + "/chart-" + s + ".pdf"), "mine");
-  for (const char* m : {"The chart is in chart-%s-2.pdf", "The chart is in chart-%s-3.pdf",
+  for (const char* m : {"Chart written to chart-%s-2.pdf", "Chart written to chart-%s-3.pdf",
+                        "Chart written to fam.pdf",
                         "fam.pdf holds a chart: the report is kept in kinkit-1.pdf"}) {
     std::string want = m;
     if (auto at = want.find("%s"); at != std::string::npos) want.replace(at, 2, s);
