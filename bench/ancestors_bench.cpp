@@ -13,6 +13,7 @@
 #include "database/records.h"
 #include "dialogue/run_parameters.h"
 #include "graph/loader.h"
+#include "shell/kinkit.h"
 #include "pafbuild.h"
 #include "platform/chartpdf.h"
 #include "platform/textfile.h"
@@ -74,6 +75,7 @@ double best(int n, F f) {
 }  // namespace
 
 int main() {
+  graph.sink = ldconsole();   // the program's lines, as a user gets them
   setenv("KINKIT_NOPAUSE", "1", 1);
   {
     pafbuild::tmpdir d;
@@ -121,13 +123,13 @@ int main() {
     descendants(db, 8);
     db.write(d.path);
     pafbuild::openpaf(d.path);
-    upmx = 0;
-    dwmx = 8;
+    graph.upmx = 0;
+    graph.dwmx = 8;
     hush();
     ldindv(1);
     unhush();
     std::vector<chpage> pgs;
-    const double tp = best(3, [&] { pgs = dscchrt(fsrl, 9, a4w, a4h); });
+    const double tp = best(3, [&] { pgs = dscchrt(graph.fsrl, 9, a4w, a4h); });
     std::string pdf;
     const double td = best(3, [&] { chart_pdf(pgs, "bench", pdf); });
     std::size_t boxes = 0;

@@ -18,6 +18,7 @@
 #include "graph/arena.h"
 #include "graph/relatives.h"
 #include "graph/loader.h"
+#include "shell/kinkit.h"
 #include "pafbuild.h"
 #include "notes.h"
 #include "quiet.h"
@@ -170,14 +171,14 @@ struct run {
 
 long ndups() {
   long n = 0;
-  for (const reltyp* r = fsrl; r; r = r->nxr) n += r->dup;
+  for (const reltyp* r = graph.fsrl; r; r = r->nxr) n += r->dup;
   return n;
 }
 
 // Loads r's limits `tries` times more; r keeps the best time of all.
 void timeload(run& r, int16_t sbj, int tries) {
-  upmx = r.up;
-  dwmx = r.dw;
+  graph.upmx = r.up;
+  graph.dwmx = r.dw;
   for (int i = 0; i < tries; ++i) {
     hush();
     auto a = clk::now();
@@ -185,7 +186,7 @@ void timeload(run& r, int16_t sbj, int tries) {
     auto b = clk::now();
     unhush();
     r.t = std::min(r.t, secs(a, b));
-    r.rels = nbrels + 1L;
+    r.rels = graph.nbrels + 1L;
     r.bytes = arnused();
   }
   r.dups = ndups();
@@ -193,9 +194,7 @@ void timeload(run& r, int16_t sbj, int tries) {
 
 // The name index over the persons 1 to np, each loaded once; seconds.
 double timesrt(int16_t np) {
-  fsrl = lsrl = nullptr;
-  for (int16_t& w : rmks) w = 0;
-  arnclr();
+  grclr();
   hush();
   for (int16_t rin = 1; rin <= np; ++rin) getinv(nullptr, nullptr, rin, 0, 0);
   unhush();
@@ -336,6 +335,7 @@ void bench_task(const char* what, const std::string& line, const run& lrg,
 }  // namespace
 
 int main() {
+  graph.sink = ldconsole();   // the program's lines, as a user gets them
   // The loader's lines reach /dev/null in blocks however standard output is
   // connected, so a terminal does not turn each one into a write of its own.
   std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
@@ -371,13 +371,13 @@ int main() {
   // the loads on the lines through the large one's limits.
   std::vector<run> cand = rn;
   auto count = [&](int16_t up, int16_t dw) {
-    upmx = up;
-    dwmx = dw;
+    graph.upmx = up;
+    graph.dwmx = dw;
     hush();
     ldindv(sbj);
     unhush();
     run r{up, dw};
-    r.rels = nbrels + 1L;
+    r.rels = graph.nbrels + 1L;
     r.dups = ndups();
     cand.push_back(r);
   };

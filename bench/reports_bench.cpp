@@ -14,6 +14,7 @@
 #include "database/records.h"
 #include "dialogue/run_parameters.h"
 #include "graph/loader.h"
+#include "shell/kinkit.h"
 #include "graph/relatives.h"
 #include "pafbuild.h"
 #include "notes.h"
@@ -85,8 +86,8 @@ int build(pafbuild::pafdb& db, size_t n) {
 using clk = std::chrono::steady_clock;
 
 void load(int16_t sbj, int16_t up, int16_t dw, bool idx) {
-  upmx = up;
-  dwmx = dw;
+  graph.upmx = up;
+  graph.dwmx = dw;
   hush();
   ldindv(sbj);
   if (idx) srtnms();
@@ -94,7 +95,7 @@ void load(int16_t sbj, int16_t up, int16_t dw, bool idx) {
 }
 
 void alphabetical() {
-  for (const reltyp* h : nsrtix)
+  for (const reltyp* h : graph.nsrtix)
     for (const reltyp* r = h; r; r = r->nxs)
       if (!dsprel(r)) return;
 }
@@ -102,7 +103,7 @@ void alphabetical() {
 // The report's body written to a new file in format 1, best of 5; prints
 // the time per relative loaded.
 void timerpt(const char* name, const char* title, void (*body)()) {
-  long rels = nbrels + 1L;
+  long rels = graph.nbrels + 1L;
   double best = 1e9;
   long bytes = 0;
   for (int i = 0; i < 5; ++i) {
@@ -119,7 +120,7 @@ void timerpt(const char* name, const char* title, void (*body)()) {
     const char fm1[] = {18, 27, 65, 12, 27, 50, 0};
     std::memcpy(ctlstg, fm1, sizeof fm1);
     auto a = clk::now();
-    izdsp(title, fsrl);
+    izdsp(title, graph.fsrl);
     body();
     std::fclose(f);
     auto b = clk::now();
@@ -138,6 +139,7 @@ void timerpt(const char* name, const char* title, void (*body)()) {
 }  // namespace
 
 int main() {
+  graph.sink = ldconsole();   // the program's lines, as a user gets them
   setenv("KINKIT_NOPAUSE", "1", 1);
   pafbuild::tmpdir d;
   pafbuild::pafdb db;
@@ -150,14 +152,14 @@ int main() {
 
   load(1, 0, static_cast<int16_t>(gens), false);
   timerpt("task 1, worksheets", " DESCENDANTS DATA SHEET for", [] {
-    wwsttl(fsrl);
-    wrfwks(1, fsrl);
+    wwsttl(graph.fsrl);
+    wrfwks(1, graph.fsrl);
   });
-  timerpt("task 2, descendant list", " Descendants of ", [] { wrdnds(1, fsrl); });
+  timerpt("task 2, descendant list", " Descendants of ", [] { wrdnds(1, graph.fsrl); });
   // Task 3 from a person some generations down: ancestors, their other
   // descendants and their spouses.
   int16_t mid = 0;
-  for (const reltyp* r = fsrl; r; r = r->nxr)
+  for (const reltyp* r = graph.fsrl; r; r = r->nxr)
     if (r->gd == gens / 2 && !isspse(r)) mid = r->rin;
   load(mid, static_cast<int16_t>(gens / 2), static_cast<int16_t>(gens), true);
   timerpt("task 3, relatives alphabetically", " Relatives of ", alphabetical);

@@ -7,7 +7,6 @@
 
 #include "database/names_dates.h"
 #include "database/records.h"
-#include "graph/arena.h"
 #include "graph/relatives.h"
 #include "graph/loader.h"
 #include "graph/name_index.h"
@@ -20,7 +19,6 @@
 namespace kinkit {
 
 int16_t sbjrin = 0;
-int (*ldentry)(const reltyp* r) = nullptr;
 
 namespace {
 
@@ -164,26 +162,19 @@ int vldrin(int16_t i) {
 }
 
 int ldindv(int16_t i) {
-  fsrl = nullptr;
-  lsrl = nullptr;
-  for (reltyp*& h : nsrtix) h = nullptr;
-  for (int16_t& w : rmks) w = 0;
-  nbrels = 0;   // else the count left by the last load may give the subject a progress line
-  arnclr();
-  if (!vldrin(i)) return 0;
-  if (showinp) std::printf("\n\n--------------%d-\n", i);
-  getinv(nullptr, nullptr, i, 0, 0);
-  std::string nm = getprnm(0);
-  if (showinp && ldentry) ldentry(fsrl);   // its name is not stored yet
-  if (!ldqt) std::printf("Loading relatives of %s\n", nm.c_str());
-  getrls(upmx, dwmx);
+  if (!vldrin(i)) {
+    grclr();
+    return 0;
+  }
+  ldrls(i);
+  pause_seconds(5);
   return 1;
 }
 
 int getspecs(int16_t dfup, int16_t dfdw, int16_t ldrl) {
   sbjrin = getrin(1, "ENTER starting rin");
-  upmx = dfup != 0 ? geti(dfup, "ENTER ancestral generations to do") : 0;
-  dwmx = dfdw != 0 ? geti(dfdw, "ENTER descendant generations to do") : 0;
+  graph.upmx = dfup != 0 ? geti(dfup, "ENTER ancestral generations to do") : 0;
+  graph.dwmx = dfdw != 0 ? geti(dfdw, "ENTER descendant generations to do") : 0;
   if (ldrl == 0) return 1;
   if (!ldindv(sbjrin)) return 0;
   if (ldrl == 2) srtnms();

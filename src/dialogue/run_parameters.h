@@ -7,11 +7,6 @@ namespace kinkit {
 
 extern int16_t sbjrin;   // starting person
 
-struct reltyp;
-// Writes the starting person's entry under showinp (the shell sets it to the
-// entry writer of the alphabetical list; null: nothing is written).
-extern int (*ldentry)(const reltyp* r);
-
 /// Asks a person by record number or by name (words up to the next number
 /// or ";"), type-ahead aware; when several are named, a pick list answered on
 /// a line of its own. A number that names no person, or a name that names
@@ -24,8 +19,8 @@ int16_t getrin(int16_t df, const char* s);
 int getspecs(int16_t dfup, int16_t dfdw, int16_t ldrl);
 /// 1 when i is a record of the individual file; else 0, and one line says so.
 int vldrin(int16_t i);
-// Empties the graph and loads the relatives of record i; 0 when i names no
-// person in the individual file.
+/// Empties the graph and loads the relatives of record i, then pauses five
+/// seconds; 0 when i names no person in the individual file (nothing loaded).
 int ldindv(int16_t i);
 
 }  // namespace kinkit

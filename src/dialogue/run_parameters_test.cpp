@@ -42,13 +42,13 @@ TEST(Getspecs, EmptyAnswersGiveTheDefaultsAndTheIndex) {
   EXPECT_EQ(getspecs(3, 1, 2), 1);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(sbjrin, 1);
-  EXPECT_EQ(upmx, 3);
-  EXPECT_EQ(dwmx, 1);
-  ASSERT_NE(fsrl, nullptr);
-  EXPECT_EQ(fsrl->rin, 1);
-  EXPECT_STREQ(fsrl->nme, "STONE,Fred  ");
-  ASSERT_EQ(nsrtix['S' - 64], fsrl);
-  EXPECT_EQ(fsrl->nxs, fsrl->fsmrf->fsch);
+  EXPECT_EQ(graph.upmx, 3);
+  EXPECT_EQ(graph.dwmx, 1);
+  ASSERT_NE(graph.fsrl, nullptr);
+  EXPECT_EQ(graph.fsrl->rin, 1);
+  EXPECT_STREQ(graph.fsrl->nme, "STONE,Fred  ");
+  ASSERT_EQ(graph.nsrtix['S' - 64], graph.fsrl);
+  EXPECT_EQ(graph.fsrl->nxs, graph.fsrl->fsmrf->fsch);
 }
 
 TEST(Getspecs, TypeAheadAnswersTheQuestionsThatAreAsked) {
@@ -58,12 +58,12 @@ TEST(Getspecs, TypeAheadAnswersTheQuestionsThatAreAsked) {
   EXPECT_EQ(getspecs(0, 3, 1), 1);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(sbjrin, f.S);
-  EXPECT_EQ(upmx, 0);
-  EXPECT_EQ(dwmx, 2);
+  EXPECT_EQ(graph.upmx, 0);
+  EXPECT_EQ(graph.dwmx, 2);
   EXPECT_TRUE(onscreen("ENTER starting rin"));
   EXPECT_FALSE(onscreen("generations"));
-  EXPECT_EQ(fsrl->nxr, nullptr);   // no ancestral generations: no parents
-  EXPECT_EQ(nsrtix['S' - 64], nullptr);
+  EXPECT_EQ(graph.fsrl->nxr, nullptr);   // no ancestral generations: no parents
+  EXPECT_EQ(graph.nsrtix['S' - 64], nullptr);
 }
 
 // Stone family, Rudd Wesley (4), Rudd Clara (5), Harrow Clara (6), and

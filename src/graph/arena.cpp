@@ -1,67 +1,50 @@
 #include "graph/arena.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <new>
-#include <vector>
-
-#include "platform/platform.h"
 
 namespace kinkit {
 
-size_t arnmx = size_t{1} << 30;
+arena_state arena;
 
 namespace {
 
 constexpr size_t chnksz = size_t{1} << 20;
 constexpr size_t algn = alignof(void*);   // the strictest of the records
 
-struct chunk {
-  std::unique_ptr<char[]> b;
-  size_t sz;
-};
-std::vector<chunk> chnks;   // kept for reuse after arnclr
-size_t cur = 0;             // chunk being filled
-size_t off = 0;             // bytes used in it
-size_t used = 0;            // bytes handed out since arnclr
-
-[[noreturn]] void nomem() {
-  std::printf("Out of memory: the relatives need more than %zu bytes\n", arnmx);
-  abnormal_stop();
-}
+[[noreturn]] void nomem() { throw arnfull(arena.arnmx); }
 
 }  // namespace
 
 void* arnget(size_t n) {
+  arena_state& a = arena;
   n = (n + algn - 1) & ~(algn - 1);
-  if (used > arnmx || n > arnmx - used) nomem();
-  while (cur < chnks.size() && off + n > chnks[cur].sz) {
-    used += chnks[cur].sz - off;   // the rest of a chunk is spent
-    ++cur;
-    off = 0;
-    if (used > arnmx || n > arnmx - used) nomem();
+  if (a.used > a.arnmx || n > a.arnmx - a.used) nomem();
+  while (a.cur < a.chnks.size() && a.off + n > a.chnks[a.cur].sz) {
+    a.used += a.chnks[a.cur].sz - a.off;   // the rest of a chunk is spent
+    ++a.cur;
+    a.off = 0;
+    if (a.used > a.arnmx || n > a.arnmx - a.used) nomem();
   }
-  if (cur == chnks.size()) {
+  if (a.cur == a.chnks.size()) {
     size_t sz = n > chnksz ? n : chnksz;
     char* b = new (std::nothrow) char[sz];
     if (!b) nomem();
-    chnks.push_back({std::unique_ptr<char[]>(b), sz});
-    off = 0;
+    a.chnks.push_back({std::unique_ptr<char[]>(b), sz});
+    a.off = 0;
   }
-  void* p = chnks[cur].b.get() + off;
-  off += n;
-  used += n;
+  void* p = a.chnks[a.cur].b.get() + a.off;
+  a.off += n;
+  a.used += n;
   return p;
 }
 
-size_t arnused() { return used; }
-size_t arnleft() { return arnmx > used ? arnmx - used : 0; }
+size_t arnused() { return arena.used; }
+size_t arnleft() { return arena.arnmx > arena.used ? arena.arnmx - arena.used : 0; }
 
 void arnclr() {
-  cur = 0;
-  off = 0;
-  used = 0;
+  arena.cur = 0;
+  arena.off = 0;
+  arena.used = 0;
 }
 
 }  // namespace kinkit

@@ -1,53 +1,42 @@
 #include "graph/loader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "database/names_dates.h"
 #include "database/records.h"
 #include "graph/arena.h"
-#include "platform/platform.h"
 #include "platform/diagnostics.h"
+#include "platform/format.h"
 
 namespace kinkit {
 
-int16_t upmx = 0;
-int16_t dwmx = 0;
-int16_t ldqt = 0;
-
-reltyp* nsrtix[nsrtne];
-
 namespace {
 
-// Records met in the chain being followed, to stop a chain that loops:
-// a record belongs to the current chain when its mark equals the chain's.
-struct chnmks {
-  const char* what;
-  rcdftyp* const& df;
-  const char* fn;
-  std::vector<uint32_t> mk = std::vector<uint32_t>(65536);
-  uint32_t id = 0;
-  void next() {
-    if (++id == 0) {
-      std::fill(mk.begin(), mk.end(), 0);
-      id = 1;
-    }
+// The next chain of cm.
+void chnext(chnmks& cm) {
+  if (++cm.id == 0) {
+    std::fill(cm.mk.begin(), cm.mk.end(), 0);
+    cm.id = 1;
   }
-  bool looped(int16_t n) {   // marks n; says so when it was met before
-    uint32_t& m = mk[static_cast<uint16_t>(n)];
-    if (m != id) {
-      m = id;
-      return false;
-    }
-    std::printf("Chain of %s loops back to record %d of file %s; not followed further\n", what,
-                n, df ? df->name.c_str() : fn);
-    return true;
+}
+
+// Marks n in the chain of what (records of file df, fn before it is open);
+// says so when it was met before.
+bool looped(chnmks& cm, int16_t n, const char* what, const rcdftyp* df, const char* fn) {
+  uint32_t& m = cm.mk[static_cast<uint16_t>(n)];
+  if (m != cm.id) {
+    m = cm.id;
+    return false;
   }
-};
-chnmks chmks{"children", inrdf, "indiv2.dat"};
-chnmks mrmks{"marriages", fmrdf, "marr2.dat"};
+  if (ldwants(ldln::fault))
+    ldput(ldln::fault, "Chain of " + std::string(what) + " loops back to record " +
+                           std::to_string(n) + " of file " + (df ? df->name : fn) +
+                           "; not followed further\n");
+  return true;
+}
 
 // Whether rin stands on the line through which r was reached: with up, r
 // and the ancestors below it down to the subject; else r and its forebears
@@ -57,9 +46,11 @@ chnmks mrmks{"marriages", fmrdf, "marr2.dat"};
 bool ownln(const reltyp* r, int16_t rin, bool up) {
   for (; r; r = up || r->gd > 0 ? r->tie : nullptr) {
     if (r->rin != rin) continue;
-    std::printf("Person %d of file %s is his or her own %s; not loaded again as %s\n", rin,
-                inrdf ? inrdf->name.c_str() : "indiv2.dat", up ? "ancestor" : "descendant",
-                up ? "a parent" : "a child");
+    if (ldwants(ldln::fault))
+      ldput(ldln::fault, "Person " + std::to_string(rin) + " of file " +
+                             (inrdf ? inrdf->name : std::string("indiv2.dat")) +
+                             " is his or her own " + (up ? "ancestor" : "descendant") +
+                             "; not loaded again as " + (up ? "a parent" : "a child") + "\n");
     return true;
   }
   return false;
@@ -67,9 +58,8 @@ bool ownln(const reltyp* r, int16_t rin, bool up) {
 
 }  // namespace
 
-void getspse(reltyp* r, mrrtyp* f) {
+void getspse(reltyp* r, mrrtyp* f, int16_t p) {
   bool man = r->sex == 'M';
-  int16_t p = man ? fmrc.wif : fmrc.hu;
   reltyp* s = nullptr;
   if (p != 0) {
     s = getinv(r, f, p, r->gu, r->gd);
@@ -82,9 +72,9 @@ void getspse(reltyp* r, mrrtyp* f) {
 
 void getcchn(int16_t c, reltyp* r, mrrtyp* f, int16_t skp) {
   reltyp* lst = nullptr;
-  chmks.next();
+  chnext(graph.chmks);
   while (c != 0) {
-    if (chmks.looped(c)) break;
+    if (looped(graph.chmks, c, "children", inrdf, "indiv2.dat")) break;
     if (c == skp || ownln(r, c, false)) {
       read_indv(c);
     } else {
@@ -101,31 +91,36 @@ void getmchn(reltyp* r, int16_t skp) {
   bool man = r->sex == 'M';
   int16_t m = r->owm;
   mrrtyp* pv = nullptr;
-  mrmks.next();
+  chnext(graph.mrmks);
   while (m != 0) {
-    if (mrmks.looped(m)) break;
+    if (looped(graph.mrmks, m, "marriages", fmrdf, "marr2.dat")) break;
     mrrtyp* f;
+    famstr rc;
     if (r->tiemrf && r->tiemrf->mrin == m) {
       read_marr(m);
+      rc = fmrc;
       f = r->tiemrf;
     } else {
-      f = getmrr(m);
-      getspse(r, f);
+      const mrrread rd = getmrr(m);
+      f = rd.f;
+      rc = rd.rc;
+      getspse(r, f, man ? rc.wif : rc.hu);
     }
     if (!pv)
       r->fsmrf = f;
     else
       (man ? pv->nxhum : pv->nxwfm) = f;
-    if (r->gd < dwmx && r->sp >= 0) getcchn(fmrc.ch, r, f, skp);
-    m = man ? fmrc.huom : fmrc.wifom;   // getcchn reads individuals only
+    if (r->gd < graph.dwmx && r->sp >= 0) getcchn(rc.ch, r, f, skp);
+    m = man ? rc.huom : rc.wifom;
     pv = f;
   }
 }
 
 void getprn(reltyp* c) {
   if (c->prm == 0) return;
-  mrrtyp* f = getmrr(c->prm);
-  int16_t hu = fmrc.hu, wif = fmrc.wif;
+  const mrrread rd = getmrr(c->prm);
+  mrrtyp* f = rd.f;
+  int16_t hu = rd.rc.hu, wif = rd.rc.wif;
   // c's line runs through ancestors only, down to the subject. A parent
   // left out there counts as not on file.
   if (hu != 0 && ownln(c, hu, true)) hu = 0;
@@ -147,23 +142,49 @@ void getprn(reltyp* c) {
 }
 
 void getrls(int16_t umx, int16_t dmx) {
-  nbrels = 0;
+  graph_state& g = graph;
+  g.nbrels = 0;
   size_t m0 = arnleft();
-  for (reltyp* r = fsrl; r; r = r->nxr) {
+  for (reltyp* r = g.fsrl; r; r = r->nxr) {
     if (isspse(r)) continue;
-    if (showinp && (r->gu < umx || r->gd < dmx)) std::printf("\n");
+    if (showinp && (r->gu < umx || r->gd < dmx)) ldput(ldln::trace, "\n");
     int16_t skp = r->gu != 0 && r->gd == 0 && r->tie ? r->tie->rin : 0;
     getmchn(r, skp);
     if (r->gu < umx && r->gd == 0) getprn(r);
   }
-  if (ldqt) return;
+  if (!ldwants(ldln::end)) return;
   size_t m1 = arnleft();
   size_t usd = m0 - m1;
-  std::printf(" %d relatives read  into %lu bytes (=%lu/relative) %lu left\n", nbrels,
-              static_cast<unsigned long>(usd), static_cast<unsigned long>(usd / (nbrels + 1)),
-              static_cast<unsigned long>(m1));
-  std::fflush(stdout);
-  pause_seconds(5);
+  std::string ln = " ";
+  fmtint(ln, g.nbrels);
+  ln += " relatives read  into ";
+  fmtint(ln, static_cast<long>(usd));
+  ln += " bytes (=";
+  fmtint(ln, static_cast<long>(usd / (g.nbrels + 1)));
+  ln += "/relative) ";
+  fmtint(ln, static_cast<long>(m1));
+  ln += " left\n";
+  ldput(ldln::end, ln);
+}
+
+void grclr() {
+  graph_state& g = graph;
+  g.fsrl = nullptr;
+  g.lsrl = nullptr;
+  for (reltyp*& h : g.nsrtix) h = nullptr;
+  for (int16_t& w : g.rmks) w = 0;
+  g.nbrels = 0;   // else the count left by the last load may give the subject a progress line
+  arnclr();
+}
+
+void ldrls(int16_t i) {
+  grclr();
+  if (showinp) ldput(ldln::trace, "\n\n--------------" + std::to_string(i) + "-\n");
+  getinv(nullptr, nullptr, i, 0, 0);
+  std::string nm = getprnm(0);
+  if (showinp && graph.sink.entry) graph.sink.entry(graph.fsrl);   // its name is not stored yet
+  if (ldwants(ldln::start)) ldput(ldln::start, "Loading relatives of " + nm + "\n");
+  getrls(graph.upmx, graph.dwmx);
 }
 
 int nmbkt(const char* nme) {
@@ -182,8 +203,8 @@ char* mkrf(const char* tx) {
 // name after all names that compare less or equal.
 void srtnms() {
   std::vector<reltyp*> bkt[nsrtne];
-  for (reltyp*& h : nsrtix) h = nullptr;
-  for (reltyp* r = fsrl; r; r = r->nxr) {
+  for (reltyp*& h : graph.nsrtix) h = nullptr;
+  for (reltyp* r = graph.fsrl; r; r = r->nxr) {
     if (r->dup != 0) continue;
     const char* nm = mkrf(getprnm(r->rin));
     for (reltyp* d = r; d; d = d->nxd) d->nme = nm;
@@ -199,7 +220,7 @@ void srtnms() {
       v[i]->nxs = nx;
       nx = v[i];
     }
-    nsrtix[b] = nx;
+    graph.nsrtix[b] = nx;
   }
 }
 

@@ -8,9 +8,11 @@
 
 #include "graph/arena.h"
 #include "graph/relatives.h"
+#include "load_capture.h"
 #include "pafbuild.h"
 #include "relationship/terms.h"
 #include "platform/diagnostics.h"
+#include "platform/platform.h"
 #include "dialogue/run_parameters.h"
 
 namespace kinkit {
@@ -18,21 +20,24 @@ namespace {
 
 using pafbuild::pafdb;
 
-// Loads the relatives of rin within the limits; returns what was printed.
+// Loads the relatives of rin within the limits; returns the load's lines,
+// then what the reader printed.
 std::string load(const pafdb& db, const pafbuild::tmpdir& d, int16_t rin, int16_t up,
                  int16_t dw) {
   db.write(d.path);
   pafbuild::openpaf(d.path);
-  upmx = up;
-  dwmx = dw;
+  graph.upmx = up;
+  graph.dwmx = dw;
+  load_capture ld;
   testing::internal::CaptureStdout();
   ldindv(rin);
-  return testing::internal::GetCapturedStdout();
+  std::string out = testing::internal::GetCapturedStdout();
+  return ld.out + out;
 }
 
 std::vector<int16_t> order() {
   std::vector<int16_t> v;
-  for (reltyp* r = fsrl; r; r = r->nxr) v.push_back(r->rin);
+  for (reltyp* r = graph.fsrl; r; r = r->nxr) v.push_back(r->rin);
   return v;
 }
 
@@ -43,7 +48,7 @@ int count(const std::string& s, const std::string& what) {
 }
 
 reltyp* nth(int i) {
-  reltyp* r = fsrl;
+  reltyp* r = graph.fsrl;
   while (i-- > 0) r = r->nxr;
   return r;
 }
@@ -141,10 +146,10 @@ TEST(Getrls, DiagnosticLinesUnderShowinp) {
       << out;
   char ln[200];
   std::snprintf(ln, sizeof ln, "%p.%p %d   STONE,Sam   M %d ^ %d  @ 0,0\n", nullptr,
-                static_cast<void*>(fsrl), w.S, w.mS, w.mP);
+                static_cast<void*>(graph.fsrl), w.S, w.mS, w.mP);
   EXPECT_NE(out.find(ln), std::string::npos) << out;
   std::snprintf(ln, sizeof ln, "%p.%p %d   WOOD,Wilma   F %d ^ 0  @ 0,0\n",
-                static_cast<void*>(fsrl), static_cast<void*>(fsrl->nxr), w.W, w.mS);
+                static_cast<void*>(graph.fsrl), static_cast<void*>(graph.fsrl->nxr), w.W, w.mS);
   EXPECT_NE(out.find(ln), std::string::npos) << out;
 }
 
@@ -200,7 +205,7 @@ TEST(Getrls, SubjectWithoutOwnMarriageGetsParents) {
   pafbuild::tmpdir d;
   load(w.db, d, w.S, 1, 0);
   EXPECT_EQ(order(), (std::vector<int16_t>{w.S, w.F, w.M}));
-  EXPECT_EQ(fsrl->fsmrf, nullptr);
+  EXPECT_EQ(graph.fsrl->fsmrf, nullptr);
 }
 
 // Z marries the subject's three children one after another.
@@ -222,7 +227,7 @@ TEST(Getrls, PersonReachedThreeTimes) {
             2)
       << out;
   std::vector<reltyp*> zs;
-  for (reltyp* r = fsrl; r; r = r->nxr)
+  for (reltyp* r = graph.fsrl; r; r = r->nxr)
     if (r->rin == Z) zs.push_back(r);
   ASSERT_EQ(zs.size(), 3u);
   EXPECT_EQ(zs[0]->dup, 0);
@@ -236,7 +241,7 @@ TEST(Getrls, PersonReachedThreeTimes) {
 
   srtnms();
   int inbkt = 0;
-  for (reltyp* h : nsrtix)
+  for (reltyp* h : graph.nsrtix)
     for (reltyp* r = h; r; r = r->nxs) inbkt += r->rin == Z;
   EXPECT_EQ(inbkt, 1);
   EXPECT_STREQ(zs[0]->nme, "ZORN,Zed  ");
@@ -254,7 +259,7 @@ TEST(Getrls, SharedFilterPositionIsNoDuplicate) {
   EXPECT_EQ(order(), (std::vector<int16_t>{7, 207}));
   EXPECT_EQ(nth(1)->dup, 0);
   EXPECT_EQ(count(out, "***dup"), 0);
-  EXPECT_EQ(rmks[0], 1 << 7);
+  EXPECT_EQ(graph.rmks[0], 1 << 7);
   // A second load starts afresh: nothing of the first is a duplicate.
   out = load(db, d, 7, 0, 0);
   EXPECT_EQ(count(out, "***dup"), 0);
@@ -268,7 +273,7 @@ TEST(Getrls, ProgressLineEveryFiftyRelatives) {
   for (int i = 0; i < 100; ++i)
     db.addchild(m, db.addindv("Kid", i ? std::string("K").append(std::to_string(i)) : "J\xc3\xb6rg", 'M'));
   pafbuild::tmpdir d;
-  nbrels = 49;   // as an earlier load of 50 relatives leaves it
+  graph.nbrels = 49;   // as an earlier load of 50 relatives leaves it
   std::string out = load(db, d, S, 0, 1);
   // The chain starts at the youngest, added last.
   EXPECT_NE(out.find("Read relative   50:KID,K50  " + std::string(30 - 9, ' ') +
@@ -362,6 +367,36 @@ TEST(Getrls, OwnAncestorIsLeftOutOfTheLoop) {
   EXPECT_NE(out.find(" 6 relatives read "), std::string::npos);
 }
 
+// A quiet load drops its progress (start, every 50th, dup and end lines)
+// but still says where the file is at fault; it asks no pause.
+TEST(Getrls, QuietLoadKeepsOnlyTheFaultLines) {
+  pafdb db;
+  int16_t A = db.addindv("Ash", "Al", 'M');
+  int16_t V = db.addindv("Vine", "Vi", 'F');
+  int16_t B = db.addindv("Ash", "Bo", 'M');
+  int16_t mA = db.addfam(A, V);
+  db.addchild(mA, B);
+  db.addchild(db.addfam(B, db.addindv("Wood", "Wyn", 'F')), A);
+  pafbuild::tmpdir d;
+  db.write(d.path);
+  pafbuild::openpaf(d.path);
+  graph.upmx = graph.dwmx = 32767;
+  load_capture ld;
+  const int64_t p0 = pauses_asked();
+  {
+    const ldhush q;
+    ldrls(A);
+  }
+  EXPECT_EQ(pauses_asked(), p0);
+  std::string file = " of file " + d.path + "/paf\\indiv2.dat is his or her own ";
+  EXPECT_EQ(ld.out, "Person " + std::to_string(A) + file + "descendant; not loaded again as a child\n" +
+                        "Person " + std::to_string(A) + file + "ancestor; not loaded again as a parent\n");
+  EXPECT_FALSE(graph.sink.quiet);
+  const size_t n = ld.out.size();
+  ldrls(A);   // no longer quiet
+  EXPECT_EQ(ld.out.find("Loading relatives of ASH,Al  \n", n), n) << ld.out;
+}
+
 TEST(Ldindv, StartingRecordThatNamesNoPerson) {
   Worked w;
   pafbuild::tmpdir d;
@@ -374,28 +409,33 @@ TEST(Ldindv, StartingRecordThatNamesNoPerson) {
     EXPECT_EQ(out, "No person has record number " + std::to_string(rin) +
                        ": the individual file holds records 1 to " + std::to_string(past - 1) +
                        "\n");
-    EXPECT_EQ(fsrl, nullptr);
+    EXPECT_EQ(graph.fsrl, nullptr);
   }
 }
 
-TEST(Arena, ExhaustedMemoryStopsWithStatusThree) {
+TEST(Arena, ExhaustedMemoryThrowsWithTheCapacity) {
   Worked w;
   pafbuild::tmpdir d;
   w.db.write(d.path);
-  EXPECT_EXIT(
-      {
-        pafbuild::openpaf(d.path);
-        arnmx = 300;
-        upmx = 1;
-        dwmx = 1;
-        ldindv(w.S);
-      },
-      testing::ExitedWithCode(3), "");
+  pafbuild::openpaf(d.path);
+  const size_t mx = arena.arnmx;
+  arena.arnmx = 300;
+  graph.upmx = 1;
+  graph.dwmx = 1;
+  size_t got = 0;
+  try {
+    ldindv(w.S);
+  } catch (const arnfull& e) {
+    got = e.mx;
+  }
+  arena.arnmx = mx;
+  EXPECT_EQ(got, 300u);
+  EXPECT_LE(arnused(), 300u);
 }
 
 std::vector<std::string> bucketnames() {
   std::vector<std::string> v;
-  for (reltyp* h : nsrtix)
+  for (reltyp* h : graph.nsrtix)
     for (reltyp* r = h; r; r = r->nxs) v.push_back(r->nme);
   return v;
 }
@@ -420,11 +460,11 @@ TEST(Srtnms, BucketOrder) {
                                ",Nobody  ", "ABEL,Ann  ", "DE WITT,Jan  ", "DE,Ann  ",
                                "SMITH,John  ", "SMITH,John  ", "SMITH,Zed  ", "SMITH,john  ",
                                "SMITHSON,Al  ", "van Dyke,Vic  "}));
-  EXPECT_EQ(nsrtix[0]->rin, kids[4]);
-  EXPECT_EQ(nsrtix[27]->rin, kids[5]);
+  EXPECT_EQ(graph.nsrtix[0]->rin, kids[4]);
+  EXPECT_EQ(graph.nsrtix[27]->rin, kids[5]);
   // Equal names stand in load order: kids[7] was loaded before kids[1].
-  EXPECT_EQ(nsrtix['S' - 64]->rin, kids[7]);
-  EXPECT_EQ(nsrtix['S' - 64]->nxs->rin, kids[1]);
+  EXPECT_EQ(graph.nsrtix['S' - 64]->rin, kids[7]);
+  EXPECT_EQ(graph.nsrtix['S' - 64]->nxs->rin, kids[1]);
 }
 
 // Names of 79 characters that differ only in their last character.

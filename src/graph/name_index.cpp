@@ -30,7 +30,7 @@ nameindex nix;
 
 // Latin letters U+00C0 to U+00FF without their accents ("" not a letter).
 // clang-format off
-const char* const lat1[64] = {
+const char lat1[64][3] = {
     "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
     "d", "n", "o", "o", "o", "o", "o", "",  "o", "u", "u", "u", "u", "y", "th", "ss",
     "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
@@ -38,7 +38,7 @@ const char* const lat1[64] = {
 // clang-format on
 // U+0100 to U+017F, in runs: the letter and how many code points it covers.
 const struct {
-  const char* l;
+  char l[3];
   int n;
 } latA[] = {{"a", 6}, {"c", 8},  {"d", 4},  {"e", 10}, {"g", 8}, {"h", 4},  {"i", 10}, {"ij", 2},
             {"j", 2}, {"k", 3},  {"l", 10}, {"n", 9},  {"o", 6}, {"oe", 2}, {"r", 6},  {"s", 8},

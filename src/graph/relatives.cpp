@@ -3,53 +3,59 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
-#include <vector>
+#include <string>
 
 #include "database/names_dates.h"
 #include "database/records.h"
 #include "graph/arena.h"
-#include "graph/loader.h"
 #include "platform/diagnostics.h"
 #include "platform/format.h"
 #include "platform/text.h"
 
 namespace kinkit {
 
-reltyp* fsrl = nullptr;
-reltyp* lsrl = nullptr;
-int32_t nbrels = 0;
-int16_t rmks[rmksne];
+graph_state graph;
 
 namespace {
 
-// First and last instance of every record number in the current list, so
-// a set filter bit costs one look-up instead of a walk of the list, and an
-// instance is appended to its chain without walking it.
-struct inst {
-  reltyp* f;
-  reltyp* l;
-};
-std::vector<inst> frst(65536);
-bool frstset = false;
-int32_t nxrsqn = 0;   // load-order numbers
-int32_t nxfsqn = 0;   // family numbers
+rlinst& frstof(int16_t rin) { return graph.frst[static_cast<uint16_t>(rin)]; }
 
-inst& frstof(int16_t rin) { return frst[static_cast<uint16_t>(rin)]; }
+// The parts written one after another as one line of kind k to the sink
+// (callers test ldwants first, so that nothing is read for a dropped line).
+template <class... T>
+void ldcat(ldln k, const T&... parts) {
+  std::string& s = fmtbuf();
+  s.clear();
+  (fmtadd(s, parts), ...);
+  graph.sink.line(k, s);
+}
 
 }  // namespace
 
+bool ldwants(ldln k) {
+  const ldsink& s = graph.sink;
+  if (!s.line) return false;
+  return !s.quiet || k == ldln::fault || k == ldln::trace;
+}
+
+void ldput(ldln k, std::string_view s) {
+  if (ldwants(k)) graph.sink.line(k, s);
+}
+
 reltyp* duprin(int16_t rin) {
-  if (!fsrl && frstset) {   // a new list: forget the old one
-    std::fill(frst.begin(), frst.end(), inst{nullptr, nullptr});
-    frstset = false;
+  graph_state& g = graph;
+  if (!g.fsrl && g.frstset) {   // a new list: forget the old one
+    std::fill(g.frst.begin(), g.frst.end(), rlinst{nullptr, nullptr});
+    g.frstset = false;
   }
   int p = rin % rmksne;
   if (p < 0) p += rmksne;
-  int16_t& w = rmks[p / 16];
+  int16_t& w = g.rmks[p / 16];
   int16_t bit = static_cast<int16_t>(1 << (p % 16));
   if (w & bit) {
     if (reltyp* r = frstof(rin).f) {
-      if (!ldqt) fmtcat(stdout, "***dup rin ", fmtd{rin}, '=', fmtd{r->rin}, ' ', getprnm(0), '\n');
+      if (ldwants(ldln::dup))
+        ldcat(ldln::dup, "***dup rin ", fmtd{rin}, '=', fmtd{r->rin}, ' ', getprnm(0), '\n');
       return r;
     }
   }
@@ -58,27 +64,28 @@ reltyp* duprin(int16_t rin) {
 }
 
 reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd) {
+  graph_state& g = graph;
   read_indv(rin);
   reltyp* r = new (arnget(sizeof(reltyp))) reltyp{};
   if (reltyp* f = duprin(rin)) {
     r->dup = 1;
     r->nxs = f;
-    inst& in = frstof(rin);
+    rlinst& in = frstof(rin);
     in.l->nxd = r;
     in.l = r;
   } else if (!frstof(rin).f) {
     frstof(rin) = {r, r};
-    frstset = true;
+    g.frstset = true;
   }
-  if (!fsrl) {
-    fsrl = r;
-    nxrsqn = 0;
-    nxfsqn = 0;
+  if (!g.fsrl) {
+    g.fsrl = r;
+    g.nxrsqn = 0;
+    g.nxfsqn = 0;
   } else {
-    lsrl->nxr = r;
+    g.lsrl->nxr = r;
   }
-  lsrl = r;
-  r->sqn = ++nxrsqn;
+  g.lsrl = r;
+  r->sqn = ++g.nxrsqn;
   r->gu = gu;
   r->gd = gd;
   r->tie = tie;
@@ -87,22 +94,25 @@ reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd) 
   r->sex = inrc.sex;
   r->prm = inrc.parmarr;
   r->owm = inrc.ownmarr;
-  if (showinp)
-    std::printf("%p.%p %d   %s %c %d ^ %d  @ %d,%d\n", static_cast<void*>(tie),
-                static_cast<void*>(r), rin, getprnm(0), r->sex, r->owm, r->prm, gu, gd);
-  ++nbrels;
-  if (nbrels % 50 == 0 && !ldqt)
-    std::printf("Read relative%5d:%s in a-level %d, d-level %d\n", nbrels,
-                text_padr(getprnm(0), 30).c_str(), gu, gd);
+  if (showinp && ldwants(ldln::trace)) {
+    char pp[48];
+    std::snprintf(pp, sizeof pp, "%p.%p ", static_cast<void*>(tie), static_cast<void*>(r));
+    ldcat(ldln::trace, pp, fmtd{rin}, "   ", getprnm(0), ' ', r->sex, ' ', fmtd{r->owm}, " ^ ",
+          fmtd{r->prm}, "  @ ", fmtd{gu}, ',', fmtd{gd}, '\n');
+  }
+  ++g.nbrels;
+  if (g.nbrels % 50 == 0 && ldwants(ldln::progress))
+    ldcat(ldln::progress, "Read relative", fmtd{g.nbrels, 5}, ':', text_padr(getprnm(0), 30),
+          " in a-level ", fmtd{gu}, ", d-level ", fmtd{gd}, '\n');
   return r;
 }
 
-mrrtyp* getmrr(int16_t mrin) {
+mrrread getmrr(int16_t mrin) {
   read_marr(mrin);
   mrrtyp* f = new (arnget(sizeof(mrrtyp))) mrrtyp{};
   f->mrin = mrin;
-  f->sqn = ++nxfsqn;
-  return f;
+  f->sqn = ++graph.nxfsqn;
+  return {f, fmrc};
 }
 
 }  // namespace kinkit

@@ -1,13 +1,20 @@
-// Relative and family records of the relative graph, the load-order list,
-// and the routines that make records: getinv, getmrr, duprin.
+// Relative and family records of the relative graph, the graph's state
+// (load-order list, buckets, marks, limits, the sink of its lines), and the
+// routines that make records: getinv, getmrr, duprin.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "database/records.h"
 
 namespace kinkit {
 
 struct mrrtyp;
 
+/// A relative: one instance of a person reached along one path.
 struct reltyp {
   int16_t rin = 0;
   int16_t owm = 0;           // first own marriage (ownmarr)
@@ -29,8 +36,7 @@ struct reltyp {
   reltyp* nxr = nullptr;     // next in load order
   int32_t sqn = 0;           // load-order number, from 1
 };
-using relstr = reltyp;
-
+/// A family of the graph: a marriage with its partners and children.
 struct mrrtyp {
   int16_t mrin = 0;
   reltyp* fsch = nullptr;
@@ -40,25 +46,90 @@ struct mrrtyp {
   mrrtyp* nxwfm = nullptr;
   int32_t sqn = 0;           // creation number within the load, from 1
 };
-using mrrstr = mrrtyp;
 
-// The families of r in order: from fsmrf, then nxhum for a man, nxwfm
-// otherwise; the partner in each is wf for a man, hu otherwise.
+/// The family of r after m: nxhum for a man, nxwfm otherwise (the first is fsmrf).
 inline mrrtyp* nxfam(const reltyp* r, const mrrtyp* m) { return r->sex == 'M' ? m->nxhum : m->nxwfm; }
+/// r's partner in m: wf for a man, hu otherwise.
 inline reltyp* spsin(const reltyp* r, const mrrtyp* m) { return r->sex == 'M' ? m->wf : m->hu; }
 
-// A spouse taken in by marriage (a mother is a parent whatever her sp).
+/// A spouse taken in by marriage (a mother is a parent whatever her sp).
 inline bool isspse(const reltyp* r) { return r->sp == -2 && !r->mthr; }
 
-extern reltyp* fsrl;
-extern reltyp* lsrl;
-extern int32_t nbrels;       // relatives made since getrls began
-
+/// Words of the filter of record numbers met (rin % 200, one bit each).
 constexpr int rmksne = 200;
-extern int16_t rmks[rmksne];
+/// Buckets of the name index: by the first byte of a display name.
+constexpr int nsrtne = 28;
 
+/// The kinds of line a load writes.
+enum class ldln {
+  start,      ///< "Loading relatives of ..."
+  progress,   ///< every 50th relative read
+  dup,        ///< "***dup rin ...": a further instance
+  end,        ///< the closing count of relatives and bytes
+  fault,      ///< a chain that loops, a person his or her own ancestor
+  trace,      ///< the traces under showinp
+};
+
+/// Where a load's lines go: the shell sets the console, tests a buffer; an
+/// unset member drops what it would get.
+struct ldsink {
+  std::function<void(ldln k, std::string_view s)> line;   ///< one whole line, newline included
+  std::function<void(const reltyp* r)> entry;   ///< the starting person's entry under showinp
+  bool quiet = false;   ///< start, progress, dup and end lines are neither built nor written
+};
+
+/// Records met in the chain being followed, to stop a chain that loops: a
+/// record belongs to the current chain when its mark equals the chain's.
+struct chnmks {
+  std::vector<uint32_t> mk = std::vector<uint32_t>(65536);   ///< mark by record number
+  uint32_t id = 0;                                           ///< the current chain's mark
+};
+
+/// First and last instance of a record number in the load list.
+struct rlinst {
+  reltyp* f;   ///< first instance
+  reltyp* l;   ///< last instance
+};
+
+/// The state of the relative graph: what a load made, its limits, its sink.
+struct graph_state {
+  reltyp* fsrl = nullptr;        ///< first relative in load order (the starting person)
+  reltyp* lsrl = nullptr;        ///< last relative in load order
+  int32_t nbrels = 0;            ///< relatives made since getrls began
+  int16_t rmks[rmksne] = {};     ///< the 200-bit filter of record numbers met
+  /// First and last instance of every record number, so a set filter bit
+  /// costs one look-up instead of a walk of the list.
+  std::vector<rlinst> frst = std::vector<rlinst>(65536);
+  bool frstset = false;          ///< frst holds instances of an earlier list
+  int32_t nxrsqn = 0;            ///< last load-order number given
+  int32_t nxfsqn = 0;            ///< last family number given
+  int16_t upmx = 0;              ///< ancestral generations to load
+  int16_t dwmx = 0;              ///< descendant generations to load
+  reltyp* nsrtix[nsrtne] = {};   ///< name index buckets, chained through nxs
+  chnmks chmks;                  ///< children chain being followed
+  chnmks mrmks;                  ///< marriage chain being followed
+  ldsink sink;                   ///< where the load's lines go
+};
+/// The one relative graph.
+extern graph_state graph;
+
+/// Whether the graph's sink takes lines of kind k.
+bool ldwants(ldln k);
+/// Writes line s of kind k to the graph's sink, when it takes them.
+void ldput(ldln k, std::string_view s);
+
+/// Reads person rin and appends a relative for it to the load list (with
+/// its instance chain and progress line); tie and prmrf as reached.
 reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd);
-mrrtyp* getmrr(int16_t mrin);
+/// A new family of marriage mrin, with the marriage record it was made from.
+struct mrrread {
+  mrrtyp* f;    ///< the family made
+  famstr rc;    ///< the marriage record read
+};
+/// Reads marriage mrin and makes a family for it.
+mrrread getmrr(int16_t mrin);
+/// The first instance of rin when it was loaded before (a "***dup rin" line
+/// says so), else null; marks rin in rmks.
 reltyp* duprin(int16_t rin);
 
 }  // namespace kinkit

@@ -157,7 +157,7 @@ TEST(Picklist, ExhaustedMemoryStopsWithItsMessage) {
   EXPECT_EXIT(
       {
         dup2(2, 1);
-        arnmx = arnused();
+        arena.arnmx = arnused();
         bgnpbls();
       },
       testing::ExitedWithCode(3), "^Ran out of menory in bgnpbls\nAbnormal program termination\n$");
@@ -165,7 +165,7 @@ TEST(Picklist, ExhaustedMemoryStopsWithItsMessage) {
   EXPECT_EXIT(
       {
         dup2(2, 1);
-        arnmx = arnused();
+        arena.arnmx = arnused();
         xtnpbls(h, nullptr, 0, 1, 0);
       },
       testing::ExitedWithCode(3), "^Ran out of menory in xtnpbls\nAbnormal program termination\n$");

@@ -71,10 +71,10 @@ int wrancs(const std::vector<ancent>& es) {
 
 void dspancs() {
   if (!getspecs(4, 0, 0)) return;
-  if (upmx > ancmx) upmx = ancmx;
-  if (upmx < 0) upmx = 0;
+  if (graph.upmx > ancmx) graph.upmx = ancmx;
+  if (graph.upmx < 0) graph.upmx = 0;
   if (!vldrin(sbjrin)) return;
-  const std::vector<ancent> es = ahntfl(sbjrin, upmx);
+  const std::vector<ancent> es = ahntfl(sbjrin, graph.upmx);
   reltyp sb;
   sb.rin = sbjrin;
   do {

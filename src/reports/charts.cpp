@@ -290,10 +290,10 @@ void drwchrt() {
     if (!vldrin(sbjrin)) return;
     pgs = pedchrt(sbjrin, g, pp.width, pp.height);
   } else {
-    upmx = 0;
-    dwmx = static_cast<int16_t>(g - 1);
+    graph.upmx = 0;
+    graph.dwmx = static_cast<int16_t>(g - 1);
     if (!ldindv(sbjrin)) return;
-    pgs = dscchrt(fsrl, g, pp.width, pp.height);
+    pgs = dscchrt(graph.fsrl, g, pp.width, pp.height);
   }
   const std::string ttl = (kd == 1 ? "Pedigree chart of " : "Descendant chart of ") +
                           display_text(getprnm(sbjrin));

@@ -122,12 +122,12 @@ struct wide {
 };
 
 std::vector<chpage> dscof(int16_t r, int16_t gens) {
-  upmx = 0;
-  dwmx = static_cast<int16_t>(gens - 1);
+  graph.upmx = 0;
+  graph.dwmx = static_cast<int16_t>(gens - 1);
   testing::internal::CaptureStdout();
   EXPECT_EQ(ldindv(r), 1);
   testing::internal::GetCapturedStdout();
-  return dscchrt(fsrl, gens, a4w, a4h);
+  return dscchrt(graph.fsrl, gens, a4w, a4h);
 }
 
 TEST(Dscchrt, ATreeTooWideForAPageIsSplitWithContinuationMarks) {

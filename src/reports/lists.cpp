@@ -47,8 +47,8 @@ void dspdnds() {
   if (!getspecs(0, 3, 1)) return;
   do {
     dnds = dndslist{};
-    izdsp(" Descendants of ", fsrl);
-    wrdnds(1, fsrl);
+    izdsp(" Descendants of ", graph.fsrl);
+    wrdnds(1, graph.fsrl);
   } while (!tmdsp());
 }
 
@@ -104,7 +104,7 @@ namespace {
 
 // Every person of the name index, bucket by bucket, until the reader stops.
 void wraphl() {
-  for (const reltyp* h : nsrtix)
+  for (const reltyp* h : graph.nsrtix)
     for (const reltyp* r = h; r; r = r->nxs)
       if (!dsprel(r)) return;
 }
@@ -114,7 +114,7 @@ void wraphl() {
 void aphlsrls() {
   if (!getspecs(3, 1, 2)) return;
   do {
-    izdsp(" Relatives of ", fsrl);
+    izdsp(" Relatives of ", graph.fsrl);
     wraphl();
   } while (!tmdsp());
 }
@@ -160,7 +160,7 @@ void dumprls() {
   if (!getspecs(3, 1, 1)) return;
   char trm[rlmx];
   for (;;) {
-    for (const reltyp* r = fsrl; r; r = r->nxr) {
+    for (const reltyp* r = graph.fsrl; r; r = r->nxr) {
       dmprid("", "", r);
       dtmrl(r, trm);
       // " %10s%s thru %s\n" with an empty text for %10s

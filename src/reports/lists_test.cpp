@@ -12,6 +12,7 @@
 #include <string>
 
 #include "graph/relatives.h"
+#include "load_capture.h"
 #include "pafbuild.h"
 #include "session.h"
 
@@ -45,23 +46,17 @@ const char* const dump =
     "     5 STONE,Xena               (5) +1 -1   sp:0 tie:3 fm:0  ys:0\n"
     "           sister thru STONE,Fred  \n";
 
-// What follows the closing line of the load.
-std::string afterload(const std::string& out) {
-  size_t p = out.find(" relatives read  into ");
-  if (p == std::string::npos) return "(no closing line) " + out;
-  return out.substr(out.find('\n', p) + 1);
-}
-
 TEST(Dumprls, OneDiagnosticAndOneRelationshipLinePerRelative) {
   pafbuild::tmpdir d;
   family().write(d.path);
   pafbuild::openpaf(d.path);
   start_dialogue("3 1 1\n");
+  load_capture ld;
   testing::internal::CaptureStdout();
   dumprls();
   std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out.find("Loading relatives of STONE,Sam  \n 4 relatives read  into "), 0u) << out;
-  EXPECT_EQ(afterload(out), dump);
+  EXPECT_EQ(ld.out.find("Loading relatives of STONE,Sam  \n 4 relatives read  into "), 0u) << ld.out;
+  EXPECT_EQ(out, dump);
 }
 
 // Task 11 typed ahead at the menu of the program; a starting record past

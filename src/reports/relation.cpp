@@ -27,17 +27,20 @@ struct path {
 }  // namespace
 
 std::vector<std::string> rshplns(int16_t a, int16_t b) {
-  const int16_t oldqt = ldqt;
-  ldqt = 1;
+  const ldhush quiet;
   std::vector<path> ps;
   bool loaded = false;
   int32_t last = -1;
   int16_t srch = rshpmx;  // the limit searched in full
   for (int16_t l = 1; l <= rshpmx && ps.empty(); ++l) {
-    upmx = dwmx = l;
-    if (!ldindv(a)) break;
+    graph.upmx = graph.dwmx = l;
+    if (!vldrin(a)) {
+      grclr();
+      break;
+    }
+    ldrls(a);
     loaded = true;
-    for (const reltyp* r = fsrl; r; r = r->nxr) {
+    for (const reltyp* r = graph.fsrl; r; r = r->nxr) {
       if (r->rin != b) continue;
       char trm[rlmx];
       dtmrl(r, trm);
@@ -48,14 +51,13 @@ std::vector<std::string> rshplns(int16_t a, int16_t b) {
         ln += (i + 1 == via.size() ? ": thru " : ", ") + nmrin(via[i]->rin);
       ps.push_back({static_cast<int>(via.size()), r->sqn, std::move(ln)});
     }
-    if (nbrels == last) break;  // nothing more within wider limits
-    if (nbrels > rshpbdg) {     // the next load could exhaust memory
+    if (graph.nbrels == last) break;  // nothing more within wider limits
+    if (graph.nbrels > rshpbdg) {     // the next load could exhaust memory
       srch = l;
       break;
     }
-    last = nbrels;
+    last = graph.nbrels;
   }
-  ldqt = oldqt;
   std::vector<std::string> out;
   if (!loaded) return out;
   std::stable_sort(ps.begin(), ps.end(), [](const path& x, const path& y) {
@@ -74,7 +76,7 @@ void dsprshp() {
   const std::vector<std::string> lns = rshplns(a, b);
   if (lns.empty()) return;
   do {
-    if (izdsp(" Relationship of ", fsrl) == 0) continue;
+    if (izdsp(" Relationship of ", graph.fsrl) == 0) continue;
     for (const std::string& ln : lns) {
       // On the screen a long line takes the rows it wraps onto.
       const auto rows = flty == 1 ? static_cast<int16_t>((text_chars(ln) + 79) / 80) : int16_t{1};

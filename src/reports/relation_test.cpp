@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "load_capture.h"
 #include "pafbuild.h"
 #include "session.h"
 
@@ -52,9 +53,11 @@ TEST(Relation, EveryPathOnTheSampleShortestFirst) {
         "OAKHURST,Leonard James (24), OAKHURST,Mildred Faye (54)"}},
       {139, 50, {"No relationship found within 32 generations."}},
   };
+  load_capture ld;
   testing::internal::CaptureStdout();
   for (const auto& c : cases) EXPECT_EQ(rshplns(c.a, c.b), c.want) << c.a << " " << c.b;
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // the loads are quiet
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(ld.out, "");  // the loads are quiet
 }
 
 TEST(Relation, TaskSixAndTheCommandLine) {

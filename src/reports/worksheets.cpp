@@ -34,9 +34,9 @@ int wsevrl(const char* pfx) {
 void dspwks() {
   if (!getspecs(0, 2, 1)) return;
   do {
-    izdsp(" DESCENDANTS DATA SHEET for", fsrl);
-    wwsttl(fsrl);
-    wrfwks(1, fsrl);
+    izdsp(" DESCENDANTS DATA SHEET for", graph.fsrl);
+    wwsttl(graph.fsrl);
+    wrfwks(1, graph.fsrl);
   } while (!tmdsp());
 }
 

@@ -1,6 +1,9 @@
 #include "shell/kinkit.h"
 
+#include <cstdio>
+
 #include "database/database.h"
+#include "graph/arena.h"
 #include "platform/platform.h"
 #include "dialogue/run_parameters.h"
 #include "reports/lists.h"
@@ -72,21 +75,55 @@ int16_t dotask() {
   return tskx;
 }
 
+namespace {
+
+// The arena is full: its message, then the abnormal stop (status 3).
+[[noreturn]] void arnstop(const arnfull& e) {
+  std::printf("Out of memory: the relatives need more than %zu bytes\n", e.mx);
+  abnormal_stop();
+}
+
+}  // namespace
+
+ldsink ldconsole() {
+  ldsink s;
+  s.line = [](ldln k, std::string_view ln) {
+    std::fwrite(ln.data(), 1, ln.size(), stdout);
+    if (k == ldln::end) std::fflush(stdout);
+  };
+  s.entry = [](const reltyp* r) { dsprel(r); };
+  return s;
+}
+
+void tskloop() {
+  try {
+    while (dotask() != 0) {
+    }
+  } catch (const arnfull& e) {
+    arnstop(e);
+  }
+}
+
 int kinkit_main(int argc, char** argv) {
   if (int st = rdargs(argc, argv, stdout, stderr); st >= 0) stop(st);
+  graph.sink = ldconsole();
   if (cmdl.mode) {
     opnpaf();
-    stop(runcmd(stdout, stderr));
+    int st = 0;
+    try {
+      st = runcmd(stdout, stderr);
+    } catch (const arnfull& e) {
+      arnstop(e);
+    }
+    stop(st);
   }
   seed_random(startup_seed(clock_seed(now_seconds())));
   console_open();
   otfp = stdout;  // the console gives standard output a stream of its own
-  ldentry = dsprel;
   textmode(2);
   opnpaf();
   izchclss();
-  while (dotask() != 0) {
-  }
+  tskloop();
   stop(0);
 }
 

@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include <unistd.h>
+
+#include "graph/arena.h"
+#include "pafbuild.h"
 #include "platform/platform.h"
 #include "session.h"
 #include "platform/diagnostics.h"
@@ -71,6 +75,27 @@ std::ostream& operator<<(std::ostream& o, const switches& s) {
   return o << s.inp << s.men << s.dup << s.qz << s.wdf;
 }
 switches now() { return {showinp, showmen, showdup, showqz, showwdf}; }
+
+// A load that fills the arena ends the program: the arena's message, the
+// abnormal stop, status 3.
+TEST(TaskLoop, FullArenaEndsWithStatusThree) {
+  pafbuild::pafdb db;
+  int16_t S = db.addindv("Stone", "Sam", 'M');
+  int16_t m = db.addfam(S, db.addindv("Wood", "Wilma", 'F'));
+  for (const char* k : {"Abe", "Bea", "Cy", "Di"}) db.addchild(m, db.addindv("Stone", k, 'M'));
+  pafbuild::tmpdir d;
+  db.write(d.path);
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        pafbuild::openpaf(d.path);
+        arena.arnmx = 300;
+        start_dialogue("3 1 1 1\n0\n");
+        tskloop();
+      },
+      testing::ExitedWithCode(3),
+      "Out of memory: the relatives need more than 300 bytes\nAbnormal program termination\n$");
+}
 
 TEST(Task10, SwitchWords) {
   const struct {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "database/names_dates.h"
+#include "load_capture.h"
 #include "picklists/picklist.h"
 #include "platform/platform.h"
 #include "platform/text.h"
@@ -175,10 +176,9 @@ TEST(Quiz, WholeGameEndsInTheWin) {
   Family f;
   start_dialogue(std::to_string(f.S) + " 3 2\n" + repeat("1\n", 1000));
   seed_random(11);
-  testing::internal::CaptureStdout();
+  load_capture ld;
   quiz();
-  std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out.find("Loading relatives of STONE,Sam"), 0u) << out;
+  EXPECT_EQ(ld.out.find("Loading relatives of STONE,Sam"), 0u) << ld.out;
   EXPECT_EQ(prpbs->nvals, 0);
   EXPECT_EQ(prpbs->psum, 0);
   for (pbvlty* e = prpbs->fsv; e; e = e->nxv) EXPECT_EQ(e->pb, 0);
@@ -225,7 +225,7 @@ TEST(Quiz, TaskFourInTheProgram) {
   Family f;
   f.load(3, 2);
   int questions = 0;
-  for (const reltyp* r = fsrl; r; r = r->nxr)
+  for (const reltyp* r = graph.fsrl; r; r = r->nxr)
     for (int w = chpb4rl(r); w > 0; w /= 2) ++questions;
   EXPECT_EQ(questions, 60);
   std::string script = "4 " + std::to_string(f.S) + " 3 2\n" + repeat("9\n\n", questions) + "0\n";

@@ -47,7 +47,7 @@ void rls2tsl() {
   prpbs = bgnpbls();
   rlpbs = bgnpbls();
   char wk[rlmx];
-  for (reltyp* r = fsrl; r; r = r->nxr) {
+  for (reltyp* r = graph.fsrl; r; r = r->nxr) {
     dtmrl(r, wk);
     int16_t w = chpb4rl(r);
     int16_t s = static_cast<int16_t>(r->gu + r->gd);

@@ -128,7 +128,7 @@ TEST(Selpr, SeededQuestions) {
 TEST(Selpr, TwoTermsTwoChoices) {
   Family f;
   f.load(0, 1);
-  reltyp* carl = fsrl;
+  reltyp* carl = graph.fsrl;
   while (carl && term(carl) != "son") carl = carl->nxr;
   ASSERT_NE(carl, nullptr);
   for (int16_t sonw : {1, 32000}) {

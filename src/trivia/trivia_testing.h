@@ -52,8 +52,8 @@ struct Family {
   }
   void load(int16_t up, int16_t dw) {
     start_dialogue("");
-    upmx = up;
-    dwmx = dw;
+    graph.upmx = up;
+    graph.dwmx = dw;
     testing::internal::CaptureStdout();
     ldindv(S);
     testing::internal::GetCapturedStdout();

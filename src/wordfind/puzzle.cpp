@@ -65,7 +65,7 @@ void wdfnd() {
 
 void bldprpl() {
   prpbs = bgnpbls();
-  for (reltyp* r = fsrl; r; r = r->nxr) {
+  for (reltyp* r = graph.fsrl; r; r = r->nxr) {
     int w = 25 - r->gu * (r->gd + 1);
     if (w <= 1) w = 2;
     xtnpbls(prpbs, r, 0, static_cast<int16_t>(w), 0);
@@ -115,7 +115,7 @@ void rfill() {
 }
 
 int16_t prplze() {
-  if (izdsp("Search for relatives of", fsrl) == 0) return 0;
+  if (izdsp("Search for relatives of", graph.fsrl) == 0) return 0;
   std::fprintf(otfp, " PUZZLE %d                   %d names \n\n", pss, nbhits);
   for (int y = 0; y < yb; ++y) {
     for (int x = 0; x < xb; ++x) {

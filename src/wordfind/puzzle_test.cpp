@@ -33,10 +33,10 @@ TEST(WordFindPuzzle, WeightsByCloseness) {
     rs[i].gu = cases[i].gu, rs[i].gd = cases[i].gd;
     rs[i].nxr = i + 1 < rs.size() ? &rs[i + 1] : nullptr;
   }
-  reltyp* keep = fsrl;
-  fsrl = rs.data();
+  reltyp* keep = graph.fsrl;
+  graph.fsrl = rs.data();
   bldprpl();
-  fsrl = keep;
+  graph.fsrl = keep;
   std::size_t i = 0;
   int64_t sum = 0;
   for (const pbvlty* e = prpbs->fsv; e; e = e->nxv, ++i) {
@@ -311,8 +311,8 @@ TEST(WordFindPuzzle, PausesOnlyUnderTheTrace) {
   int64_t asked[2] = {};
   for (int tr = 0; tr < 2; ++tr) {
     start_dialogue("y 14 14 12 1\n");
-    upmx = 3;
-    dwmx = 1;
+    graph.upmx = 3;
+    graph.dwmx = 1;
     testing::internal::CaptureStdout();
     ldindv(f.S);
     testing::internal::GetCapturedStdout();
