@@ -21,8 +21,8 @@ struct ldhush {
   ldhush() : was(graph.sink.quiet) { graph.sink.quiet = true; }
   /// Gives the sink its flag back.
   ~ldhush() { graph.sink.quiet = was; }
-  ldhush(const ldhush&) = delete;
-  ldhush& operator=(const ldhush&) = delete;
+  ldhush(const ldhush&) = delete;              ///< not copied
+  ldhush& operator=(const ldhush&) = delete;   ///< not assigned
 };
 
 /// Walks the load list from fsrl, expanding each relative within umx up and

@@ -24,8 +24,9 @@ std::string nmdisp(int16_t rin);
 std::string nmyears(int16_t rin);
 /// Highest whole record of the individual file: -1 when it is not open.
 long nmlast();
-/// Bytes the index holds, and the persons in it (building it when needed).
+/// Bytes the index holds (building it when needed).
 std::size_t nmbytes();
+/// Persons in the index (building it when needed).
 std::size_t nmcount();
 
 }  // namespace kinkit

@@ -12,39 +12,41 @@
 
 namespace kinkit {
 
+/// A family of the graph (below).
 struct mrrtyp;
 
 /// A relative: one instance of a person reached along one path.
 struct reltyp {
-  int16_t rin = 0;
-  int16_t owm = 0;           // first own marriage (ownmarr)
-  int16_t prm = 0;           // parents' marriage (parmarr)
-  char sex = 0;
-  const char* nme = "";      // stored display name, set by srtnms
-  int16_t gu = 0;            // generations up
-  int16_t gd = 0;            // generations down
-  int16_t sp = 0;            // -2 spouse; parents' mrin (negated: mother with father)
-  int16_t mthr = 0;          // 1: loaded as a mother, never a married-in spouse
-  int16_t dup = 0;           // 1: further instance
-  reltyp* ysib = nullptr;
-  reltyp* tie = nullptr;
-  mrrtyp* prmrf = nullptr;
-  mrrtyp* tiemrf = nullptr;
-  mrrtyp* fsmrf = nullptr;
-  reltyp* nxs = nullptr;     // bucket chain, or the first instance
-  reltyp* nxd = nullptr;     // next instance
-  reltyp* nxr = nullptr;     // next in load order
-  int32_t sqn = 0;           // load-order number, from 1
+  int16_t rin = 0;           ///< record number in the individual file
+  int16_t owm = 0;           ///< first own marriage (ownmarr)
+  int16_t prm = 0;           ///< parents' marriage (parmarr)
+  char sex = 0;              ///< 'M', 'F' or as stored
+  const char* nme = "";      ///< stored display name, set by srtnms
+  int16_t gu = 0;            ///< generations up
+  int16_t gd = 0;            ///< generations down
+  int16_t sp = 0;            ///< -2 spouse; parents' mrin (negated: mother with father)
+  int16_t mthr = 0;          ///< 1: loaded as a mother, never a married-in spouse
+  int16_t dup = 0;           ///< 1: further instance
+  reltyp* ysib = nullptr;    ///< next younger sibling loaded
+  reltyp* tie = nullptr;     ///< the relative this one was reached from (null: the start)
+  mrrtyp* prmrf = nullptr;   ///< the family it was loaded in (as child, spouse or parent)
+  mrrtyp* tiemrf = nullptr;  ///< the family it was reached through from its tie
+  mrrtyp* fsmrf = nullptr;   ///< first own family
+  reltyp* nxs = nullptr;     ///< bucket chain, or the first instance
+  reltyp* nxd = nullptr;     ///< next instance
+  reltyp* nxr = nullptr;     ///< next in load order
+  int32_t sqn = 0;           ///< load-order number, from 1
 };
+
 /// A family of the graph: a marriage with its partners and children.
 struct mrrtyp {
-  int16_t mrin = 0;
-  reltyp* fsch = nullptr;
-  reltyp* hu = nullptr;
-  reltyp* wf = nullptr;
-  mrrtyp* nxhum = nullptr;
-  mrrtyp* nxwfm = nullptr;
-  int32_t sqn = 0;           // creation number within the load, from 1
+  int16_t mrin = 0;          ///< record number in the marriage file
+  reltyp* fsch = nullptr;    ///< oldest child loaded
+  reltyp* hu = nullptr;      ///< husband loaded (null: none)
+  reltyp* wf = nullptr;      ///< wife loaded (null: none)
+  mrrtyp* nxhum = nullptr;   ///< the husband's next family
+  mrrtyp* nxwfm = nullptr;   ///< the wife's next family
+  int32_t sqn = 0;           ///< creation number within the load, from 1
 };
 
 /// The family of r after m: nxhum for a man, nxwfm otherwise (the first is fsmrf).
