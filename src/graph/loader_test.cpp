@@ -336,17 +336,27 @@ TEST(Getrls, MarriageCutOffBringsNoOneInvented) {
   EXPECT_EQ(count(out, "loops back"), 0) << out;
 }
 
-// A married V and had B; B is the father of A. With the largest limits the
-// loop is met once each way and the load stays small.
-TEST(Getrls, OwnAncestorIsLeftOutOfTheLoop) {
+// A married V and had B; B is the father of A.
+struct OwnLoop {
   pafdb db;
-  int16_t A = db.addindv("Ash", "Al", 'M');
-  int16_t V = db.addindv("Vine", "Vi", 'F');
-  int16_t B = db.addindv("Ash", "Bo", 'M');
-  int16_t W = db.addindv("Wood", "Wyn", 'F');
-  int16_t mA = db.addfam(A, V);
-  db.addchild(mA, B);
-  db.addchild(db.addfam(B, W), A);
+  int16_t A, V, B, W, mA;
+  OwnLoop() {
+    A = db.addindv("Ash", "Al", 'M');
+    V = db.addindv("Vine", "Vi", 'F');
+    B = db.addindv("Ash", "Bo", 'M');
+    W = db.addindv("Wood", "Wyn", 'F');
+    mA = db.addfam(A, V);
+    db.addchild(mA, B);
+    db.addchild(db.addfam(B, W), A);
+  }
+};
+
+// With the largest limits the loop is met once each way and the load stays
+// small.
+TEST(Getrls, OwnAncestorIsLeftOutOfTheLoop) {
+  OwnLoop o;
+  const pafdb& db = o.db;
+  const int16_t A = o.A, V = o.V, B = o.B, W = o.W, mA = o.mA;
   pafbuild::tmpdir d;
   std::string out = load(db, d, A, 32767, 32767);
   EXPECT_EQ(order(), (std::vector<int16_t>{A, V, B, B, W, W, V}));
@@ -370,15 +380,10 @@ TEST(Getrls, OwnAncestorIsLeftOutOfTheLoop) {
 // A quiet load drops its progress (start, every 50th, dup and end lines)
 // but still says where the file is at fault; it asks no pause.
 TEST(Getrls, QuietLoadKeepsOnlyTheFaultLines) {
-  pafdb db;
-  int16_t A = db.addindv("Ash", "Al", 'M');
-  int16_t V = db.addindv("Vine", "Vi", 'F');
-  int16_t B = db.addindv("Ash", "Bo", 'M');
-  int16_t mA = db.addfam(A, V);
-  db.addchild(mA, B);
-  db.addchild(db.addfam(B, db.addindv("Wood", "Wyn", 'F')), A);
+  OwnLoop o;
+  const int16_t A = o.A;
   pafbuild::tmpdir d;
-  db.write(d.path);
+  o.db.write(d.path);
   pafbuild::openpaf(d.path);
   graph.upmx = graph.dwmx = 32767;
   load_capture ld;
