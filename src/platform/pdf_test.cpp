@@ -38,7 +38,7 @@ std::vector<std::string> numbered(int n, const std::string& tail) {
   return v;
 }
 
-TEST_F(PdfTest, EachFormatFillsItsPagesAndCutsLongLines) {
+TEST_F(PdfTest, EachFormatFillsItsPagesAndWrapsLongLines) {
   struct fmt {
     const char* ctl;
     int cpi, lpi, lines, cols;
@@ -57,13 +57,22 @@ TEST_F(PdfTest, EachFormatFillsItsPagesAndCutsLongLines) {
       std::vector<std::string> p2 = numbered(f.lines, longtail);
       std::string path =
           render(f.ctl + std::string("\r\n\f") + crlf(p1) + "\f" + crlf(p2) + "\f", paper);
-      EXPECT_EQ(pdf_pages(path), 2);
+      // Every long line goes on over as many lines as it needs, and those
+      // over the pages the paper takes; not a character is lost.
+      std::vector<std::string> want;
+      for (const std::string& l : p2)
+        for (std::size_t at = 0; at < l.size(); at += static_cast<std::size_t>(f.cols))
+          want.push_back(l.substr(at, static_cast<std::size_t>(f.cols)));
       EXPECT_NE(pdf_size(path).find(size), std::string::npos) << pdf_size(path);
       auto pages = pdf_text(path, f.cpi, f.lpi);
-      ASSERT_EQ(pages.size(), 2u);
+      ASSERT_GE(pages.size(), 3u);
+      EXPECT_EQ(pdf_pages(path), static_cast<int>(pages.size()));
       EXPECT_EQ(pages[0], p1);
-      for (std::string& l : p2) l.resize(static_cast<std::size_t>(f.cols));
-      EXPECT_EQ(pages[1], p2);
+      std::vector<std::string> rest;
+      for (std::size_t q = 1; q < pages.size(); ++q) {
+        rest.insert(rest.end(), pages[q].begin(), pages[q].end());
+      }
+      EXPECT_EQ(rest, want);
     }
   }
 }
