@@ -9,7 +9,7 @@ CMAKE ?= cmake
 WERROR ?= ON
 PREFIX ?= /usr/local
 
-.PHONY: all setup build built run test test-plain test-asan test-release bench fuzz install package clean
+.PHONY: all setup build built run test test-plain test-asan test-release bench fuzz tidy install package clean
 
 all: build
 
@@ -76,6 +76,10 @@ fuzz:
 	  fi; \
 	  tail -n 12 $(FUZZ_BUILD)/$$n.log; \
 	done
+
+# clang-tidy with the checks of .clang-tidy over every source of src/ (not run by CI).
+tidy: build
+	@ls src/*/*.cpp | xargs -P $(JOBS) -n 4 clang-tidy -p build --quiet 2>/dev/null
 
 clean:
 	rm -rf build build-asan build-release build-bench build-fuzz

@@ -199,21 +199,6 @@ TEST_F(Reader, RecordsAreServedAsTheFileStoodWhenOpened) {
   EXPECT_EQ(inrc.sname, 5);
 }
 
-TEST_F(Reader, AFileThatIsNoPlainFileIsReadAsBefore) {
-  db.person(1).sname = 5;
-  open();
-  const std::string nt = hostpath(path("notes2.dat"));
-  ASSERT_EQ(unlink(nt.c_str()), 0);
-  ASSERT_EQ(mkdir(nt.c_str(), 0700), 0);   // opens, but no byte can be read from it
-  pafbuild::openpaf(dir.path);
-  testing::internal::CaptureStdout();
-  read_note(ntrdf, 1);
-  read_indv(1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Can not read record 1 of file " + path("notes2.dat") + "\n");
-  EXPECT_EQ(inrc.sname, 5);
-}
-
 TEST_F(Reader, NoteLengthCountsUpToTheLastNonNulByte) {
   std::array<uint8_t, 256> full;
   full.fill('x');

@@ -1,6 +1,7 @@
 #include "wordfind/puzzle.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -310,6 +311,22 @@ TEST(WordFindPuzzle, MadeWithoutTheTraceWhenItsFileCannotBeCreated) {
   session_result res = run_kinkit(script, f.d.path, {"KINKIT_SEED=2"});
   EXPECT_EQ(res.status, 0);
   EXPECT_EQ(pages(f.file("wf.txt")).size(), 4u);
+}
+
+// tst.wdf planted as a link to a database file: the file is left as it
+// was and the puzzles are made untraced.
+TEST(WordFindPuzzle, TraceNeverWritesADatabaseFile) {
+  for (bool hard : {false, true}) {
+    Family f;
+    std::string names = f.file("paf/name2.dat"), wdf = f.d.path + "/tst.wdf";
+    std::string target = f.d.path + "/paf/name2.dat";
+    ASSERT_EQ(hard ? link(target.c_str(), wdf.c_str()) : symlink(target.c_str(), wdf.c_str()), 0);
+    std::string script = std::string("9 3 wf.txt 1\n5 ") + std::to_string(f.S) + " 3 1\ny 10 20 8 1\n0\n";
+    session_result res = run_kinkit(script, f.d.path, {"KINKIT_SEED=2"});
+    EXPECT_EQ(res.status, 0);
+    EXPECT_EQ(f.file("paf/name2.dat"), names) << (hard ? "hard link" : "symbolic link");
+    EXPECT_EQ(pages(f.file("wf.txt")).size(), 4u);
+  }
 }
 
 }  // namespace
