@@ -193,15 +193,22 @@ void srtnms() {
     if (r->dup != 0) continue;
     const char* nm = mkrf(getprnm(r->rin));
     for (reltyp* d = r; d; d = d->nxd) d->nme = nm;
-    std::string key = text_sortkey(nm);
-    const char* k = key == nm ? nm : mkrf(key.c_str());
+    const char* k = nm;
+    for (const char* p = nm; *p; ++p) {
+      if (static_cast<unsigned char>(*p) >= 0x80) {
+        std::string key = text_sortkey(nm);
+        k = key == nm ? nm : mkrf(key.c_str());
+        break;
+      }
+    }
     bkt[nmbkt(k)].push_back({r, k});
   }
   for (int b = 0; b < nsrtne; ++b) {
     std::vector<ent>& v = bkt[b];
     std::stable_sort(v.begin(), v.end(), [](const ent& x, const ent& y) {
       int c = std::strcmp(x.key, y.key);
-      return (c != 0 ? c : std::strcmp(x.r->nme, y.r->nme)) < 0;
+      if (c == 0 && (x.key != x.r->nme || y.key != y.r->nme)) c = std::strcmp(x.r->nme, y.r->nme);
+      return c < 0;
     });
     reltyp* nx = nullptr;
     for (size_t i = v.size(); i-- > 0;) {
