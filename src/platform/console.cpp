@@ -217,6 +217,16 @@ void put_char(const char* p, int len) {
   }
 }
 
+// The terminal's cursor goes to the start of the next row, scrolling at the bottom.
+void term_new_line() {
+  cx = 1;
+  if (cy < nrows)
+    ++cy;
+  else
+    scroll_screen();
+  wrap_pending = false;
+}
+
 // The terminal shows a byte that the program wrote to standard output.
 void term_feed(char ch) {
   unsigned char u = static_cast<unsigned char>(ch);
@@ -281,14 +291,7 @@ void term_feed_text(std::string_view out) {
     i += n;
     int w = cluster_cols(cl);
     if (w == 0) continue;
-    if (wrap_pending || (w == 2 && cx == ncols)) {
-      cx = 1;
-      if (cy < nrows)
-        ++cy;
-      else
-        scroll_screen();
-      wrap_pending = false;
-    }
+    if (wrap_pending || (w == 2 && cx == ncols)) term_new_line();
     cell& c = grid[cy][cx];
     c = cell{cl[0], tfg < 0 ? 7 : tfg, tbg < 0 ? 0 : tbg};
     c.cont.assign(cl.substr(1));
@@ -369,12 +372,7 @@ void begin() {
   flush_held();
   if (be == backend::terminal && wrap_pending && cx == ncols) {
     // Console output goes on where the terminal would put the next character.
-    cx = 1;
-    if (cy < nrows)
-      ++cy;
-    else
-      scroll_screen();
-    wrap_pending = false;
+    term_new_line();
     tx = ty = -1;
   }
 }

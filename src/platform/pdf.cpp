@@ -155,8 +155,7 @@ void draw_run(printer& p, const std::vector<cell>& cs, std::size_t b, std::size_
   const cell& first = cs[b];
   double size = (first.cond ? 72.0 / 17 : 72.0 / 10) / p.fs->adv;
   std::string utf8;
-  std::vector<int64_t> at;  // byte offset in utf8 -> left edge of its cell, units
-  std::vector<std::size_t> starts;
+  std::vector<std::size_t> starts;  // byte offset in utf8 of each cell's cluster
   for (std::size_t i = b; i < e; ++i) {
     starts.push_back(utf8.size());
     utf8 += cs[i].ch;
