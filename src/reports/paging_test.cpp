@@ -148,7 +148,7 @@ TEST(Paging, LongHeadingKeepsTitleAndDateAndCutsTheName) {
     testing::internal::CaptureStdout();
     izdsp(c.title, &r);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(text_chars(ttln), 79u) << c.title;
+    EXPECT_EQ(text_cols(ttln), 79u) << c.title;
     EXPECT_EQ(masked(ttln), c.want);
   }
   // A name that fits is whole.
