@@ -263,6 +263,20 @@ std::string text_sortkey(std::string_view s) {
   return key;
 }
 
+std::string text_fold(std::string_view s) {
+  std::string key = text_sortkey(s);
+  if (ascii(key)) {
+    for (char& c : key)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return key;
+  }
+  icu::UnicodeString us = icu::UnicodeString::fromUTF8(key);
+  us.foldCase();
+  std::string f;
+  us.toUTF8String(f);
+  return f;
+}
+
 const char* cp437_utf8(unsigned char b) { return b >= 0x80 ? cp437_high[b - 0x80] : "?"; }
 
 std::string display_text(std::string_view s) {

@@ -50,6 +50,9 @@ std::string text_nfc(std::string_view s);
 /// The sort key of a display name: Latin letters with marks folded to their
 /// base letters (É to E, Æ to AE, ß to SS); s itself when it is plain ASCII.
 std::string text_sortkey(std::string_view s);
+/// s folded for matching: the sort key's base letters, then case folding
+/// ("Hélène" and "HELENE" both "helene"; Cyrillic and other scripts folded too).
+std::string text_fold(std::string_view s);
 /// The UTF-8 text of code page 437 byte b (b >= 0x80).
 const char* cp437_utf8(unsigned char b);
 /// s for a UTF-8 screen: valid UTF-8 kept, any other byte as its code page 437 letter.
