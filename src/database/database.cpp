@@ -80,6 +80,20 @@ void opnfls() {
   ntrdf = opdffl("notes2.dat", notelg);
 }
 
+void opnimgs(const std::string img[4]) {
+  clspaf();
+  rcdftyp** dfs[4] = {&inrdf, &fmrdf, &nmrdf, &ntrdf};
+  const char* fns[4] = {"indiv2.dat", "marr2.dat", "name2.dat", "notes2.dat"};
+  const int16_t lgs[4] = {indvlg, famlg, namelg, notelg};
+  for (int i = 0; i < 4; ++i) {
+    auto* df = new rcdftyp;
+    df->name = pth + fns[i];
+    df->rclg = lgs[i];
+    setimg(df, reinterpret_cast<const uint8_t*>(img[i].data()), img[i].size());
+    *dfs[i] = df;
+  }
+}
+
 void opnpaf() {
   std::FILE* cf = std::fopen(dbpath("kinkit.cfg").c_str(), "r");
   if (!cf) {
