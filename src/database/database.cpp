@@ -60,15 +60,18 @@ std::string dbpath(const std::string& name) {
 }
 
 rcdftyp* opdffl(const char* fn, int16_t rclg) {
-  auto* df = new rcdftyp;
-  df->name = pth + fn;
-  df->rclg = rclg;
-  df->crrc = 0;
-  df->fd = open(dbpath(df->name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (df->fd < 0) {
+  // Opened before the descriptor is made: stop() leaves nothing allocated.
+  const std::string name = pth + fn;
+  const int fd = open(dbpath(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     std::printf("ERROR! Unable to open %s file.\n", fn);
     stop(255);
   }
+  auto* df = new rcdftyp;
+  df->name = name;
+  df->rclg = rclg;
+  df->crrc = 0;
+  df->fd = fd;
   rdimg(df);
   return df;
 }

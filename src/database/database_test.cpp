@@ -7,6 +7,7 @@
 
 #include "database/names_dates.h"
 #include "pafbuild.h"
+#include "platform/platform.h"
 
 namespace kinkit {
 namespace {
@@ -66,6 +67,28 @@ TEST(Opnpaf, MissingFileStopsBeforeTheLaterOnes) {
   EXPECT_EXIT(opnpafin(dir.path), testing::ExitedWithCode(255), "^ERROR! Unable to open marr2.dat file.\n$");
   std::remove((dir.path + "/paf/indiv2.dat").c_str());
   EXPECT_EXIT(opnpafin(dir.path), testing::ExitedWithCode(255), "^ERROR! Unable to open indiv2.dat file.\n$");
+}
+
+// Where stop() returns by a throw (the fuzz targets), a file that cannot be
+// opened leaves no descriptor allocated (LeakSanitizer tells).
+struct left_stop {};
+bool throw_at_stop = false;
+void stop_throws() {
+  if (throw_at_stop) throw left_stop{};
+}
+
+TEST(Opnpaf, MissingFileLeavesNothingAllocated) {
+  static const bool set = (on_stop(stop_throws), true);
+  (void)set;
+  tmpdir dir;
+  const std::string old = pth;
+  pth = dir.path + "/";
+  throw_at_stop = true;
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(opdffl("indiv2.dat", indvlg), left_stop);
+  throw_at_stop = false;
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR! Unable to open indiv2.dat file.\n");
+  pth = old;
 }
 
 TEST(Opnpaf, MissingConfigurationFile) {
