@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "database/database.h"
@@ -90,6 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ok) {
     ok = typed(r + " " + u + " " + d, [] {
       if (!getspecs(3, 1, 1)) return;
+      // Every relative lies within the limits: up to upmx generations up,
+      // dwmx down from the common ancestor.
+      for (const reltyp* q = fsrl; q; q = q->nxr) {
+        if (q->gu < 0 || q->gu > upmx || q->gd < 0 || q->gd > dwmx) std::abort();
+      }
       rls2tsl();
       std::string nme;
       if (prpbs->nvals < 2 || rlpbs->nvals < 2) return;

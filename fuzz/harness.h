@@ -33,6 +33,7 @@ struct stopped {};
 /// Bytes written to standard output since the count was last cleared.
 inline size_t outbytes = 0;
 
+/// The write of counting_stream.
 inline ssize_t count_write(void*, const char*, size_t n) {
   outbytes += n;
   return static_cast<ssize_t>(n);
@@ -47,6 +48,7 @@ inline std::FILE* counting_stream() {
   return f;
 }
 
+/// The stop routine of every target.
 [[noreturn]] inline void leave_stop() { throw stopped{}; }
 
 inline std::string scratch;   // the current directory while an input runs
@@ -58,6 +60,7 @@ inline void clear_scratch() {
   for (const auto& e : std::filesystem::directory_iterator(scratch, ec)) std::filesystem::remove_all(e.path(), ec);
 }
 
+/// Removes the scratch folder (at exit).
 inline void remove_scratch() {
   std::error_code ec;
   std::filesystem::remove_all(scratch, ec);
