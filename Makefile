@@ -9,7 +9,7 @@ CMAKE ?= cmake
 WERROR ?= ON
 PREFIX ?= /usr/local
 
-.PHONY: all setup build built run test test-plain test-asan test-release bench fuzz install package clean
+.PHONY: all setup build built run test test-plain test-asan test-release bench fuzz tidy install package clean
 
 all: build
 
@@ -85,6 +85,10 @@ fuzz:
 	  ft=$$(grep -o 'ft: [0-9]*' $(FUZZ_DIR)/$$n.log | tail -n 1); \
 	  echo "$$n: $${ex:-0} executions, $${cov:-cov: ?} edges, $${ft:-ft: ?} features, $$(ls $$c | wc -l) corpus files; $$st"; \
 	done; exit $$fail
+
+# clang-tidy with the checks of .clang-tidy over every source of src/ (not run by CI).
+tidy: build
+	@ls src/*/*.cpp | xargs -P $(JOBS) -n 4 clang-tidy -p build --quiet 2>/dev/null
 
 clean:
 	rm -rf build build-asan build-release build-bench build-fuzz

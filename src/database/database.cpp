@@ -9,22 +9,29 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace kinkit {
 
 namespace {
+// What is read of kinkit.cfg: its first word, and room for blanks before it.
+constexpr std::size_t cfgmx = 4096;
+
 bool blank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The line on standard error after the message of a missing kinkit.cfg:
-// why, and how to come by a database. err is the errno of the open.
-void cfghint(int err) {
+// why, and how to come by a database. err is the errno of the open, 0 when
+// the file is not a regular file (notreg says what it is).
+void cfghint(int err, const std::string& notreg) {
   std::string why;
   struct stat st;
   if (!dbdir.empty() && stat(dbdir.c_str(), &st) != 0) {
     why = dbdir + ": " + std::strerror(errno);
   } else if (!dbdir.empty() && !S_ISDIR(st.st_mode)) {
     why = dbdir + ": " + std::strerror(ENOTDIR);
+  } else if (err == 0) {
+    why = dbpath("kinkit.cfg") + ": " + notreg;
   } else if (err != ENOENT) {
     why = dbpath("kinkit.cfg") + ": " + std::strerror(err);
   } else {
@@ -62,9 +69,14 @@ std::string dbpath(const std::string& name) {
 rcdftyp* opdffl(const char* fn, int16_t rclg) {
   // Opened before the descriptor is made: stop() leaves nothing allocated.
   const std::string name = pth + fn;
-  const int fd = open(dbpath(name).c_str(), O_RDONLY | O_CLOEXEC);
+  std::string path = dbpath(name), why;
+  const int fd = open_regular(path, why);
   if (fd < 0) {
     std::printf("ERROR! Unable to open %s file.\n", fn);
+    if (fd == -2) {  // there, but a FIFO, a device or a folder
+      std::fflush(stdout);
+      std::fprintf(stderr, "kinkit: %s: %s\n", path.c_str(), why.c_str());
+    }
     stop(255);
   }
   auto* df = new rcdftyp;
@@ -72,6 +84,7 @@ rcdftyp* opdffl(const char* fn, int16_t rclg) {
   df->rclg = rclg;
   df->crrc = 0;
   df->fd = fd;
+  guard_file(df->fd, path);
   rdimg(df);
   return df;
 }
@@ -98,23 +111,27 @@ void opnimgs(const std::string img[4]) {
 }
 
 void opnpaf() {
-  std::FILE* cf = std::fopen(dbpath("kinkit.cfg").c_str(), "r");
-  if (!cf) {
-    int err = errno;
+  std::string cfpath = dbpath("kinkit.cfg"), why, text;
+  int cf = open_regular(cfpath, why);
+  if (cf >= 0 && !read_upto(cf, cfgmx, text)) {
+    why = std::strerror(errno);
+    close(cf);
+    cf = -1;
+  }
+  if (cf < 0) {
+    int err = cf == -2 ? 0 : errno;
     std::printf("ERROR! Unable to open configuration file,KINKIT.CFG.");
-    cfghint(err);
+    cfghint(err, why);
     stop(255);
   }
-  // The first whitespace-delimited word, held whole however long.
-  std::string w;
-  int c;
-  while ((c = std::fgetc(cf)) != EOF && blank(c)) {
-  }
-  for (; c != EOF && !blank(c); c = std::fgetc(cf)) {
-    w += static_cast<char>(c);
-  }
-  std::fclose(cf);
-  if (!w.empty()) pth = w;
+  guard_file(cf, cfpath);
+  close(cf);
+  // The first whitespace-delimited word.
+  std::size_t b = 0;
+  while (b < text.size() && blank(static_cast<unsigned char>(text[b]))) ++b;
+  std::size_t e = b;
+  while (e < text.size() && !blank(static_cast<unsigned char>(text[e]))) ++e;
+  if (e > b) pth = text.substr(b, e - b);
   opnfls();
 }
 
@@ -126,6 +143,7 @@ void clspaf() {
       *df = nullptr;
     }
   }
+  unguard_files();
 }
 
 }  // namespace kinkit

@@ -1,6 +1,7 @@
 #include "database/database.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -124,6 +125,38 @@ TEST(Opnimgs, ImagesReadAsTheFiles) {
   opnimgs(img);
   EXPECT_EQ(std::string(getprnm(m)), "BELL,Otis  ");
   clspaf();
+}
+
+// A FIFO, a folder or a device in place of a file: refused at once, never
+// waited on or read without end.
+TEST(Opnpaf, OnlyRegularFilesAreOpened) {
+  const struct { std::string file, kind, out, err; } cases[] = {
+      {"paf/indiv2.dat", "fifo", "ERROR! Unable to open indiv2.dat file.\n", "paf/indiv2.dat: not a regular file"},
+      {"paf/name2.dat", "folder", "ERROR! Unable to open name2.dat file.\n", "paf/name2.dat: a folder, not a regular file"},
+      {"paf/marr2.dat", "/dev/zero", "ERROR! Unable to open marr2.dat file.\n", "paf/marr2.dat: not a regular file"},
+      {"kinkit.cfg", "fifo", "ERROR! Unable to open configuration file,KINKIT.CFG.", "kinkit.cfg: not a regular file"},
+      {"kinkit.cfg", "/dev/zero", "ERROR! Unable to open configuration file,KINKIT.CFG.", "kinkit.cfg: not a regular file"},
+  };
+  for (const auto& c : cases) {
+    tmpdir dir;
+    pafdb().write(dir.path);
+    pafbuild::writefile(dir.path + "/kinkit.cfg", "paf\\\n");
+    std::string p = dir.path + "/" + c.file;
+    ASSERT_EQ(unlink(p.c_str()), 0);
+    if (c.kind == "fifo")
+      ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
+    else if (c.kind == "folder")
+      ASSERT_EQ(mkdir(p.c_str(), 0700), 0);
+    else
+      ASSERT_EQ(symlink(c.kind.c_str(), p.c_str()), 0);
+    EXPECT_EXIT(
+        {
+          alarm(10);  // a blocked open ends the child with SIGALRM, not a hang
+          opnpafin(dir.path);
+        },
+        testing::ExitedWithCode(255), "^" + c.out + "\n?kinkit: " + c.err + "\n$")
+        << c.file << " " << c.kind;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "import/mapping.h"
 #include "import/reader.h"
 #include "import/writer.h"
+#include "platform/files.h"
+#include "platform/text.h"
 
 namespace kinkit {
 
@@ -41,19 +43,20 @@ const char* const usage =
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n";
 
-constexpr size_t shown = 10;  // warnings of one kind shown in full
+constexpr size_t shownmx = 10;  // warnings of one kind shown in full
+constexpr size_t echomx = 80;   // characters of the file's text shown in a warning
 
-bool rdall(const std::string& path, std::string& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// The whole of a regular file; false with why in err.
+bool rdall(const std::string& path, std::string& out, std::string& err) {
+  int fd = open_regular(path, err);
   if (fd < 0) return false;
   char buf[1 << 16];
   while (true) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      int e = errno;
+      err = std::strerror(errno);
       ::close(fd);
-      errno = e;
       return false;
     }
     if (n == 0) break;
@@ -83,28 +86,54 @@ std::string maptable(const impdb& db, bool marks) {
   return t;
 }
 
+// Text of the file as a warning shows it: control characters (C0, DEL and
+// the UTF-8 C1 controls) as \xNN, cut after 80 characters with "...".
+std::string shown(std::string_view t) {
+  std::string s;
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < t.size();) {
+    if (chars == echomx) return s + "...";
+    auto u = static_cast<unsigned char>(t[i]);
+    int n = utf8_len(t, i);
+    bool c1 = n == 2 && u == 0xc2 && static_cast<unsigned char>(t[i + 1]) < 0xa0;
+    if (u < 0x20 || u == 0x7f || c1) {
+      static const char hex[] = "0123456789abcdef";
+      for (int k = 0; k < n; ++k) {
+        auto b = static_cast<unsigned char>(t[i + k]);
+        ((s += "\\x") += hex[b >> 4]) += hex[b & 15];
+      }
+    } else {
+      s.append(t, i, static_cast<std::size_t>(n));
+    }
+    i += static_cast<std::size_t>(n);
+    ++chars;
+  }
+  return s;
+}
+
 void showwrn(const std::string& file, const gedlog& log, std::FILE* msg) {
   std::map<std::string, size_t> seen;
   for (const gedwrn& w : log.w) {
-    if (++seen[w.kind] > shown) continue;
+    if (++seen[w.kind] > shownmx) continue;
+    std::string text = shown(w.text);
     if (w.lnno > 0)
       std::fprintf(msg, "%s:%d: warning: %s%s%s\n", file.c_str(), w.lnno, w.kind.c_str(),
-                   w.text.empty() ? "" : ": ", w.text.c_str());
+                   text.empty() ? "" : ": ", text.c_str());
     else
       std::fprintf(msg, "%s: warning: %s%s%s\n", file.c_str(), w.kind.c_str(),
-                   w.text.empty() ? "" : ": ", w.text.c_str());
+                   text.empty() ? "" : ": ", text.c_str());
   }
   for (const auto& [kind, n] : seen)
-    if (n > shown)
-      std::fprintf(msg, "%s: warning: %zu more: %s\n", file.c_str(), n - shown, kind.c_str());
+    if (n > shownmx)
+      std::fprintf(msg, "%s: warning: %zu more: %s\n", file.c_str(), n - shownmx, kind.c_str());
 }
 
 }  // namespace
 
 int impged(const impopts& o, std::FILE* sum, std::FILE* msg) {
-  std::string raw;
-  if (!rdall(o.ged, raw)) {
-    std::fprintf(msg, "kinkit-import: cannot read %s: %s\n", o.ged.c_str(), std::strerror(errno));
+  std::string raw, why;
+  if (!rdall(o.ged, raw, why)) {
+    std::fprintf(msg, "kinkit-import: cannot read %s: %s\n", o.ged.c_str(), why.c_str());
     return 1;
   }
   std::error_code ec;
@@ -142,7 +171,8 @@ int impged(const impopts& o, std::FILE* sum, std::FILE* msg) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
   };
   // "(3 made private)", "(2 left out, 1 made private)"
-  std::string persons = count(db.indv.size() - 1, "person", "persons");
+  // The records of persons left out stay, empty: they are not counted.
+  std::string persons = count(db.indv.size() - 1 - size_t(liv.omit), "person", "persons");
   std::string families = count(db.fam.size() - 1, "family", "families");
   if (o.liv.mode == livmode::priv) persons += " (" + std::to_string(liv.priv) + " made private)";
   if (o.liv.mode == livmode::omit) {

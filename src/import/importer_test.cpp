@@ -222,5 +222,37 @@ TEST(Importer, TheLivingOfTheSampleFamilyMadePrivateOrLeftOut) {
     EXPECT_EQ(d.out.find(fault), std::string::npos) << fault;
 }
 
+// A FIFO, a device or a folder as the GEDCOM file: refused at once, never
+// waited on or read without end.
+TEST(Importer, OnlyARegularFileIsRead) {
+  pafbuild::tmpdir t;
+  ASSERT_EQ(mkfifo((t.path + "/fifo.ged").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir((t.path + "/dir.ged").c_str(), 0700), 0);
+  const struct { std::string file, why; } cases[] = {
+      {"fifo.ged", "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {"dir.ged", "a folder, not a regular file"},
+  };
+  for (const auto& c : cases) {
+    ran r = import(t.path, "'" + c.file + "' db");
+    EXPECT_EQ(r.status, 1) << c.file;
+    EXPECT_EQ(r.err, "kinkit-import: cannot read " + c.file + ": " + c.why + "\n");
+    EXPECT_FALSE(fs::exists(t.path + "/db")) << c.file;
+  }
+}
+
+// The file's text in a warning: control characters escaped, never sent to
+// the terminal, and a long text cut.
+TEST(Importer, WarningsEscapeControlsAndCutLongText) {
+  pafbuild::tmpdir t;
+  std::string date = "\x1b]0;title\x07\xc2\x9b" + std::string(100, 'x');
+  pafbuild::writefile(t.path + "/tree.ged", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Bell/\n"
+                                            "1 BIRT\n2 DATE " + date + "\n0 TRLR\n");
+  ran r = import(t.path, "tree.ged db");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "tree.ged:6: warning: unreadable date left out: \\x1b]0;title\\x07\\xc2\\x9b" +
+                       std::string(69, 'x') + "...\n");
+}
+
 }  // namespace
 }  // namespace kinkit

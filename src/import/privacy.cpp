@@ -75,17 +75,18 @@ void privatize(indvstr& p, int16_t livnm) {
   p = q;
 }
 
-// Leaves out the persons marked 2 and the families that keep fewer than two
-// of their members; returns the families left out.
+// Leaves out the persons marked 2 (their records stay, empty, so every other
+// person keeps the record number) and the families that keep fewer than two
+// of their members (the others are numbered again); returns the families
+// left out.
 int omit(impdb& db, const std::vector<uint8_t>& who) {
   const size_t np = db.indv.size(), nf = db.fam.size();
   auto kept = [&](int r) { return r != 0 && who[size_t(r)] != 2; };
   std::vector<uint8_t> keepf(nf, 0);
   std::vector<int16_t> nr(np, 0), nm(nf, 0);
-  int n = 0;
   for (size_t r = 1; r < np; ++r)
-    if (kept(int(r))) nr[r] = int16_t(++n);
-  n = 0;
+    if (kept(int(r))) nr[r] = int16_t(r);  // every kept person keeps the record number
+  int n = 0;
   int dropped = 0;
   for (size_t m = 1; m < nf; ++m) {
     int k = kept(db.fam[m].hu) + kept(db.fam[m].wif);
@@ -107,7 +108,11 @@ int omit(impdb& db, const std::vector<uint8_t>& who) {
   };
   impdb out;
   for (size_t r = 1; r < np; ++r) {
-    if (!kept(int(r))) continue;
+    if (!kept(int(r))) {  // an empty record, which nobody links to
+      out.indv.push_back(indvstr{});
+      out.life.push_back({});
+      continue;
+    }
     indvstr p = db.indv[r];
     if (p.parmarr != 0 && keepf[size_t(p.parmarr)]) {
       p.parmarr = nm[size_t(p.parmarr)];

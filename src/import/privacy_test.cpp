@@ -154,7 +154,7 @@ TEST(Privacy, ThePrivateLoseChristeningBurialAndTitle) {
     livmode m;
     std::vector<int16_t> hidden;
     int16_t cy;
-  } cases[] = {{livmode::priv, {1, 2}, 3}, {livmode::omit, {1}, 2}};
+  } cases[] = {{livmode::priv, {1, 2}, 3}, {livmode::omit, {1, 2}, 3}};  // Ada's record left empty
   for (const auto& c : cases) {
     imported im(fam, mode(c.m));
     ASSERT_EQ(im.err, "");
@@ -188,17 +188,22 @@ TEST(Privacy, OmitLeavesTheLivingOutAndCutsTheirLinks) {
   EXPECT_EQ(im.liv.omit, 4);     // Erik, Ingrid, Lena, Astrid
   EXPECT_EQ(im.liv.priv, 1);     // Oskar, by RESN
   EXPECT_EQ(im.liv.famomit, 1);  // Erik and Ingrid's
-  // Gustav, Greta, Oskar, Nils: numbered in file order.
-  const char* names[] = {"BERG,Gustav  ", "BERG,Greta  ", "BERG,Living  ", "DAHL,Nils  "};
-  for (int rin = 1; rin <= 4; ++rin) EXPECT_STREQ(getprnm(int16_t(rin)), names[rin - 1]);
-  EXPECT_EQ(im.db.indv.size(), 5u);
+  // Gustav, Greta, Oskar, Nils keep their record numbers; the records of
+  // those left out are empty.
+  const struct { int rin; const char* name; } kept[] = {
+      {1, "BERG,Gustav  "}, {2, "BERG,Greta  "}, {6, "BERG,Living  "}, {7, "DAHL,Nils  "}};
+  for (const auto& k : kept) EXPECT_STREQ(getprnm(int16_t(k.rin)), k.name);
+  EXPECT_EQ(im.db.indv.size(), 9u);
+  std::string indiv = files(im).substr(0, 9 * 92);
+  for (int rin : {3, 4, 5, 8})
+    EXPECT_EQ(indiv.substr(size_t(rin) * 92, 92), std::string(92, '\0')) << rin;
   EXPECT_EQ(im.db.fam.size(), 2u);
   read_marr(1);
   EXPECT_EQ(fmrc.hu, 1);
   EXPECT_EQ(fmrc.wif, 2);
-  EXPECT_EQ(fmrc.ch, 3);  // Oskar, his younger brother left out
+  EXPECT_EQ(fmrc.ch, 6);  // Oskar, his older brother left out
   EXPECT_EQ(ev(fmrc.mrg).dt, "  1880");
-  read_indv(3);
+  read_indv(6);
   EXPECT_EQ(inrc.oldsib, 0);
   EXPECT_EQ(inrc.parmarr, 1);
   for (int16_t rin : {1, 2}) {
@@ -215,7 +220,7 @@ TEST(Privacy, OmitLeavesTheLivingOutAndCutsTheirLinks) {
     size_t at;
     int rn;
     const char* mark;
-  } ids[] = {{0, 1, ""}, {2, 0, "left out"}, {5, 3, "private"}, {6, 4, ""},
+  } ids[] = {{0, 1, ""}, {2, 0, "left out"}, {5, 6, "private"}, {6, 7, ""},
              {8, 1, ""}, {9, 0, "left out"}};
   for (const auto& i : ids) {
     EXPECT_EQ(im.db.ids[i.at].rn, i.rn) << i.at;
@@ -252,19 +257,19 @@ TEST(Privacy, OmitKeepsTheOtherChainsWhole) {
   EXPECT_EQ(fmrc.wif, 1);
   EXPECT_EQ(fmrc.wifom, 2);
   EXPECT_EQ(fmrc.huom, 0);
-  EXPECT_EQ(fmrc.ch, 3);  // Dora
+  EXPECT_EQ(fmrc.ch, 4);  // Dora
   read_marr(2);
-  EXPECT_EQ(fmrc.hu, 2);
-  EXPECT_EQ(fmrc.ch, 4);  // Eve, Fay left out
-  read_indv(4);
+  EXPECT_EQ(fmrc.hu, 3);
+  EXPECT_EQ(fmrc.ch, 5);  // Eve, Fay left out
+  read_indv(5);
   EXPECT_EQ(inrc.oldsib, 0);
-  EXPECT_STREQ(getprnm(4), "COLE,Eve  ");
-  read_indv(5);  // Gina
+  EXPECT_STREQ(getprnm(5), "COLE,Eve  ");
+  read_indv(7);  // Gina
   EXPECT_EQ(inrc.ownmarr, 3);
   read_marr(3);
   EXPECT_EQ(fmrc.hu, 0);
-  EXPECT_EQ(fmrc.wif, 5);
-  EXPECT_EQ(fmrc.ch, 6);
+  EXPECT_EQ(fmrc.wif, 7);
+  EXPECT_EQ(fmrc.ch, 8);
 }
 
 }  // namespace

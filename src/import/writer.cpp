@@ -1,6 +1,9 @@
 #include "import/writer.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,16 +107,131 @@ std::filesystem::path norm(const std::string& p) {
   return a.has_filename() ? a : a.parent_path();
 }
 
+// Names in folder dir other than the four files.
+std::vector<std::string> others(const std::string& dir) {
+  std::error_code ec;
+  std::vector<std::string> v;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    std::string nm = e.path().filename().string();
+    bool ours = false;
+    for (const char* f : flnms) ours |= nm == f;
+    if (!ours) v.push_back(nm);
+  }
+  return v;
+}
+
 // Removes what the import made in its temporary folder (and only that).
 void cleanup(const std::string& tmp, const std::string& mapnm) {
   for (const char* f : flnms) ::unlink((tmp + "/paf/" + f).c_str());
+  for (const std::string& nm : others(tmp + "/paf")) {  // links to a user's files
+    struct stat st;
+    std::string p = tmp + "/paf/" + nm;
+    if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) ::unlink(p.c_str());
+  }
   ::rmdir((tmp + "/paf").c_str());
   ::unlink((tmp + "/" + cfgnm).c_str());
   if (!mapnm.empty()) ::unlink((tmp + "/" + mapnm).c_str());
   ::rmdir(tmp.c_str());
 }
 
+// What a signal during the write removes: the temporary folders and what
+// is in them. Fixed buffers, read by the handler.
+struct wrclean {
+  char paths[64][PATH_MAX];
+  int n = 0;
+  char oldpaf[PATH_MAX] = "";  // an old paf/ moved aside, put back when
+  char paf[PATH_MAX] = "";     // paf/ has not yet been replaced
+  struct sigaction prev[3];
+};
+wrclean wc;
+const int wrsigs[3] = {SIGINT, SIGTERM, SIGHUP};
+
+void wrcopy(char* to, const std::string& from) {
+  std::snprintf(to, PATH_MAX, "%s", from.c_str());
+}
+
+void onsignal(int sig) {
+  if (wc.oldpaf[0]) ::rename(wc.oldpaf, wc.paf);  // fails when the new one stands there
+  for (int k = 0; k < wc.n; ++k)
+    if (::unlink(wc.paths[k]) != 0) ::rmdir(wc.paths[k]);
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+// From here until wrdone a signal removes the temporary folders.
+void wrguard(const std::vector<std::string>& paths) {
+  wc.n = 0;
+  for (const std::string& p : paths)
+    if (!p.empty() && wc.n < 64) wrcopy(wc.paths[wc.n++], p);
+  struct sigaction sa {};
+  sa.sa_handler = onsignal;
+  sigemptyset(&sa.sa_mask);
+  for (int k = 0; k < 3; ++k) {
+    sigaddset(&sa.sa_mask, wrsigs[k]);
+  }
+  for (int k = 0; k < 3; ++k) ::sigaction(wrsigs[k], &sa, &wc.prev[k]);
+}
+
+void wrdone() {
+  for (int k = 0; k < 3; ++k) ::sigaction(wrsigs[k], &wc.prev[k], nullptr);
+  wc.n = 0;
+  wc.oldpaf[0] = wc.paf[0] = '\0';
+}
+
+void step(int k) {
+  if (pafwrite_at) pafwrite_at(k);
+}
+
+// Puts the folder newpaf in the place of the folder paf in one step; the old
+// one is then at newpaf (or at aside, where the system cannot exchange
+// folders: moved there first). Returns "" or the error.
+std::string swappaf(const std::string& newpaf, const std::string& paf, const std::string& aside,
+                    std::string& old) {
+  if (::renameat2(AT_FDCWD, newpaf.c_str(), AT_FDCWD, paf.c_str(), RENAME_EXCHANGE) == 0) {
+    old = newpaf;
+    return {};
+  }
+  if (errno != EINVAL && errno != ENOSYS) return oserr("write", paf);
+  wrcopy(wc.paf, paf);
+  wrcopy(wc.oldpaf, aside);
+  if (::rename(paf.c_str(), aside.c_str()) != 0) {
+    wc.oldpaf[0] = '\0';
+    return oserr("write", paf);
+  }
+  step(100);
+  if (::rename(newpaf.c_str(), paf.c_str()) != 0) {
+    std::string e = oserr("write", paf);
+    ::rename(aside.c_str(), paf.c_str());
+    wc.oldpaf[0] = '\0';
+    return e;
+  }
+  wc.oldpaf[0] = '\0';
+  old = aside;
+  return {};
+}
+
+// Removes the old paf/ folder at old: what the import did not write there
+// (a user's own file, linked into the new folder before the swap) is moved
+// into the new folder paf when it is not there yet.
+void rmoldpaf(const std::string& old, const std::string& paf) {
+  for (const std::string& nm : others(old)) {
+    std::string from = old + "/" + nm, to = paf + "/" + nm;
+    struct stat a, b;
+    if (::lstat(to.c_str(), &b) == 0 && ::lstat(from.c_str(), &a) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev)
+      ::unlink(from.c_str());
+    else
+      ::rename(from.c_str(), to.c_str());
+  }
+  for (const char* f : flnms) {
+    ::unlink((old + "/" + f).c_str());
+    step(200);
+  }
+  ::rmdir(old.c_str());
+}
+
 }  // namespace
+
+void (*pafwrite_at)(int step) = nullptr;
 
 void pafimages(const impdb& db, std::string img[4]) {
   img[0].assign(size_t(indvlg) * db.indv.size(), '\0');
@@ -162,25 +280,57 @@ std::string pafwrite(const impdb& db, const impout& out) {
     err = oserr("write", indir ? dir : parentof(dir));
     tmp.clear();
   }
-  std::string img[4];
-  if (err.empty()) pafimages(db, img);
-  if (err.empty() && ::mkdir((tmp + "/paf").c_str(), 0777) != 0) err = oserr("write", tmp + "/paf");
-  for (int k = 0; k < 4 && err.empty(); ++k) err = wrfile(tmp + "/paf/" + flnms[k], img[k]);
-  if (err.empty()) err = wrfile(tmp + "/" + cfgnm, cfgtx);
-  std::string maptmp;
-  if (err.empty() && !mapnm.empty()) {
-    if (!wrfile(tmp + "/" + mapnm, out.maptext).empty()) err = oserr("write", out.map);
-  } else if (err.empty() && !out.map.empty()) {
-    maptmp = out.map + ".kinkit-import-XXXXXX";
+  std::string maptmp = !out.map.empty() && mapnm.empty() ? out.map + ".kinkit-import-XXXXXX" : "";
+  if (err.empty() && !maptmp.empty()) {
     int fd = ::mkstemp(maptmp.data());
     if (fd < 0) {
       err = oserr("write", out.map);
       maptmp.clear();
     } else {
+      ::close(fd);
+    }
+  }
+  bool guarded = !tmp.empty();
+  if (guarded) {
+    std::vector<std::string> rm;
+    for (const char* sub : {"/paf/", "/old/"}) {
+      for (const char* f : flnms) rm.push_back(tmp + sub + f);
+      rm.push_back(tmp + std::string(sub, 4));
+    }
+    // A user's own files in the old paf/ are linked into the new one.
+    if (oldpaf)
+      for (const std::string& nm : others(paf))
+        if (rm.size() < 48) rm.insert(rm.begin(), tmp + "/paf/" + nm);
+    rm.push_back(tmp + "/" + cfgnm);
+    if (!mapnm.empty()) rm.push_back(tmp + "/" + mapnm);
+    rm.push_back(tmp);
+    rm.push_back(maptmp);
+    wrguard(rm);
+  }
+  std::string img[4];
+  if (err.empty()) pafimages(db, img);
+  if (err.empty() && ::mkdir((tmp + "/paf").c_str(), 0777) != 0) err = oserr("write", tmp + "/paf");
+  for (int k = 0; k < 4 && err.empty(); ++k) {
+    err = wrfile(tmp + "/paf/" + flnms[k], img[k]);
+    step(1 + k);
+  }
+  if (err.empty()) err = wrfile(tmp + "/" + cfgnm, cfgtx);
+  if (err.empty() && oldpaf)
+    for (const std::string& nm : others(paf))
+      ::link((paf + "/" + nm).c_str(), (tmp + "/paf/" + nm).c_str());
+  step(5);
+  if (err.empty() && !mapnm.empty()) {
+    if (!wrfile(tmp + "/" + mapnm, out.maptext).empty()) err = oserr("write", out.map);
+  } else if (err.empty() && !maptmp.empty()) {
+    int fd = ::open(maptmp.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+      err = oserr("write", out.map);
+    } else {
       ::fchmod(fd, 0666 & dirmode());
       if (!wrfd(fd, maptmp, out.maptext).empty()) err = oserr("write", out.map);
     }
   }
+  step(6);
   if (err.empty()) {
     if (!indir) {
       if (::chmod(tmp.c_str(), dirmode()) != 0 || ::rename(tmp.c_str(), dir.c_str()) != 0)
@@ -188,15 +338,23 @@ std::string pafwrite(const impdb& db, const impout& out) {
       else
         tmp.clear();
     } else {
+      // paf/ is replaced whole in one step, then kinkit.cfg: at every point
+      // the database is wholly the old or wholly the new.
+      std::string old;
       if (!oldpaf) {
         if (::rename((tmp + "/paf").c_str(), paf.c_str()) != 0) err = oserr("write", paf);
       } else {
-        for (const char* f : flnms)
-          if (err.empty() && ::rename((tmp + "/paf/" + f).c_str(), (paf + "/" + f).c_str()) != 0)
-            err = oserr("write", paf + "/" + f);
+        err = swappaf(tmp + "/paf", paf, tmp + "/old", old);
       }
-      if (err.empty() && ::rename((tmp + "/" + cfgnm).c_str(), cfg.c_str()) != 0)
+      step(7);
+      if (err.empty() && ::rename((tmp + "/" + cfgnm).c_str(), cfg.c_str()) != 0) {
         err = oserr("write", cfg);
+        // The old files come back, as the old kinkit.cfg names them.
+        if (!old.empty()) ::renameat2(AT_FDCWD, old.c_str(), AT_FDCWD, paf.c_str(), RENAME_EXCHANGE);
+        old.clear();
+      }
+      step(8);
+      if (!old.empty()) rmoldpaf(old, paf);
     }
   }
   if (err.empty() && !maptmp.empty()) {
@@ -207,6 +365,7 @@ std::string pafwrite(const impdb& db, const impout& out) {
   }
   if (!maptmp.empty()) ::unlink(maptmp.c_str());
   if (!tmp.empty()) cleanup(tmp, mapnm);
+  if (guarded) wrdone();
   if (!err.empty())
     for (auto it = made.rbegin(); it != made.rend(); ++it) ::rmdir(it->c_str());
   return err;

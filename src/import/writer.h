@@ -18,7 +18,11 @@ struct impout {
   std::string maptext;
 };
 
-// Returns "" or a one-line error; on an error nothing is left behind.
+// Returns "" or a one-line error; on an error nothing is left behind. An
+// old paf/ folder is replaced whole in one step; SIGINT, SIGTERM or SIGHUP
+// during the write remove the temporary folders, then end the program.
 std::string pafwrite(const impdb& db, const impout& out);
+/// Test hook: called at each step of pafwrite with its number.
+extern void (*pafwrite_at)(int step);
 
 }  // namespace kinkit

@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,7 +17,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/text.h"
+#include "platform/textfile.h"
 
 namespace kinkit {
 
@@ -375,10 +378,10 @@ std::string write_pdf(std::string_view stream, const std::string& path, const pa
   std::string pdf;
   std::string why = make_pdf(stream, pp, pdf);
   if (!why.empty()) return why;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return "Cannot write " + path + ": " + std::strerror(errno);
-  int err = std::fwrite(pdf.data(), 1, pdf.size(), f) == pdf.size() ? 0 : errno;
-  if (std::fclose(f) != 0 && err == 0) err = errno;
+  int fd = open_for_writing(path, false, why);
+  if (fd < 0) return "Cannot write " + path + ": " + why;
+  int err = write_fd(fd, pdf.data(), pdf.size()) ? 0 : errno;
+  if (close(fd) != 0 && err == 0) err = errno;
   if (err != 0) {
     std::remove(path.c_str());
     return "Cannot write " + path + ": " + std::strerror(err);

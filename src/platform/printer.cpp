@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/pdf.h"
 #include "platform/text.h"
 #include "platform/textfile.h"
@@ -44,6 +45,7 @@ std::vector<prnjob*> jobs;
 bool prn_emptied = false;  // the KINKIT_PRN file was emptied by this run
 std::string prn_pages;     // the jobs of this run in a KINKIT_PRN PDF file
 std::string closemsg;      // what the last close reported
+std::string taken;         // where the last job delivered went
 
 prnjob* find(std::FILE* f) {
   for (prnjob* j : jobs)
@@ -128,12 +130,12 @@ std::string first_line(int fd) {
 }
 
 // Hands data to lp on its standard input, started without a shell with a
-// fixed argument vector: silent (no job number on the screen), the job
-// named by title, raw: the bytes as they are. Empty, or why lp did not
-// take it.
-std::string spool(const std::string& data, const std::string& title, bool raw) {
+// fixed argument vector: the job named by title, raw: the bytes as they
+// are. Its output is kept (job is the request id it names). Empty, or why
+// lp did not take it.
+std::string spool(const std::string& data, const std::string& title, bool raw, std::string& job) {
   std::vector<char*> argv;
-  for (const char* a : {"lp", "-s", "-t"}) argv.push_back(const_cast<char*>(a));
+  for (const char* a : {"lp", "-t"}) argv.push_back(const_cast<char*>(a));
   argv.push_back(const_cast<char*>(title.c_str()));
   if (raw)
     for (const char* a : {"-o", "raw"}) argv.push_back(const_cast<char*>(a));
@@ -168,6 +170,10 @@ std::string spool(const std::string& data, const std::string& title, bool raw) {
           why = WIFEXITED(ws) ? "lp ended with status " + std::to_string(WEXITSTATUS(ws))
                               : "lp was ended by signal " + std::to_string(WTERMSIG(ws));
         msg = why;
+      } else {
+        std::string said = first_line(fileno(err));
+        const std::string rq = "request id is ";
+        if (said.rfind(rq, 0) == 0) job = said.substr(rq.size(), said.find(' ', rq.size()) - rq.size());
       }
     }
   }
@@ -186,8 +192,12 @@ std::string print_job(const std::string& bytes) {
     if (!why.empty()) return why;
   }
   const std::string& data = raw ? bytes : pdf;
-  std::string why = spool(data, job_title(bytes), raw);
-  if (why.empty()) return "";
+  std::string job;
+  std::string why = spool(data, job_title(bytes), raw, job);
+  if (why.empty()) {
+    taken = job.empty() ? "Report sent to the printer" : "Report sent to the printer as job " + job;
+    return "";
+  }
   if (why.back() == '.') why.pop_back();
   std::string kept = keep(data, raw ? "prn" : "pdf");
   if (kept.empty())
@@ -199,15 +209,18 @@ std::string print_job(const std::string& bytes) {
 
 // What happens to the bytes of a finished job.
 std::string deliver(prnjob* j) {
+  taken.clear();
   if (j->bytes.empty()) return "";
   std::string msg;
   switch (j->to) {
     case prnto::rawfile:
+      taken = "Report written to " + j->name;
       if (!write_fd(j->fd, j->bytes.data(), j->bytes.size()))
         msg = "The printer file " + j->name + " could not be written: " + std::strerror(errno);
       break;
     case prnto::pdffile:
       *j->pages += j->bytes;
+      taken = "Report written to " + j->name;
       msg = write_pdf(*j->pages, j->name);
       break;
     case prnto::spooler:
@@ -253,10 +266,9 @@ std::FILE* job_stream(prnjob* j, std::string& err) {
 std::string pdf_writable(const std::string& name, bool empty) {
   std::string why = pdf_unavailable();
   if (!why.empty()) return why;
-  int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (empty ? O_TRUNC : 0), 0666);
-  if (fd < 0) return std::strerror(errno);
-  close(fd);
-  return "";
+  int fd = open_for_writing(name, !empty, why);
+  if (fd >= 0) close(fd);
+  return why;
 }
 
 }  // namespace
@@ -274,9 +286,7 @@ std::FILE* prn_open(std::string& err) {
       why = pdf_writable(j->name, !prn_emptied);
     } else {
       j->to = prnto::rawfile;
-      int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (prn_emptied ? O_APPEND : O_TRUNC);
-      j->fd = open(file, flags, 0666);
-      if (j->fd < 0) why = std::strerror(errno);
+      j->fd = open_for_writing(file, prn_emptied, why, true);  // may name a device through a link
     }
     if (!why.empty()) {
       err = "Cannot open the printer file " + j->name + ": " + why;
@@ -319,5 +329,7 @@ std::string prn_close(std::FILE* f) {
 }
 
 bool is_prn(std::FILE* f) { return find(f) != nullptr; }
+
+std::string prn_taken() { return taken; }
 
 }  // namespace kinkit

@@ -28,5 +28,8 @@ std::string prn_close(std::FILE* f);
 std::FILE* prn_pdffile(const std::string& path, std::string& err);
 // f is a printer stream.
 bool is_prn(std::FILE* f);
+/// Where the last job taken went: "Report sent to the printer as job ID" or
+/// "Report written to FILE".
+std::string prn_taken();
 
 }  // namespace kinkit

@@ -57,11 +57,13 @@ TEST(Printer, FileTakesEachJobAsItsBytes) {
   EXPECT_EQ(slurp(out), "\x0f\x1b" "0\r\n\fhead\r\n\r\n\r\ntwo\r\nthree\r\n");
 }
 
-// The stand-in lp keeps each job and its arguments.
+// The stand-in lp keeps each job and its arguments and names the request
+// as lp does.
 const char* const keepjobs =
     "n=$(ls \"$(dirname \"$0\")\" | grep -c '^job')\n"
     "echo \"$@\" >> \"$(dirname \"$0\")/args\"\n"
-    "cat > \"$(dirname \"$0\")/job$((n + 1))\"\n";
+    "cat > \"$(dirname \"$0\")/job$((n + 1))\"\n"
+    "echo \"request id is laser-$((n + 1)) (1 file(s))\"\n";
 
 TEST(Printer, SpoolerGetsOneJobPerReport) {
   {
@@ -70,10 +72,11 @@ TEST(Printer, SpoolerGetsOneJobPerReport) {
     ASSERT_NE(s.f, nullptr);
     std::fputs("\x12\x1b" "A\x0c\x1b" "2\n\fhead\n\none\n", s.f);  // ESC A 12: not the heading
     EXPECT_EQ(prn_endjob(s.f), "");
+    EXPECT_EQ(prn_taken(), "Report sent to the printer as job laser-1");
     EXPECT_EQ(prn_endjob(s.f), "");  // nothing written: no job
     std::fputs("\ftwo\n\fthree\n", s.f);
     EXPECT_EQ(prn_close(s.f), "");
-    EXPECT_EQ(slurp(s.d.path + "/args"), "-s -t head\n-s -t two\n");
+    EXPECT_EQ(slurp(s.d.path + "/args"), "-t head\n-t two\n");
     EXPECT_EQ(pdf_pages(s.d.path + "/job1"), 1);
     EXPECT_EQ(pdf_pages(s.d.path + "/job2"), 2);
     EXPECT_EQ(pdf_text(s.d.path + "/job2", 10, 6), (std::vector<std::vector<std::string>>{{"two"}, {"three"}}));
@@ -88,7 +91,7 @@ TEST(Printer, SpoolerGetsOneJobPerReport) {
   EXPECT_EQ(prn_close(s.f), "");
   EXPECT_EQ(slurp(s.d.path + "/job1") + slurp(s.d.path + "/job2"),
             "one\r\n\f  \x81" "ber M\xc3\xbcller\a \r\n");
-  EXPECT_EQ(slurp(s.d.path + "/args"), "-s -t kinkit -o raw\n-s -t über Müller -o raw\n");
+  EXPECT_EQ(slurp(s.d.path + "/args"), "-t kinkit -o raw\n-t über Müller -o raw\n");
 }
 
 // A job lp does not take, or that finds no lp, is kept in the current

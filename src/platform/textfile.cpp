@@ -1,5 +1,7 @@
 #include "platform/textfile.h"
 
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -77,11 +79,8 @@ std::FILE* text_stream(const text_sink& sink) {
 }
 
 std::FILE* open_text_file(const char* path, std::string& err) {
-  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    err = std::strerror(errno);
-    return nullptr;
-  }
+  int fd = open_for_writing(path, false, err);
+  if (fd < 0) return nullptr;
   text_sink s;
   s.ctx = reinterpret_cast<void*>(static_cast<std::intptr_t>(fd));
   s.put = fd_put;

@@ -19,8 +19,9 @@ struct text_sink {
 
 // A stream over sink, or nullptr (errno set).
 std::FILE* text_stream(const text_sink& sink);
-// A file opened for writing, new or emptied, as a text stream; nullptr
-// with the reason (strerror) in err when it cannot be opened.
+// A file opened for writing, new or emptied, as a text stream (as
+// open_for_writing: no symbolic link followed, no database file); nullptr
+// with the reason in err when it cannot be opened.
 std::FILE* open_text_file(const char* path, std::string& err);
 // Writes all n bytes to descriptor fd; false (errno set) on failure.
 bool write_fd(int fd, const char* p, std::size_t n);

@@ -5,11 +5,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 
-#include "database/database.h"
 #include "dialogue/prompts.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/printer.h"
 #include "platform/text.h"
@@ -48,33 +47,49 @@ void refuse(const std::string& why) {
   itk = static_cast<int16_t>(ntk + 1);
 }
 
-// The same file as descriptor fd.
-bool same_file(const struct stat& st, int fd) {
-  struct stat o;
-  return fd >= 0 && fstat(fd, &o) == 0 && o.st_dev == st.st_dev && o.st_ino == st.st_ino;
+// What a file name may be, after why one was refused.
+const char* const fnrule = "a name is a-z or _, then a-z A-Z 0-9 _, and .ext up to 3";
+
+// What was typed from token t up to the next blank.
+std::string typed(int16_t t) {
+  const char* b = line + tk[t].bg;
+  return std::string(b, std::strcspn(b, " \t\n"));
 }
 
-// The configuration file or an open database file: never written over.
-bool dbfile(const std::string& name) {
-  struct stat st;
-  if (stat(name.c_str(), &st) != 0) return false;
-  struct stat cf;
-  if (stat(dbpath("kinkit.cfg").c_str(), &cf) == 0 && cf.st_dev == st.st_dev && cf.st_ino == st.st_ino)
-    return true;
-  for (rcdftyp* df : {inrdf, fmrdf, nmrdf, ntrdf})
-    if (df && same_file(st, df->fd)) return true;
-  return false;
-}
+// Token t begins right where token t - 1 ends.
+bool adjacent(int16_t t) { return t > 0 && tk[t].bg == tk[t - 1].bg + tk[t - 1].lg; }
 
 // The file name typed: a word, and "." with an extension word. False when
-// no name was given (the menu is asked again with what is pending).
+// no name was given: the menu is asked again with what is pending, and a
+// line says why when something other than a name was typed.
 bool getfnm(std::string& nm, std::string& ex) {
   if (dspsel(-1, fnm) == 0) return false;
   char w[linesz];
-  if (!tkt(tkbv, w)) return false;
+  int16_t first = itk;
+  if (!tkt(tkbv, w)) {
+    if (tk[first].ty == tkeol) return false;
+    std::string t = typed(first);
+    const char* why = tk[first].ty == tkfv                    ? "Capital first: "
+                      : tk[first].ty == tknb                  ? "Digit first: "
+                      : t.find('/') != std::string::npos      ? "No folder names: "
+                                                              : "Bad start: ";
+    dspnote(std::string(why) + fnrule);
+    return false;
+  }
   nm = w;
   ex.clear();
   if (tkv(".") && tkt(tkbv, w)) ex = w;
+  // A folder or another character right after the name: refused whole.
+  if (tk[itk].ty != tkeol && adjacent(itk)) {
+    bool folder = typed(first).find('/') != std::string::npos;
+    refuse(std::string(folder ? "No folder names: " : "Bad character: ") + fnrule);
+    return false;
+  }
+  // "out txt": the blank ends the name; the word after it answers the next question.
+  if (tk[itk].ty == tkbv || tk[itk].ty == tkfv) {
+    std::string fn = ex.empty() ? nm : nm + "." + ex;
+    dspnote("A blank ends a file name: the report goes to " + fn);
+  }
   return true;
 }
 
@@ -142,7 +157,8 @@ void getprsp() {
         refuse("File name too long: at most 39 characters in all, an extension at most 3");
         continue;
       }
-      if (dbfile(fn)) {
+      struct stat st;
+      if (!guarded_why(fn, stat(fn.c_str(), &st) == 0 ? &st : nullptr).empty()) {
         refuse(fn + " belongs to the database; choose another name");
         continue;
       }
@@ -169,10 +185,12 @@ void endotfp() {
   if (otfp == stdout) return;
   if (is_prn(otfp)) {
     std::string why = prn_endjob(otfp);
-    if (!why.empty()) dspnote(why);
+    dspnote(why.empty() ? prn_taken() : why);
   } else if (std::fflush(otfp) != 0 || std::ferror(otfp)) {
     dspnote("Could not write the report to " + otfn + ": " + std::strerror(errno));
     std::clearerr(otfp);
+  } else {
+    dspnote("Report written to " + otfn);
   }
 }
 

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "database/database.h"
 #include "dialogue/prompts.h"
 #include "pafbuild.h"
 #include "platform/platform.h"
@@ -238,6 +240,91 @@ TEST(Getprsp, PrinterThatCannotBeOpened) {
   getprsp();
   EXPECT_EQ(flty, 1);
   EXPECT_EQ(note(), "Cannot open the printer file nofolder/prn.pdf: No such file or directory");
+}
+
+// A name refused at the file-name prompt: one line says why and what a name
+// may be; a refused first word stays pending for the destination menu.
+TEST(Getprsp, SaysWhyANameIsRefused) {
+  const std::string rule = "a name is a-z or _, then a-z A-Z 0-9 _, and .ext up to 3";
+  struct {
+    std::string line, why;
+    int16_t flty;
+    std::string made;
+  } cases[] = {
+      {"3 Rel.lst\n", "Capital first: " + rule, 1, ""},
+      {"3 2020.lst\n", "Digit first: " + rule, 1, ""},
+      {"3 ../x.lst\n", "No folder names: " + rule, 1, ""},
+      {"3 a/b.lst 2\n1\n", "No folder names: " + rule, 1, ""},
+      {"3 out.l-t 1\n1\n", "Bad character: " + rule, 1, ""},
+      {"3 family tree.pdf\n", "A blank ends a file name: the report goes to family", 3, "family"},
+  };
+  for (const auto& c : cases) {
+    scene s;
+    start_dialogue(c.line);
+    getprsp();
+    EXPECT_EQ(note(), c.why) << c.line;
+    EXPECT_EQ(flty, c.flty) << c.line;
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator("."))
+      files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, c.made.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.made})
+        << c.line;
+  }
+}
+
+// A report file never replaces kinkit.cfg (any, by name) or a database file
+// (by path or identity), and never follows a symbolic link.
+TEST(Getprsp, NeverWritesTheDatabaseOrThroughALink) {
+  scene s;
+  pafbuild::pafdb().write(s.d.path + "/db");
+  pafbuild::openpaf(s.d.path + "/db");
+  std::string names = s.d.path + "/db/paf/name2.dat";
+  pafbuild::writefile("kinkit.cfg", "paf\\\n");  // a folder's own, not the open database's
+  pafbuild::writefile("other.txt", "mine");
+  ASSERT_EQ(symlink(names.c_str(), "nm.lst"), 0);
+  ASSERT_EQ(link(names.c_str(), "hard.lst"), 0);
+  ASSERT_EQ(symlink("other.txt", "lnk.lst"), 0);
+  const std::string before = slurp(names);
+  struct {
+    std::string name, why;
+  } cases[] = {
+      {"kinkit.cfg", "kinkit.cfg belongs to the database; choose another name"},
+      {"nm.lst", "nm.lst belongs to the database; choose another name"},
+      {"hard.lst", "hard.lst belongs to the database; choose another name"},
+      {"lnk.lst", "Cannot open lnk.lst: it is a symbolic link, which is not followed"},
+  };
+  for (const auto& c : cases) {
+    start_dialogue("3 " + c.name + " 1\n1\n");
+    getprsp();
+    EXPECT_EQ(flty, 1) << c.name;
+    EXPECT_EQ(note(), c.why) << c.name;
+  }
+  EXPECT_EQ(slurp("kinkit.cfg"), "paf\\\n");
+  EXPECT_EQ(slurp("other.txt"), "mine");
+  EXPECT_EQ(slurp(names), before);
+  clspaf();
+}
+
+// The end of a report names where it went.
+TEST(Getprsp, SaysWhereTheReportWent) {
+  scene s;
+  struct {
+    std::string line, prn, said;
+  } cases[] = {
+      {"3 rel.lst 1\n", "", "Report written to rel.lst"},
+      {"3 rel.pdf 1\n", "", "Report written to rel.pdf"},
+      {"2 1\n", "prn.out", "Report written to prn.out"},
+  };
+  for (const auto& c : cases) {
+    scoped_env prn("KINKIT_PRN", c.prn.empty() ? nullptr : c.prn.c_str());
+    start_dialogue(c.line);
+    getprsp();
+    std::fputs("line\n", otfp);
+    EXPECT_EQ(tmdsp(), 1);
+    EXPECT_EQ(dspsel(0, fls), 0);  // draws the note, then finds no more input
+    EXPECT_EQ(note(), c.said) << c.line;
+    reset_output();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "wordfind/puzzle.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,10 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/run_parameters.h"
+#include "graph/loader.h"
 #include "pafbuild.h"
 #include "picklists/picklist.h"
+#include "platform/diagnostics.h"
+#include "platform/platform.h"
 #include "platform/text.h"
 #include "session.h"
+#include "wordfind/parameters.h"
 
 namespace kinkit {
 namespace {
@@ -297,6 +303,35 @@ TEST(WordFindPuzzle, ReaderKeysRepeatStopAndRunOn) {
   EXPECT_NE(res.out.find("Enter r to repeat with a different output option."), std::string::npos);
 }
 
+// A failed path test pauses only while the trace is drawn; the same seeded
+// placement without it takes no pause.
+TEST(WordFindPuzzle, PausesOnlyUnderTheTrace) {
+  Family f;
+  pafbuild::openpaf(f.d.path);
+  int64_t asked[2] = {};
+  for (int tr = 0; tr < 2; ++tr) {
+    start_dialogue("y 14 14 12 1\n");
+    upmx = 3;
+    dwmx = 1;
+    testing::internal::CaptureStdout();
+    ldindv(f.S);
+    testing::internal::GetCapturedStdout();
+    izwfnd();
+    seed_random(3);
+    bldprpl();
+    showwdf = static_cast<int16_t>(tr);
+    const int64_t before = pauses_asked();
+    mkplze();
+    showwdf = 0;
+    asked[tr] = pauses_asked() - before;
+    if (tr == 0) {
+      EXPECT_EQ(screen_row(1), std::string(80, ' '));   // no progress line left behind
+    }
+  }
+  EXPECT_EQ(asked[0], 0);
+  EXPECT_GT(asked[1], 0);
+}
+
 TEST(WordFindPuzzle, MadeWithoutTheTraceWhenItsFileCannotBeCreated) {
   Family f;
   std::filesystem::create_directory(f.d.path + "/tst.wdf");
@@ -304,6 +339,22 @@ TEST(WordFindPuzzle, MadeWithoutTheTraceWhenItsFileCannotBeCreated) {
   session_result res = run_kinkit(script, f.d.path, {"KINKIT_SEED=2"});
   EXPECT_EQ(res.status, 0);
   EXPECT_EQ(pages(f.file("wf.txt")).size(), 4u);
+}
+
+// tst.wdf planted as a link to a database file: the file is left as it
+// was and the puzzles are made untraced.
+TEST(WordFindPuzzle, TraceNeverWritesADatabaseFile) {
+  for (bool hard : {false, true}) {
+    Family f;
+    std::string names = f.file("paf/name2.dat"), wdf = f.d.path + "/tst.wdf";
+    std::string target = f.d.path + "/paf/name2.dat";
+    ASSERT_EQ(hard ? link(target.c_str(), wdf.c_str()) : symlink(target.c_str(), wdf.c_str()), 0);
+    std::string script = std::string("9 3 wf.txt 1\n5 ") + std::to_string(f.S) + " 3 1\ny 10 20 8 1\n0\n";
+    session_result res = run_kinkit(script, f.d.path, {"KINKIT_SEED=2"});
+    EXPECT_EQ(res.status, 0);
+    EXPECT_EQ(f.file("paf/name2.dat"), names) << (hard ? "hard link" : "symbolic link");
+    EXPECT_EQ(pages(f.file("wf.txt")).size(), 4u);
+  }
 }
 
 }  // namespace
