@@ -130,13 +130,24 @@ sed 's/set(MAXLINES, *500)/set(MAXLINES,100000000)/' "$desctree" >desc-tree-whol
 grep -q 'MAXLINES,100000000' desc-tree-whole.ll || echo "(desc-tree.ll's line bound not found: the copy is unchanged)"
 cd kk && measure ../kk2.in "$build/kinkit"; cd ..
 ks=$secs kk=$kb
-echo "task 2 (\"2 1 20\"): $(lines kk/task2.lst) lines, $(($(stat -c %s kk/task2.lst) / 1000000)) MB"
+echo "task 2 (\"2 1 20\"): $(lines kk/task2.lst) lines, $(($(stat -c %s kk/task2.lst) / 1000000)) MB (notes included)"
+# desc-tree.ll prints no notes: task 2 on the same tree without its notes
+# writes what it writes.
+awk '/^0 / { rec = / NOTE/; sub1 = 0 }
+     /^1 / { sub1 = / NOTE/ }
+     !rec && !(sub1 && !/^0 /) ' tree.ged >bare.ged
+rm -rf kkbare
+"$build/kinkit-import" bare.ged kkbare >/dev/null
+cd kkbare && measure ../kk2.in "$build/kinkit"; cd ..
+bs=$secs bk=$kb
+echo "task 2 on the tree without notes: $(lines kkbare/task2.lst) lines, $(($(stat -c %s kkbare/task2.lst) / 1000000)) MB"
 measure ll2.in llexec -x "$desctree" lldb -o desc-tree.txt
 echo "desc-tree.ll as installed: $(lines desc-tree.txt) lines"
 compare "task 2 against desc-tree.ll as installed" "$ks" "$kk" "$secs" "$kb"
 measure ll2.in llexec -x desc-tree-whole.ll lldb -o desc-tree-whole.txt
 echo "desc-tree.ll without its 500-line bound: $(lines desc-tree-whole.txt) lines"
 compare "task 2 against desc-tree.ll without its bound" "$ks" "$kk" "$secs" "$kb"
+compare "task 2 without notes against desc-tree.ll without its bound" "$bs" "$bk" "$secs" "$kb"
 
 # Task 3 from person 20000, 20 generations up and down, against relation.ll
 # from the same person: every relative, in English, without the names between.
