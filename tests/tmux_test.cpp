@@ -75,6 +75,13 @@ class pane {
   bool wait_row(int row, const std::string& text) {
     return wait_for([&] { return rows()[static_cast<std::size_t>(row - 1)].find(text) != std::string::npos; });
   }
+  // Some row of the pane holds text.
+  bool shows(const std::string& text) {
+    for (const std::string& r : rows())
+      if (r.find(text) != std::string::npos) return true;
+    return false;
+  }
+  bool wait_shows(const std::string& text) { return wait_for([&] { return shows(text); }); }
   std::string status() {
     wait_for([&] { return std::filesystem::exists(dir_ + "/status") && !pafbuild::readfile(dir_ + "/status").empty(); });
     return pafbuild::readfile(dir_ + "/status");
@@ -141,6 +148,84 @@ TEST(Terminal, EndOfInputAtTheMenuEndsTheProgramOnALineOfItsOwn) {
     p.expect_restored();
     // What follows the program starts at the left edge, not behind the prompt.
     EXPECT_EQ(p.show("#{cursor_x}"), "0");
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Task 11 on the terminal stays until the reader answers the end prompt;
+// typed ahead, the menu takes the next answer at once.
+TEST(Terminal, DumpStaysUntilTheReaderAnswers) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  std::string dir = make_temp_dir();
+  pafbuild::pafdb db;
+  int16_t s = db.addindv("Stone", "Sam", 'M');
+  db.addchild(db.addfam(db.addindv("Stone", "Fred", 'M'), db.addindv("Mill", "Mary", 'F')), s);
+  db.write(dir);
+  const std::string end = "Enter r to repeat with a different output option.";
+  {
+    pane p(dir, KINKIT_BIN);
+    ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:")) << "no menu";
+    p.keys("'11 1 3 1' Enter");
+    ASSERT_TRUE(p.wait_shows(end)) << "no end prompt";
+    EXPECT_TRUE(p.shows("self thru self"));
+    p.keys("x");
+    ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:")) << "no menu after the key";
+    p.keys("'11 1 3 1 0' Enter");
+    EXPECT_EQ(p.status(), "0\n");
+    EXPECT_FALSE(p.shows(end));
+    p.expect_restored();
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Trivia on the terminal: after "9" (don't know) the answer is shown and one
+// key, without Enter, goes on to the next question.
+TEST(Terminal, TriviaAnswerTakesOneKey) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  std::string dir = make_temp_dir();
+  pafbuild::pafdb db;
+  int16_t s = db.addindv("Stone", "Sam", 'M');
+  int16_t m = db.addfam(db.addindv("Stone", "Fred", 'M'), db.addindv("Mill", "Mary", 'F'));
+  db.addchild(m, s);
+  db.addchild(m, db.addindv("Stone", "Xena", 'F'));
+  db.write(dir);
+  {
+    pane p(dir, KINKIT_BIN);
+    ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:")) << "no menu";
+    p.keys("'4 1 3 1' Enter");
+    ASSERT_TRUE(p.wait_shows("0. QUIT")) << "no question";
+    p.keys("'9' Enter");
+    ASSERT_TRUE(p.wait_row(13, "the amswer is"));
+    p.keys("x");
+    EXPECT_TRUE(p.wait_for([&] { return p.rows()[12].find("the amswer is") == std::string::npos; }))
+        << "the key alone did not go on";
+    p.keys("'0' Enter");
+    ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:"));
+    p.keys("'0' Enter");
+    EXPECT_EQ(p.status(), "0\n");
+    p.expect_restored();
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// TERM=dumb: plain lines, no cursor positioning and no colours; NO_COLOR:
+// the screen laid out as ever, in the terminal's own colours.
+TEST(Terminal, DumbTerminalAndNoColor) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  std::string dir = make_temp_dir();
+  make_empty_database(dir);
+  for (const char* env : {"TERM=dumb", "NO_COLOR=1"}) {
+    pane p(dir, std::string(env) + " " + KINKIT_BIN);
+    const bool dumb = env[0] == 'T';
+    ASSERT_TRUE(p.wait_shows("ENTER SELECTION:")) << env;
+    std::vector<std::string> r = p.rows();
+    EXPECT_EQ(r[18] == std::string(19, ' ') + "ENTER SELECTION:", !dumb) << env;
+    for (int row = 1; row <= 25; ++row) {
+      std::string c = p.coloured_row(row);
+      EXPECT_EQ(c.find("\033["), std::string::npos) << env << " row " << row << ": " << c;
+    }
+    p.keys("'0' Enter");
+    EXPECT_EQ(p.status(), "0\n") << env;
   }
   std::filesystem::remove_all(dir);
 }

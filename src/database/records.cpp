@@ -25,8 +25,7 @@ int16_t nterl = 0;
 
 namespace {
 
-// Byte areas of the reads. A short read leaves inrc and fmrc as they stood
-// where no bytes arrived: the buffer is encoded into its area before reading.
+// Byte areas of the reads.
 uint8_t inbt[indvlg];
 uint8_t fmbt[famlg];
 uint8_t nmbt[namelg];
@@ -215,30 +214,29 @@ int rdgnrc(rcdftyp* df, int32_t rn, uint8_t* buf) {
     stop(255);
   }
   if (got < df->rclg) {
+    // A record that cannot be read whole is read as zero bytes: it has no
+    // links, so nothing of another record is taken for it.
     std::printf("Can not read record %d of file %s\n", static_cast<int>(rn), df->name.c_str());
+    std::memset(buf, 0, static_cast<size_t>(df->rclg));
   }
   df->crrc = rn;
   return 1;
 }
 
 int read_indv(int16_t rin) {
-  if (!rcmem(inrdf, rin)) encode_indv(inrc, inbt);   // a full read replaces every byte
   rdgnrc(inrdf, rin, inbt);
   decode_indv(inbt, inrc);
   return 1;
 }
 
 int read_marr(int16_t mrin) {
-  if (!rcmem(fmrdf, mrin)) encode_fam(fmrc, fmbt);
   rdgnrc(fmrdf, mrin, fmbt);
   decode_fam(fmbt, fmrc);
   return 1;
 }
 
-// A name record that cannot be read yields what arrived of it, else an empty
-// text, never the text of the name read before.
+// A name record that cannot be read yields an empty text.
 void read_name(int32_t nn, char* txt) {
-  std::memset(nmbt, 0, sizeof nmbt);
   rdgnrc(nmrdf, nn, nmbt);
   int n = 0;
   while (n < namelg - 2 && nmbt[2 + n] != 0) {

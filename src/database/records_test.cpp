@@ -132,30 +132,34 @@ TEST_F(Reader, RecordThreeIsReadFromByte276) {
   EXPECT_EQ(inrdf->crrc, 3);
 }
 
-TEST_F(Reader, PastTheEndIsReportedEveryTimeAndKeepsTheBuffer) {
+TEST_F(Reader, PastTheEndIsReportedEveryTimeAndReadsAsZero) {
   db.person(1).sname = 5;
+  db.person(1).ownmarr = 1;
   db.family(1).hu = 1;
+  db.family(1).ch = 1;
   open();
-  read_indv(1);
-  read_marr(1);
   for (int i = 0; i < 2; ++i) {
+    read_indv(1);
     testing::internal::CaptureStdout();
     read_indv(9);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Can not read record 9 of file " + path("indiv2.dat") + "\n");
-    EXPECT_EQ(inrc.sname, 5);
+    EXPECT_EQ(inrc.sname, 0);
+    EXPECT_EQ(inrc.ownmarr, 0);
     EXPECT_EQ(inrdf->crrc, 9);
   }
+  read_marr(1);
   testing::internal::CaptureStdout();
   read_marr(2);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Can not read record 2 of file " + path("marr2.dat") + "\n");
-  EXPECT_EQ(fmrc.hu, 1);
+  EXPECT_EQ(fmrc.hu, 0);
+  EXPECT_EQ(fmrc.ch, 0);
 }
 
-TEST_F(Reader, ShortAndEmptyFilesReadAsShortReads) {
+TEST_F(Reader, ShortAndEmptyFilesReadAsZero) {
   open();
-  // indiv2.dat ends 4 bytes into record 1: those bytes arrive, the rest stays.
+  // indiv2.dat ends 4 bytes into record 1: what arrived is not taken either.
   indvstr one;
   one.sname = 8;
   one.gname1 = 9;
@@ -168,15 +172,17 @@ TEST_F(Reader, ShortAndEmptyFilesReadAsShortReads) {
   pafbuild::writefile(hostpath(path("notes2.dat")), "");
   pafbuild::openpaf(dir.path);
   inrc.sex = 'M';
+  nterc[5] = 'x';
   testing::internal::CaptureStdout();
   read_indv(1);
   read_note(ntrdf, 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Can not read record 1 of file " + path("indiv2.dat") + "\nCan not read record 1 of file " +
                 path("notes2.dat") + "\n");
-  EXPECT_EQ(inrc.sname, 8);
-  EXPECT_EQ(inrc.gname1, 9);
-  EXPECT_EQ(inrc.sex, 'M');
+  EXPECT_EQ(inrc.sname, 0);
+  EXPECT_EQ(inrc.gname1, 0);
+  EXPECT_EQ(inrc.sex, '\0');
+  EXPECT_EQ(nterl, 0);
 }
 
 TEST_F(Reader, RecordsAreServedAsTheFileStoodWhenOpened) {
@@ -196,7 +202,7 @@ TEST_F(Reader, RecordsAreServedAsTheFileStoodWhenOpened) {
   read_indv(3);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Can not read record 3 of file " + path("indiv2.dat") + "\n");
-  EXPECT_EQ(inrc.sname, 5);
+  EXPECT_EQ(inrc.sname, 0);
 }
 
 TEST_F(Reader, NoteLengthCountsUpToTheLastNonNulByte) {

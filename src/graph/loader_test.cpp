@@ -298,7 +298,7 @@ TEST(Getrls, LoopedChainsStopAndLoadingGoesOn) {
   db.person(A).oldsib = B;   // B -> A -> B
   int16_t C = db.addindv("Stone", "Cy", 'M');
   db.addchild(m2, C);
-  db.person(C).oldsib = 999;   // past the end of the file
+  db.person(C).oldsib = 999;   // past the end of the file: ends the chain
   pafbuild::tmpdir d;
   std::string out = load(db, d, S, 0, 1);
   EXPECT_EQ(order(), (std::vector<int16_t>{S, W1, B, A, W2, C, 999}));
@@ -306,13 +306,29 @@ TEST(Getrls, LoopedChainsStopAndLoadingGoesOn) {
                      " of file " + d.path + "/paf\\indiv2.dat; not followed further\n"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("Chain of children loops back to record 999 of file " + d.path +
-                     "/paf\\indiv2.dat"),
-            std::string::npos);
+  // Record 999 cannot be read: it is read as empty and ends the chain.
+  EXPECT_EQ(out.find("loops back to record 999"), std::string::npos) << out;
   EXPECT_NE(out.find("Chain of marriages loops back to record " + std::to_string(m1) +
                      " of file " + d.path + "/paf\\marr2.dat; not followed further\n"),
             std::string::npos);
   EXPECT_NE(out.find(" 6 relatives read "), std::string::npos);
+}
+
+// marr2.dat cut short after S's first family: the next marriage S's chain
+// names cannot be read, reads as zero bytes and brings nobody.
+TEST(Getrls, MarriageCutOffBringsNoOneInvented) {
+  pafdb db;
+  int16_t S = db.addindv("Stone", "Sam", 'M');
+  int16_t W = db.addindv("Wood", "Wil", 'F');
+  int16_t m1 = db.addfam(S, W);
+  int16_t A = db.addindv("Stone", "Abe", 'M');
+  db.addchild(m1, A);
+  db.family(m1).huom = 2;   // past the end of the file
+  pafbuild::tmpdir d;
+  std::string out = load(db, d, S, 0, 1);
+  EXPECT_EQ(order(), (std::vector<int16_t>{S, W, A})) << out;
+  EXPECT_EQ(count(out, "Can not read record 2 of file " + d.path + "/paf\\marr2.dat\n"), 1) << out;
+  EXPECT_EQ(count(out, "loops back"), 0) << out;
 }
 
 // A married V and had B; B is the father of A. With the largest limits the

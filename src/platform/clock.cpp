@@ -18,7 +18,19 @@ std::string local_datetime() {
   return buf;
 }
 
+namespace {
+
+struct clockstate {
+  int64_t asked = 0;   // seconds of pause asked for, skipped ones too
+};
+clockstate clk;
+
+}  // namespace
+
+int64_t pauses_asked() { return clk.asked; }
+
 void pause_seconds(int n) {
+  if (n > 0) clk.asked += n;
   const char* np = std::getenv("KINKIT_NOPAUSE");
   if (np && std::strcmp(np, "1") == 0) return;
   if (n <= 0) return;

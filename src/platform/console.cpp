@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/platform.h"
@@ -38,6 +39,7 @@ struct cell {
 };
 
 backend be = backend::unset;
+bool no_colour = false;  // NO_COLOR set: the terminal's own colours throughout
 cell grid[nrows + 1][ncols + 1];  // [row][col], from 1
 int tmode = 3;
 int wl = 1, wt = 1, wr = ncols, wb = nrows;  // text window, screen positions
@@ -88,10 +90,16 @@ char shown(char ch) {
   return u < ' ' || u == 0x7f ? ' ' : ch;
 }
 
+// A C1 control (U+0080 to U+009F) in UTF-8: two bytes, C2 then 80 to 9F.
+bool c1_control(const char* p, std::size_t n) {
+  return n >= 2 && static_cast<unsigned char>(p[0]) == 0xc2 && (static_cast<unsigned char>(p[1]) & 0xe0) == 0x80;
+}
+
 // ANSI colour numbers of the 8 base colours, in the console's order.
 constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 void term_colours(int fg, int bg) {
+  if (no_colour) return;
   if (tmode == 2) {  // monochrome: the terminal's own colours
     fg = 7;
     bg = 0;
@@ -170,24 +178,15 @@ void line_feed() {
 // One character: a byte, or a whole UTF-8 sequence of len bytes (one cell).
 void put_char(const char* p, int len) {
   char ch = p[0];
-  switch (ch) {
-    case '\n':
-      line_feed();
-      return;
-    case '\r':
-      cx = wl;
-      return;
-    case '\b':
-      if (cx > wl) --cx;
-      return;
-    case '\a':
-      return;
-    default:
-      break;
+  if (ch == '\n') {   // the only control that moves the cursor
+    line_feed();
+    return;
   }
+  const bool c1 = c1_control(p, static_cast<std::size_t>(len));
   cell& c = grid[cy][cx];
-  c = cell{ch, fgc, bgc};
-  for (int i = 1; i < len; ++i) c.cont[c.ncont++] = p[i];
+  c = cell{c1 ? ' ' : shown(ch), fgc, bgc};
+  if (!c1)
+    for (int i = 1; i < len; ++i) c.cont[c.ncont++] = p[i];
   if (be == backend::plain) plain_put(c);
   if (be == backend::terminal) term_put(cx, cy);
   if (++cx > wr) {
@@ -260,14 +259,24 @@ std::size_t incomplete_tail(const char* s, std::size_t n) {
 }
 
 // Text for the screen: valid UTF-8 as it is, any other byte as its code page
-// 437 letter; control characters other than the terminal's line and page
-// moves are blanks, so no text can send the terminal a command.
+// 437 letter; every control character but the line end and the tab (C1
+// controls too) is a blank, so no text can move the cursor or send the
+// terminal a command.
 void show_out(const std::string& s) {
-  std::string out = display_text(s);
-  for (char& ch : out) {
-    unsigned char u = static_cast<unsigned char>(ch);
-    bool move = u >= '\a' && u <= '\r';  // bell, backspace, tab, line, page, return
-    if ((u < ' ' && !move) || u == 0x7f) ch = ' ';
+  const std::string shownout = display_text(s);
+  std::string out;
+  out.reserve(shownout.size());
+  for (std::size_t i = 0; i < shownout.size(); ++i) {
+    const char ch = shownout[i];
+    const unsigned char u = static_cast<unsigned char>(ch);
+    if (c1_control(shownout.data() + i, shownout.size() - i)) {
+      out += ' ';
+      ++i;
+    } else if ((u < ' ' && ch != '\n' && ch != '\t') || u == 0x7f) {
+      out += ' ';
+    } else {
+      out += ch;
+    }
   }
   write_all(out.data(), out.size());
   if (be == backend::terminal)
@@ -357,7 +366,12 @@ void use_first_stdout() {
 }  // namespace
 
 void console_open() {
-  be = isatty(STDOUT_FILENO) ? backend::terminal : backend::plain;
+  // A terminal that cannot place the cursor gets plain lines.
+  const char* term = std::getenv("TERM");
+  const bool dumb = term && std::strcmp(term, "dumb") == 0;
+  const char* nc = std::getenv("NO_COLOR");
+  no_colour = dumb || (nc && *nc);
+  be = isatty(STDOUT_FILENO) && !dumb ? backend::terminal : backend::plain;
   tx = ty = tfg = tbg = -1;
   wrap_pending = false;
   last_out = '\n';
@@ -372,9 +386,15 @@ void console_open() {
   }
 }
 
+bool console_plain() {
+  ensure_open();
+  return be == backend::plain;
+}
+
 void console_use_memory() {
   use_first_stdout();
   be = backend::memory;
+  no_colour = false;
   tty_drawing = 0;
   reset_model(3);
 }
@@ -385,7 +405,7 @@ void console_restore() {
   flush_held();
   tty_restore_modes();
   if (be == backend::terminal) {
-    emit("\033[0m", 4);
+    if (!no_colour) emit("\033[0m", 4);
     tfg = tbg = -1;
     // What comes after the program (the shell's prompt) starts a line of its own.
     if (cx != 1 || wrap_pending) {

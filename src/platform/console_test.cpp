@@ -63,11 +63,12 @@ TEST(Console, OutputWrapsAndScrollsInsideTheWindow) {
   EXPECT_EQ(at(11, 22, 10), std::string(10, ' '));
   EXPECT_EQ(wherex(), 1);
   EXPECT_EQ(wherey(), 2);
-  // A line feed keeps the column; a carriage return goes back to the edge.
+  // A line feed keeps the column; any other control, a C1 one too, is a blank.
   gotoxy(4, 1);
-  cprintf("X\nY\rZ");
+  cprintf("X\nY\rZ\b\xc2\x9b");
   EXPECT_EQ(at(11, 21, 10), "abcXefghij");
-  EXPECT_EQ(at(11, 22, 10), "Z   Y     ");
+  EXPECT_EQ(at(11, 22, 10), "    Y Z   ");
+  EXPECT_EQ(wherex(), 10);
   EXPECT_EQ(screen_row(20), std::string(80, ' '));
   EXPECT_EQ(at(1, 21, 10), std::string(10, ' '));
 }
@@ -185,11 +186,14 @@ TEST(Console, ScreenTextShowsOtherBytesAsCodePage437) {
   std::fputs("M\x81ller \xc3", stdout);
   std::fflush(stdout);
   std::fputs("\xbc \033]0;x\a\x0e\x0f" "0\f\n", stdout);
+  // Only the line end moves the cursor: CR, BS, VT, FF, BEL and the C1
+  // controls (U+0080 to U+009F, CSI among them) are blanks; a tab stays.
+  std::fputs("a\rb\bc\vd\te\xc2\x9b" "2J\xc2\x80\xc2\x9f\xc2\xa0\n", stdout);
   std::fputs("end \xc3", stdout);  // left open at the end
   console_restore();
   std::string out = testing::internal::GetCapturedStdout();
   console_use_memory();
-  EXPECT_EQ(out, "M\xc3\xbcller \xc3\xbc  ]0;x\a  0\f\nend \xe2\x94\x9c");
+  EXPECT_EQ(out, "M\xc3\xbcller \xc3\xbc  ]0;x   0 \na b c d\te 2J  \xc2\xa0\nend \xe2\x94\x9c");
 }
 
 }  // namespace

@@ -198,4 +198,15 @@ bool kbhit() { return key_ready(false); }
 
 void wait_key() { key_ready(true); }
 
+bool interactive() { return on_tty() && isatty(STDOUT_FILENO); }
+
+void anykey() {
+  if (on_tty()) {
+    getch();
+    return;
+  }
+  std::string s;
+  read_line(s);
+}
+
 }  // namespace kinkit

@@ -22,11 +22,15 @@ void on_stop(void (*fn)());
 // output is not a terminal, and an 80 x 25 memory grid for tests. Write
 // other screen text with stdio to stdout: the console keeps the order and,
 // on a terminal, moves its cursor with that text as the terminal does.
-// '\n' in cprintf moves one row down in the same column; '\r' goes to the
-// window's left edge. Control characters are shown as blanks.
+// '\n' in cprintf moves one row down in the same column; it is the only
+// control that moves the cursor: every other one (C1 controls too) is shown
+// as a blank, here and in the text written to stdout (where the tab stays).
+// TERM=dumb gives plain lines; NO_COLOR (not empty) or TERM=dumb, no colours.
 void console_open();        // picks terminal or plain from standard output
                             // (opened by the first console call otherwise)
 void console_use_memory();  // tests: the memory grid, cleared
+/// The console writes plain lines: no cursor positioning (output not a terminal, or TERM=dumb).
+bool console_plain();
 void textmode(int mode);    // 2: 80-column monochrome, 3: 80-column colour
 void window(int left, int top, int right, int bottom);
 void textcolor(int c);      // 0..15
@@ -40,6 +44,10 @@ int cprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 int getch();    // one key without echo; at end of input acts as Enter ('\r')
 bool kbhit();   // a key is waiting (or input has ended); consumes nothing
 void wait_key();  // waits until kbhit() would be true (no busy loop); consumes nothing
+/// Standard input and standard output are both terminals (never for input from a text).
+bool interactive();
+/// "Hit any key": one raw key on a terminal, else one line (nothing at end of input).
+void anykey();
 // Puts the terminal back as it was found (cooked mode, echo, default
 // colours) and ends an open plain line. Runs on every exit path.
 void console_restore();
@@ -64,6 +72,8 @@ void input_use_string(const std::string& text);  // tests: input from a text
 int64_t now_seconds();              // calendar time in seconds
 std::string local_datetime();       // "Www Mmm dd hh:mm:ss yyyy"
 void pause_seconds(int n);          // skipped when KINKIT_NOPAUSE=1
+/// Seconds of pause asked for so far, skipped ones included (tests).
+int64_t pauses_asked();
 
 // ---- random numbers ----------------------------------------------------------
 void seed_random(int seed);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_set>
 
 #include "database/events.h"
 #include "database/names_dates.h"
@@ -14,13 +15,38 @@
 #include "reports/lines.h"
 #include "reports/notes.h"
 #include "platform/format.h"
+#include "platform/platform.h"
 #include "reports/paging.h"
+#include "tokenizer/tokenizer.h"
 
 namespace kinkit {
+
+namespace {
+
+// What the descendant list has written so far, by record number: persons
+// whose whole entry (families and children too) stands above, and persons
+// whose lines stand above at all (as a descendant or a spouse).
+struct dndslist {
+  std::unordered_set<int32_t> full;
+  std::unordered_set<int32_t> shown;
+};
+dndslist dnds;
+
+// The instance whose families are listed: the first one loaded that is not a
+// married-in spouse (a spouse's own families are not loaded).
+const reltyp* famsrc(const reltyp* r) {
+  const reltyp* f = r->dup && r->nxs ? r->nxs : r;
+  for (const reltyp* d = f; d; d = d->nxd)
+    if (!isspse(d)) return d;
+  return r;
+}
+
+}  // namespace
 
 void dspdnds() {
   if (!getspecs(0, 3, 1)) return;
   do {
+    dnds = dndslist{};
     izdsp(" Descendants of ", fsrl);
     wrdnds(1, fsrl);
   } while (!tmdsp());
@@ -29,23 +55,27 @@ void dspdnds() {
 int wrdnds(int lv, const reltyp* r) {
   const std::string pfx(3 * static_cast<std::size_t>(lv - 1), ' ');
   const std::string tl = std::to_string(lv) + ".";
-  if (!shwrel(pfx.c_str(), tl.c_str(), r)) return 0;
-  if (r->dup) return 1;   // listed in full where first met
-  for (const mrrtyp* m = r->fsmrf; m; m = nxfam(r, m)) {
-    if (!shwspe(pfx.c_str(), spsin(r, m), m->mrin)) return 0;
+  const bool above = dnds.full.count(r->rin) != 0;
+  if (!shwrel(pfx.c_str(), tl.c_str(), r, above)) return 0;
+  if (above) return 1;   // listed in full further up
+  dnds.full.insert(r->rin);
+  dnds.shown.insert(r->rin);
+  const reltyp* f = famsrc(r);
+  for (const mrrtyp* m = f->fsmrf; m; m = nxfam(f, m)) {
+    if (!shwspe(pfx.c_str(), spsin(f, m), m->mrin)) return 0;
     for (const reltyp* c = m->fsch; c; c = c->ysib)
       if (!wrdnds(lv + 1, c)) return 0;
   }
   return 1;
 }
 
-int shwrel(const char* pfx, const char* tl, const reltyp* r) {
+int shwrel(const char* pfx, const char* tl, const reltyp* r, bool above) {
   read_indv(r->rin);
   if (!countdl(1)) return 0;
   const std::string epfx = std::string(pfx) + "         ";
   dsprid(pfx, tl, r, "\n");
   showev(epfx.c_str(), "birth: ", &inrc.birth, "\n");
-  if (r->dup) {
+  if (above) {
     if (!countdl(1)) return 0;
     fmtcat(otfp, epfx, " previously encountered. See above\n");
     return 1;
@@ -65,7 +95,9 @@ int shwspe(const char* pfx, const reltyp* r, int16_t mrin) {
     fmtcat(otfp, pfx, "  married ");
   }
   fmtcat(otfp, '(', fmtd{mrin}, ")\n");
-  return r ? shwrel(pfx, "  ", r) : 1;
+  if (!r) return 1;
+  const bool above = !dnds.shown.insert(r->rin).second;
+  return shwrel(pfx, "  ", r, above);
 }
 
 namespace {
@@ -127,13 +159,21 @@ int shwmrs(const char* pfx, const reltyp* r) {
 void dumprls() {
   if (!getspecs(3, 1, 1)) return;
   char trm[rlmx];
-  for (const reltyp* r = fsrl; r; r = r->nxr) {
-    dmprid("", "", r);
-    dtmrl(r, trm);
-    // " %10s%s thru %s\n" with an empty text for %10s
-    fmtcat(otfp, "           ", trm, " thru ", r->tie ? getprnm(r->tie->rin) : "self", '\n');
+  for (;;) {
+    for (const reltyp* r = fsrl; r; r = r->nxr) {
+      dmprid("", "", r);
+      dtmrl(r, trm);
+      // " %10s%s thru %s\n" with an empty text for %10s
+      fmtcat(otfp, "           ", trm, " thru ", r->tie ? getprnm(r->tie->rin) : "self", '\n');
+    }
+    // On a terminal with nothing typed ahead the dump stays until the reader
+    // answers, as a report does; else the menu follows at once.
+    const bool held = flty == 1 && interactive() && itk >= ntk && !kbhit();
+    if (!held) break;
+    if (tmdsp() != 0) return;
   }
   endotfp();   // the printer takes the dump as a job of its own; a file has it on disk
+  if (bkty == 'r') bkty = 'w';
 }
 
 }  // namespace kinkit

@@ -10,8 +10,11 @@
 namespace kinkit {
 
 void dspdnds();   // task 2
+/// One descendant at level lv: in full where first written, else a pointer up.
 int wrdnds(int lv, const reltyp* r);
-int shwrel(const char* pfx, const char* tl, const reltyp* r);
+/// Person line and birth, then "See above" when `above`, else death and notes.
+int shwrel(const char* pfx, const char* tl, const reltyp* r, bool above);
+/// One family's marriage line and its spouse (see above when already written).
 int shwspe(const char* pfx, const reltyp* r, int16_t mrin);
 
 void aphlsrls();  // task 3

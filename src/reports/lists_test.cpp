@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "graph/relatives.h"
@@ -95,6 +100,66 @@ TEST(Dumprls, TaskElevenInTheProgram) {
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("           sister thru STONE,Fred  \n"), std::string::npos);
+}
+
+// Cousins marry across levels: R (a grandson of G) is loaded before D (a
+// great-granddaughter) and their son W is loaded under R, but the list meets
+// D, then R as her husband and W as her son, before R's own entry.
+TEST(Dspdnds, SeeAboveOnlyPointsUp) {
+  pafbuild::pafdb db;
+  int16_t G = db.addindv("Stone", "Gus", 'M');
+  int16_t g = db.addfam(G, db.addindv("Hill", "Hana", 'F'));
+  int16_t A = db.addindv("Stone", "Al", 'M');
+  int16_t B = db.addindv("Stone", "Ben", 'M');
+  db.addchild(g, A);
+  db.addchild(g, B);
+  int16_t Aw = db.addindv("Ash", "Amy", 'F');
+  int16_t C = db.addindv("Stone", "Cy", 'M');
+  db.addchild(db.addfam(A, Aw), C);
+  int16_t Cw = db.addindv("Cole", "Cat", 'F');
+  int16_t D = db.addindv("Stone", "Dot", 'F');
+  db.addchild(db.addfam(C, Cw), D);
+  int16_t Bw = db.addindv("Birch", "Bea", 'F');
+  int16_t R = db.addindv("Stone", "Ray", 'M');
+  db.addchild(db.addfam(B, Bw), R);
+  int16_t W = db.addindv("Stone", "Wes", 'M');
+  db.addchild(db.addfam(R, D), W);
+  for (int16_t p = 1; p <= W; ++p) db.person(p).birth.evdate = pafbuild::mkdate(1900 + p, 1, 1);
+  pafbuild::tmpdir d;
+  db.write(d.path);
+  session_result r = run_kinkit("9 3 d.lst 1\n2 " + std::to_string(G) + " 9\n0\n", d.path);
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::string txt = pafbuild::readfile(d.path + "/d.lst");
+  txt.erase(std::remove(txt.begin(), txt.end(), '\r'), txt.end());
+
+  // Every person line, then its birth line, then "See above" or the rest.
+  static const std::regex person(R"(^ *(\d+\.| {2})[A-Z][^(]*\((\d+)\)$)");
+  std::istringstream in(txt);
+  std::vector<std::string> ln;
+  for (std::string l; std::getline(in, l);) ln.push_back(l);
+  std::set<int> shown, full;   // persons with lines above; descendants in full above
+  std::vector<std::pair<int, bool>> seq;   // (rin, "See above")
+  for (size_t i = 0; i + 2 < ln.size(); ++i) {
+    std::smatch m;
+    if (ln[i].find("married") != std::string::npos || !std::regex_match(ln[i], m, person)) continue;
+    const int rin = std::stoi(m[2]);
+    const bool desc = m[1] != "  ";
+    const bool above = ln[i + 2].find(" previously encountered. See above") != std::string::npos;
+    seq.emplace_back(rin, above);
+    if (desc) {
+      EXPECT_EQ(above, full.count(rin) == 1) << "line " << i + 1 << ":\n" << txt;
+      full.insert(rin);
+    } else {
+      EXPECT_EQ(above, shown.count(rin) == 1) << "line " << i + 1 << ":\n" << txt;
+    }
+    shown.insert(rin);
+  }
+  // D, her husband R and their son W in full under D; under R's own entry,
+  // D and W point up.
+  const std::vector<std::pair<int, bool>> want = {
+      {G, false}, {2, false}, {A, false}, {Aw, false}, {C, false}, {Cw, false}, {D, false},
+      {R, false}, {W, false}, {B, false}, {Bw, false}, {R, false}, {D, true},  {W, true}};
+  EXPECT_EQ(seq, want) << txt;
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ int16_t countdl(int16_t inc) {
     if (flty == 1 && bkty == 'w' && askrdr() == 0) return 0;
   }
   lncnt = static_cast<int16_t>(std::abs(int{inc}) + 3);
-  std::fprintf(otfp, "\f%s\n\n", ttln.c_str());
+  // The screen shows no control character: a new page there begins on a new line.
+  std::fprintf(otfp, flty == 1 ? "\n%s\n\n" : "\f%s\n\n", ttln.c_str());
   return -1;
 }
 

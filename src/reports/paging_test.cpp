@@ -25,8 +25,10 @@ const std::string help =
     "       cr( <-Enter ) or anything else to print to the next break.\n";
 const std::string ending = "Enter r to repeat with a different output option.";
 
-// The heading of a page with its date masked.
-std::string heading(const std::string& title) { return "\f" + title + " DATE\n\n\n"; }
+// The heading of a page with its date masked: after a form feed on paper
+// and in a file, after a line end on the screen (which shows no control).
+std::string fheading(const std::string& title) { return "\f" + title + " DATE\n\n\n"; }
+std::string heading(const std::string& title) { return "\n" + title + " DATE\n\n\n"; }
 
 std::string masked(const std::string& s) {
   static const std::regex date("[A-Z][a-z]{2} [A-Z][a-z]{2} [0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}");
@@ -104,7 +106,7 @@ TEST(Paging, RepeatOnANewlyChosenDestination) {
   EXPECT_EQ(out, ctl + h + entries(1, 20) + prompt + h + entries(21, 25) + ending);
   std::ifstream f("again.lst", std::ios::binary);
   std::string file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(masked(file), crlf("\x12\x1b" "A\x0c\x1b" "2\n" + h + entries(1, 25)));
+  EXPECT_EQ(masked(file), crlf("\x12\x1b" "A\x0c\x1b" "2\n" + fheading(" Test of") + entries(1, 25)));
   // The repeat is over; the format's page length stays.
   EXPECT_EQ(bkty, 'w');
   EXPECT_EQ(flty, 3);
@@ -167,7 +169,7 @@ TEST(Paging, BlockThatDoesNotFitBeginsANewPage) {
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(k, -1);
   EXPECT_EQ(lncnt, 10);
-  EXPECT_EQ(out, prompt + "\fT\n\n\n");
+  EXPECT_EQ(out, prompt + "\nT\n\n\n");
 
   // Off the screen no prompt: the page breaks silently.
   flty = 3;

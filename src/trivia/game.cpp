@@ -65,7 +65,7 @@ int16_t chkans(int16_t tg) {
     if (!read_line(s, 79)) return 0;   // no more answers: as a quit
     int16_t v = 0;
     bool num = ansnum(s, v);
-    if (num && v == tg) {
+    if (num && (v == tg || rtans(v))) {   // every right term shown counts as the first
       n = t;
       break;
     }
@@ -80,9 +80,7 @@ int16_t chkans(int16_t tg) {
   if (n >= 4) {
     gotoxy(5, 12);
     cprintf("    the amswer is %d hit any key to continue\n", tg);
-    wait_key();
-    std::string s;
-    read_line(s);
+    anykey();
   }
   return n;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "database/names_dates.h"
 #include "picklists/picklist.h"
@@ -68,7 +69,17 @@ TEST(Dspscr, ScoreLineOnRowTwentyFive) {
 }
 
 // Answer lines, the result, and what the question's window shows after them.
+// Choices as bldqml leaves them: right terms at 1..r, then the exchange of
+// choice 1 with choice k.
+void choices(int16_t r, int16_t shown, int16_t k) {
+  nans = r;
+  qmlne = shown;
+  for (int16_t i = 1; i <= shown; ++i) ml[i].an = i;
+  std::swap(ml[1], ml[k]);
+}
+
 TEST(Chkans, TriesAndResults) {
+  choices(1, 6, 2);
   struct tcase {
     const char* in;
     int16_t res;
@@ -100,6 +111,29 @@ TEST(Chkans, TriesAndResults) {
       EXPECT_TRUE(read_line(rest)) << c.in;
       EXPECT_EQ(rest, "next") << c.in;
     }
+  }
+}
+
+// A person reached two ways has two right terms: either counts as the first.
+TEST(Chkans, EveryRightTermShownIsRight) {
+  const struct {
+    int16_t r, k;      // right terms; where the first was put
+    const char* in;
+    int16_t res;
+  } cases[] = {
+      {2, 4, "4\n", 1}, {2, 4, "2\n", 1}, {2, 4, "1\n2\n", 2}, {2, 4, "3\n5\n4\n", 3},
+      {2, 4, "1\n3\n5\n\n", 5}, {3, 2, "1\n", 1}, {3, 2, "3\n", 1}, {3, 2, "4\n2\n", 2},
+      {1, 3, "1\n3\n", 2},
+  };
+  for (const auto& c : cases) {
+    choices(c.r, 6, c.k);
+    start_dialogue(std::string(c.in) + "next\n");
+    textmode(3);
+    window(1, 2, 80, 24);
+    EXPECT_EQ(chkans(c.k), c.res) << c.r << ' ' << c.k << ' ' << c.in;
+    std::string rest;
+    EXPECT_TRUE(read_line(rest));
+    EXPECT_EQ(rest, "next") << c.in;
   }
 }
 

@@ -116,6 +116,9 @@ int16_t selpr(std::string& nme) {
   return bldqml(e->mk);
 }
 
+// The right terms were put at 1..nans before the exchange.
+bool rtans(int16_t v) { return v >= 1 && v <= qmlne && ml[v].an >= 1 && ml[v].an <= nans; }
+
 void dspmcl() {
   int y = wherey();
   for (int k = 1; k <= qmlne; ++k) {

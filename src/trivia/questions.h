@@ -31,5 +31,7 @@ int16_t rndqme(int16_t i, int16_t m);
 int16_t sqlqme(int16_t i, int16_t m);
 void mvmle(int16_t i, int16_t j);
 void dspmcl();
+/// Choice v (1..qmlne) shows one of the current question's right terms.
+bool rtans(int16_t v);
 
 }  // namespace kinkit

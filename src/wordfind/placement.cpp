@@ -131,12 +131,13 @@ int16_t cks4w(const wfch* wd, int16_t l, int16_t p) {
     int x, y;
     lncell(l, p + i, &x, &y);
     if (showwdf) wfgoto(x, y);
+    // A failed test is held for a look only while the trace is drawn.
     if (!ingrd(x, y)) {
-      pause_seconds(1);
+      if (showwdf) pause_seconds(1);
       return -301;
     }
     if (ltb[x][y] != ' ' && ltb[x][y] != wd[i]) {
-      pause_seconds(1);
+      if (showwdf) pause_seconds(1);
       return -201;
     }
   }

@@ -5,6 +5,7 @@
 #include "database/names_dates.h"
 #include "dialogue/run_parameters.h"
 #include "picklists/picklist.h"
+#include "platform/diagnostics.h"
 #include "platform/platform.h"
 #include "platform/textfile.h"
 #include "relationship/terms.h"
@@ -75,9 +76,16 @@ void mkplze() {
   clrscr();
   nbtries = 0;
   nbhits = 0;
+  // Without the trace the screen shows one progress line (not on plain output).
+  const bool prog = !showwdf && !console_plain();
   while (nbhits < n2do && nbhits < nmsmx && nbtries < n2try) {
     reltyp* r = static_cast<reltyp*>(sampbl(prpbs, 0));
     if (!r) break;
+    if (prog) {
+      gotoxy(1, 1);
+      cprintf("placing name %d of %d", nbhits + 1, static_cast<int>(n2do));
+      clreol();
+    }
     int16_t lg = wfword(getflnm(r->rin), wfnme, wfnmsz);
     if (wdot)
       std::fprintf(wdot, "%d:%d  %s   leng=%d\n", nbtries, nbhits, wdbytes(wfnme).c_str(), lg);
@@ -93,6 +101,10 @@ void mkplze() {
     e->pb = 0;
     --prpbs->nvals;
     ++nbtries;
+  }
+  if (prog) {
+    gotoxy(1, 1);
+    clreol();
   }
 }
 
@@ -128,7 +140,8 @@ int16_t prsolu() {
     for (int x = 0; x < xb; ++x) {
       wfch c = ltb[x][y];
       putch(c);
-      if (ascii_capital(c)) std::fprintf(otfp, "\b%c", static_cast<char>(c));
+      // Struck twice on paper; the screen has no overstrike.
+      if (ascii_capital(c) && flty != 1) std::fprintf(otfp, "\b%c", static_cast<char>(c));
       std::fputc(' ', otfp);
     }
     std::fputc('\n', otfp);

@@ -10,10 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/run_parameters.h"
+#include "graph/loader.h"
 #include "pafbuild.h"
 #include "picklists/picklist.h"
+#include "platform/diagnostics.h"
+#include "platform/platform.h"
 #include "platform/text.h"
 #include "session.h"
+#include "wordfind/parameters.h"
 
 namespace kinkit {
 namespace {
@@ -296,6 +301,35 @@ TEST(WordFindPuzzle, ReaderKeysRepeatStopAndRunOn) {
   EXPECT_EQ(split(res.out, "Enter cr,c,s,h(help)").size(), 2u) << res.out;
   EXPECT_EQ(split(res.out, " PUZZLE 1\n").size(), 4u) << res.out;
   EXPECT_NE(res.out.find("Enter r to repeat with a different output option."), std::string::npos);
+}
+
+// A failed path test pauses only while the trace is drawn; the same seeded
+// placement without it takes no pause.
+TEST(WordFindPuzzle, PausesOnlyUnderTheTrace) {
+  Family f;
+  pafbuild::openpaf(f.d.path);
+  int64_t asked[2] = {};
+  for (int tr = 0; tr < 2; ++tr) {
+    start_dialogue("y 14 14 12 1\n");
+    upmx = 3;
+    dwmx = 1;
+    testing::internal::CaptureStdout();
+    ldindv(f.S);
+    testing::internal::GetCapturedStdout();
+    izwfnd();
+    seed_random(3);
+    bldprpl();
+    showwdf = static_cast<int16_t>(tr);
+    const int64_t before = pauses_asked();
+    mkplze();
+    showwdf = 0;
+    asked[tr] = pauses_asked() - before;
+    if (tr == 0) {
+      EXPECT_EQ(screen_row(1), std::string(80, ' '));   // no progress line left behind
+    }
+  }
+  EXPECT_EQ(asked[0], 0);
+  EXPECT_GT(asked[1], 0);
 }
 
 TEST(WordFindPuzzle, MadeWithoutTheTraceWhenItsFileCannotBeCreated) {
