@@ -47,6 +47,12 @@ int16_t dotask() {
     case 6:
       dsprshp();
       break;
+    case 7:
+      dspancs();
+      break;
+    case 8:
+      drwchrt();
+      break;
     case 9:
       getprsp();
       break;
