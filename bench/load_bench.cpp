@@ -25,6 +25,7 @@
 #include "quiet.h"
 #include "dialogue/run_parameters.h"
 #include "platform/platform.h"
+#include "reports/ancestors.h"
 #include "reports/paging.h"
 #include "shell/kinkit.h"
 #include "tokenizer/tokenizer.h"
@@ -513,8 +514,10 @@ int main() {
       idle.t, idle.reads, idle.kb / 1024.0,
       (db.indv.size() * 92.0 + db.fam.size() * 28.0 + db.names.size() * 21.0 +
        db.notes.size() * 256.0) / (1 << 20));
-  // The tasks on the large load, and on the load of descendants for tasks 1
-  // and 2. Tasks 6 and 7 join this table with the line typed to run them.
+  // The tasks on the large load, on the load of descendants for tasks 1
+  // and 2, and on the ancestors up to the large load's limit for task 7
+  // (its relatives are the entries of its list). Task 6 joins this table
+  // with the line typed to run it and the relatives it loads.
   // Tasks 1 and 2 follow descendants only: the first person of the first
   // generation, as many generations down as keep the load under 1.5 million.
   run dsc{0, 1};
@@ -525,21 +528,25 @@ int main() {
     dsc = r;
   }
   const std::string dlim = "1 " + std::to_string(dsc.dw);
+  run anc{lrg.up, 0};
+  anc.rels = static_cast<long>(ahntfl(sbj, lrg.up).size());
   struct row {
     const char* what;
     std::string line;
     const run& load;
+    bool graph = true;  // loads the relative graph (its bytes count in the loading figure)
   };
   const row tasks[] = {
       {"task 11", "11 " + lim, lrg},
       {"task 3", "3 " + lim, lrg},
       {"task 1", "1 " + dlim, dsc},
       {"task 2", "2 " + dlim, dsc},
+      {"task 7", "7 " + std::to_string(sbj) + " " + std::to_string(lrg.up), anc, false},
   };
   double worstbpr = 0;
   for (const row& w : tasks) {
     task k = bench_task(w.what, w.line, w.load, d.path, idle, 3);
-    worstbpr = std::max(worstbpr, k.bpr);
+    if (w.graph) worstbpr = std::max(worstbpr, k.bpr);
     if (w.line[0] != '3') continue;
     const double fl = floortime(d.path, k.bytes);
     say("task 3 against the floor: %.1f MB written in %.3f s; reading the four files and "
@@ -549,7 +556,7 @@ int main() {
         k.p.t / fl);
   }
   say("loading: %.1f bytes per relative in the arena of the large load, at most %.1f of "
-      "peak memory per relative in the program's runs (target 120: %s)\n",
+      "peak memory per relative in the runs of the tasks that load the graph (target 120: %s)\n",
       static_cast<double>(lrg.bytes) / lrg.rels, worstbpr,
       worstbpr <= 120 && lrg.bytes <= 120.0 * lrg.rels ? "met" : "MISSED");
 
