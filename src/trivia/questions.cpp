@@ -16,8 +16,8 @@ int16_t qmlne = 0;
 
 namespace {
 
-// Mark of the term named last: 1 male, 2 female, 3 either sex.
-int16_t trmmk() { return relgndr == ' ' ? 3 : relgndr == 'M' ? 1 : 2; }
+// Mark of a term of sex sx: 1 male, 2 female, 3 either sex.
+int16_t trmmk(char sx) { return sx == ' ' ? 3 : sx == 'M' ? 1 : 2; }
 
 // A term as a choice holds it: longer terms are cut.
 void setvl(mchty& c, const char* term) {
@@ -46,13 +46,12 @@ int16_t chpb4rl(const reltyp* r) {
 void rls2tsl() {
   prpbs = bgnpbls();
   rlpbs = bgnpbls();
-  char wk[rlmx];
   for (reltyp* r = fsrl; r; r = r->nxr) {
-    dtmrl(r, wk);
+    const rlterm t = dtmrl(r);
     int16_t w = chpb4rl(r);
     int16_t s = static_cast<int16_t>(r->gu + r->gd);
     xtnpbls(prpbs, r, r->sex == 'M' ? 1 : 2, w, s);
-    xtnunq(rlpbs, wk, trmmk(), w, s);
+    xtnunq(rlpbs, t.tx, trmmk(t.sex), w, s);
   }
 }
 
@@ -104,12 +103,10 @@ int16_t selpr(std::string& nme) {
   if (!r) return 0;
   pbvlty* e = prpbs->crv;
   nme = getprnm(r->rin);
-  char wk[rlmx];
   nans = 0;
   for (reltyp* x = r; x && nans < 6; x = x->nxd) {
-    dtmrl(x, wk);
     ++nans;
-    setvl(ml[nans], wk);
+    setvl(ml[nans], dtmrl(x).tx);
     ml[nans].pb = e->pb;
     ml[nans].an = nans;
   }

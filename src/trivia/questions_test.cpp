@@ -22,9 +22,7 @@ namespace kinkit {
 namespace {
 
 std::string term(const reltyp* r) {
-  char t[rlmx];
-  dtmrl(r, t);
-  return t;
+  return dtmrl(r).tx;
 }
 
 TEST(Chpb4rl, TellingValues) {

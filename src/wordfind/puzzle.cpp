@@ -128,8 +128,7 @@ int16_t prplze() {
   if (pzbrk() == 0 || newpz() == 0) return 0;
   for (int i = 0; i < nbhits; ++i) {
     const reltyp* r = rllist[i];
-    dtmrl(r, rlship);
-    std::fprintf(otfp, " %d.  %s(%d)  %s\n", i + 1, getflnm(r->rin), r->rin, rlship);
+    std::fprintf(otfp, " %d.  %s(%d)  %s\n", i + 1, getflnm(r->rin), r->rin, dtmrl(r).tx);
   }
   return pzbrk();
 }
