@@ -64,7 +64,7 @@ void wdfnd() {
 }
 
 void bldprpl() {
-  prpbs = bgnpbls();
+  pbhdtyp* prpbs = pbls().prpbs = bgnpbls();
   for (reltyp* r = fsrl; r; r = r->nxr) {
     int w = 25 - r->gu * (r->gd + 1);
     if (w <= 1) w = 2;
@@ -78,6 +78,7 @@ void mkplze() {
   nbhits = 0;
   // Without the trace the screen shows one progress line (not on plain output).
   const bool prog = !showwdf && !console_plain();
+  pbhdtyp* prpbs = pbls().prpbs;
   while (nbhits < n2do && nbhits < nmsmx && nbtries < n2try) {
     reltyp* r = static_cast<reltyp*>(sampbl(prpbs, 0));
     if (!r) break;
