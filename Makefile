@@ -9,7 +9,7 @@ CMAKE ?= cmake
 WERROR ?= ON
 PREFIX ?= /usr/local
 
-.PHONY: all setup build built run test test-plain test-asan test-release bench fuzz tidy install package clean
+.PHONY: all setup build built run test test-plain test-asan test-release bench fuzz tidy install package clean check-clients
 
 all: build
 
@@ -60,6 +60,10 @@ bench: setup
 	@$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKINKIT_TESTS=OFF -DKINKIT_WERROR=ON >/dev/null
 	@$(CMAKE) --build build-bench -j $(JOBS) --target benches
 	@set -e; cd build-bench && for b in ./*_bench; do echo "== $$b"; $$b; done
+
+# Gramps and LifeLines, where installed, read what kinkit-export writes.
+check-clients: build
+	@scripts/check-clients build
 
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD ?= build-fuzz

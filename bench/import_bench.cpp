@@ -1,5 +1,6 @@
-// Importing a generated GEDCOM of 30,000 persons: the time and peak memory
-// of kinkit-import, run as a child process so that its figures are its own.
+// Importing a generated GEDCOM of 30,000 persons and exporting the database
+// again: the time and peak memory of kinkit-import and kinkit-export, each
+// run as a child process so that its figures are its own.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -146,6 +147,46 @@ int main(int, char** argv) {
       "(ru_maxrss of the process, target under 100 MB: %s)\n",
       best, best < 1.0 ? "met" : "MISSED", double(peak) / 1024,
       peak < 100 * 1024 ? "met" : "MISSED");
+
+  // kinkit-export of the database just made, and the database made again
+  // from its GEDCOM compared with it byte for byte.
+  std::fflush(stdout);  // the children must not write what is buffered again
+  fs::path exp = bin.parent_path() / "kinkit-export";
+  double ebest = 1e9;
+  long epeak = 0;
+  for (int run = 0; run < 5; ++run) {
+    auto a = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (!std::freopen("/dev/null", "w", stdout)) _exit(127);
+      execl(exp.c_str(), exp.c_str(), (dir / "db").c_str(), (dir / "out.ged").c_str(), nullptr);
+      _exit(127);
+    }
+    int st = 0;
+    struct rusage ru {};
+    wait4(pid, &st, 0, &ru);
+    auto b = std::chrono::steady_clock::now();
+    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) {
+      std::fprintf(stderr, "kinkit-export failed (%s)\n", exp.c_str());
+      return 1;
+    }
+    ebest = std::min(ebest, std::chrono::duration<double>(b - a).count());
+    epeak = std::max(epeak, ru.ru_maxrss);
+  }
+  std::string again = "'" + bin.string() + "' '" + (dir / "out.ged").string() + "' '" +
+                      (dir / "db2").string() + "' >/dev/null 2>&1";
+  bool same = std::system(again.c_str()) == 0;
+  for (const char* f : {"indiv2.dat", "marr2.dat", "name2.dat", "notes2.dat"}) {
+    std::string c = "cmp -s '" + (dir / "db" / "paf" / f).string() + "' '" +
+                    (dir / "db2" / "paf" / f).string() + "'";
+    same = same && std::system(c.c_str()) == 0;
+  }
+  std::printf(
+      "kinkit-export of the same database (%.1f MB of GEDCOM): time %.3f s (best of 5, "
+      "target at most 0.1 s: %s; %.2f of the import's time); peak memory %.1f MB; "
+      "imported again: %s\n",
+      double(fs::file_size(dir / "out.ged")) / 1e6, ebest, ebest <= 0.1 ? "met" : "MISSED",
+      ebest / best, double(epeak) / 1024, same ? "the same four files" : "FILES DIFFER");
   fs::remove_all(dir);
   return 0;
 }

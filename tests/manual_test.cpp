@@ -7,7 +7,7 @@
 namespace {
 
 TEST(Manual, PagesCarryTheVersion) {
-  for (const char* page : {"kinkit.1", "kinkit-import.1"}) {
+  for (const char* page : {"kinkit.1", "kinkit-import.1", "kinkit-export.1"}) {
     std::ifstream f(std::string(KINKIT_SOURCE_DIR) + "/man/" + page);
     std::string th;
     std::getline(f, th);

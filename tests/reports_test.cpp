@@ -255,5 +255,45 @@ TEST(Reports, StartingEntryWhileLoading) {
   EXPECT_EQ(readfile(d.path + "/e.lst").substr(0, want.size()), want);
 }
 
+// Qualified dates in the alphabetical list and the worksheets: the word
+// when the date fits, the mark when it would pass 12 characters.
+TEST(Reports, QualifiedDates) {
+  const struct {
+    uint8_t code;
+    const char* word;
+    const char* mark;
+  } qs[] = {{0x81, "abt ", "~"}, {0x82, "bef ", "<"}, {0x83, "aft ", ">"},
+            {0x84, "bet ", "~"}, {0x85, "cal ", "~"}, {0x86, "est ", "~"}};
+  pafbuild::tmpdir d;
+  pafbuild::pafdb db;
+  int16_t p = db.addindv("Vale", "Parent", 'M');
+  int16_t f = db.addfam(p, 0);
+  for (int k = 0; k < 6; ++k) {
+    int16_t c = db.addindv("Vale", std::string("Child").append(std::to_string(k)), 'F');
+    db.addchild(f, c);
+    db.person(c).birth.evdate = mkdate(1760 + k, 0, 0);
+    db.person(c).birth.evdate.byte4date = qs[k].code;
+    db.person(c).death.evdate = mkdate(1830 + k, 3, 12);
+    db.person(c).death.evdate.byte4date = qs[k].code;
+  }
+  db.write(d.path);
+  session_result r = run_kinkit("9 3 a.lst 1\n3 1 0 1\n9 3 w.lst 1\n1 1 1\n0\n", d.path);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string al = readfile(d.path + "/a.lst"), wl = readfile(d.path + "/w.lst");
+  for (int k = 0; k < 6; ++k) {
+    const std::string born = qs[k].word + std::to_string(1760 + k);
+    const std::string died = qs[k].mark + std::string("12 MAR ") + std::to_string(1830 + k);
+    const std::string nm = "VALE,Child" + std::to_string(k) + "  (" + std::to_string(k + 2) + ")\r\n";
+    EXPECT_NE(al.find(nm + "    daughther thru VALE,Parent  \r\n    birth: " + born +
+                      ",\r\n    death: " + died + ",\r\n"),
+              std::string::npos)
+        << born << "\n" << al;
+    EXPECT_NE(wl.find("   2." + nm + "       |b: " + born + "pl:              d: " + died +
+                      "pl:             \r\n"),
+              std::string::npos)
+        << born << "\n" << wl;
+  }
+}
+
 }  // namespace
 }  // namespace kinkit

@@ -102,11 +102,12 @@ class pane {
   std::string dir_, sock_;
 };
 
-const char* const menu[7] = {
-    "1.Prepare Descendant Worksheets", "2.List Descendants",
-    "3.List Relatines Alphabetically", "4.Play Family Trivia",
-    "5.Build word find puzzles",       "9.Change printing specifications",
-    "0.Exit",
+const char* const menu[10] = {
+    "1.Prepare Descendant Worksheets",  "2.List Descendants",
+    "3.List Relatines Alphabetically",  "4.Play Family Trivia",
+    "5.Build word find puzzles",        "6.Show how two persons are related",
+    "7.List Ancestors",                 "8.Draw family charts",
+    "9.Change printing specifications", "0.Exit",
 };
 
 TEST(Terminal, MenuInTmuxAndTheTerminalRestoredAfterTaskZero) {
@@ -115,20 +116,20 @@ TEST(Terminal, MenuInTmuxAndTheTerminalRestoredAfterTaskZero) {
   make_empty_database(dir);
   {
     pane p(dir, KINKIT_BIN, true);  // the invalid-task message stands 1 second
-    ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:")) << "no menu";
+    ASSERT_TRUE(p.wait_row(22, "ENTER SELECTION:")) << "no menu";
     std::vector<std::string> r = p.rows();
-    for (int j = 0; j < 7; ++j)
+    for (int j = 0; j < 10; ++j)
       EXPECT_EQ(r[static_cast<std::size_t>(9 + j)], std::string(19, ' ') + menu[j]);
-    EXPECT_EQ(r[18], std::string(19, ' ') + "ENTER SELECTION:");
-    EXPECT_EQ(p.show("#{cursor_x},#{cursor_y}"), "37,18");
+    EXPECT_EQ(r[21], std::string(19, ' ') + "ENTER SELECTION:");
+    EXPECT_EQ(p.show("#{cursor_x},#{cursor_y}"), "37,21");
     std::string row10 = p.coloured_row(10);
     EXPECT_NE(row10.find("\033[45m"), std::string::npos) << row10;  // magenta
     EXPECT_NE(row10.find("\033[30m"), std::string::npos) << row10;  // black
     // Waiting for a line, the terminal is in its own (cooked) mode.
     EXPECT_EQ(p.modes_now().find("-icanon"), std::string::npos);
 
-    p.keys("'6' Enter");
-    ASSERT_TRUE(p.wait_row(21, "6 is not a valid task"));
+    p.keys("'13' Enter");
+    ASSERT_TRUE(p.wait_row(21, "13 is not a valid task"));
     p.keys("'10 qz' Enter '0' Enter");
     EXPECT_EQ(p.status(), "0\n");
     p.expect_restored();
@@ -142,7 +143,7 @@ TEST(Terminal, EndOfInputAtTheMenuEndsTheProgramOnALineOfItsOwn) {
   make_empty_database(dir);
   {
     pane p(dir, KINKIT_BIN);
-    ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:")) << "no menu";
+    ASSERT_TRUE(p.wait_row(22, "ENTER SELECTION:")) << "no menu";
     p.keys("C-d");
     EXPECT_EQ(p.status(), "0\n");
     p.expect_restored();
@@ -164,12 +165,12 @@ TEST(Terminal, DumpStaysUntilTheReaderAnswers) {
   const std::string end = "Enter r to repeat with a different output option.";
   {
     pane p(dir, KINKIT_BIN);
-    ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:")) << "no menu";
+    ASSERT_TRUE(p.wait_row(22, "ENTER SELECTION:")) << "no menu";
     p.keys("'11 1 3 1' Enter");
     ASSERT_TRUE(p.wait_shows(end)) << "no end prompt";
     EXPECT_TRUE(p.shows("self thru self"));
     p.keys("x");
-    ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:")) << "no menu after the key";
+    ASSERT_TRUE(p.wait_row(22, "ENTER SELECTION:")) << "no menu after the key";
     p.keys("'11 1 3 1 0' Enter");
     EXPECT_EQ(p.status(), "0\n");
     EXPECT_FALSE(p.shows(end));
@@ -191,7 +192,7 @@ TEST(Terminal, TriviaAnswerTakesOneKey) {
   db.write(dir);
   {
     pane p(dir, KINKIT_BIN);
-    ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:")) << "no menu";
+    ASSERT_TRUE(p.wait_row(22, "ENTER SELECTION:")) << "no menu";
     p.keys("'4 1 3 1' Enter");
     ASSERT_TRUE(p.wait_shows("0. QUIT")) << "no question";
     p.keys("'9' Enter");
@@ -200,7 +201,7 @@ TEST(Terminal, TriviaAnswerTakesOneKey) {
     EXPECT_TRUE(p.wait_for([&] { return p.rows()[12].find("the amswer is") == std::string::npos; }))
         << "the key alone did not go on";
     p.keys("'0' Enter");
-    ASSERT_TRUE(p.wait_row(19, "ENTER SELECTION:"));
+    ASSERT_TRUE(p.wait_row(22, "ENTER SELECTION:"));
     p.keys("'0' Enter");
     EXPECT_EQ(p.status(), "0\n");
     p.expect_restored();
@@ -219,7 +220,7 @@ TEST(Terminal, DumbTerminalAndNoColor) {
     const bool dumb = env[0] == 'T';
     ASSERT_TRUE(p.wait_shows("ENTER SELECTION:")) << env;
     std::vector<std::string> r = p.rows();
-    EXPECT_EQ(r[18] == std::string(19, ' ') + "ENTER SELECTION:", !dumb) << env;
+    EXPECT_EQ(r[21] == std::string(19, ' ') + "ENTER SELECTION:", !dumb) << env;
     for (int row = 1; row <= 25; ++row) {
       std::string c = p.coloured_row(row);
       EXPECT_EQ(c.find("\033["), std::string::npos) << env << " row " << row << ": " << c;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "database/qualifiers.h"
 #include "platform/diagnostics.h"
 #include "platform/format.h"
 #include "platform/text.h"
@@ -129,6 +131,24 @@ const char* convdate(const date4& d) {
   while (*mo) *p++ = *mo++;
   *p++ = ' ';
   *putint(p, year) = '\0';
+  // A qualifier stands before the date without its leading blanks: as a
+  // word when the whole fits 12 characters, else as a one-character mark.
+  const date_qualifier q = date_qualifier_of(d.byte4date);
+  if (q == dq_none) return dt;
+  static const char* const words[] = {"abt ", "bef ", "aft ", "bet ", "cal ", "est "};
+  static const char marks[] = {'~', '<', '>', '~', '~', '~'};
+  const char* b = dt;
+  while (*b == ' ') ++b;
+  const size_t n = std::strlen(b);
+  const size_t k = size_t(q - dq_about);
+  char qd[sizeof dt];
+  if (4 + n <= 12)
+    std::strcat(std::strcpy(qd, words[k]), b);
+  else if (1 + n <= 12)
+    std::strcpy(qd + 1, b), qd[0] = marks[k];
+  else
+    return dt;
+  std::strcpy(dt, qd);
   return dt;
 }
 

@@ -25,7 +25,8 @@ void rdccintl(std::string& txt, const char* sep, int nn);
 // next call of the same routine.
 const char* getprnm(int16_t rin);
 const char* getflnm(int16_t rin);
-// Date text ("5 JAN 1900", "" when the year is 0); sets year, month, day.
+// Date text ("5 JAN 1900", "" when the year is 0), with the qualifier of
+// the fourth byte ("abt 1762", "~12 MAR 1830"); sets year, month, day.
 const char* convdate(const date4& d);
 
 }  // namespace kinkit

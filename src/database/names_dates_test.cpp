@@ -22,7 +22,7 @@ TEST(Convdate, TextAndParts) {
       {{0x76, 0xC0, 0x94, 0}, "5 JAN 1900", 1900, 1, 5},
       {{0x76, 0xC5, 0x7C, 0}, "31 OCT 1900", 1900, 10, 31},
       {{0x73, 0xA0, 0x00, 0}, "  1850", 1850, 0, 0},
-      {{0x76, 0xC0, 0x94, 0xFF}, "5 JAN 1900", 1900, 1, 5},  // the fourth byte is not read
+      {{0x76, 0xC0, 0x94, 0xFF}, "5 JAN 1900", 1900, 1, 5},  // not a qualifier code: ignored
       {{0x00, 0x05, 0x7C, 0}, "", 0, 10, 31},                 // year 0: no date, parts still set
       {pafbuild::mkdate(1900, 0, 5), "5 ? 1900", 1900, 0, 5},
       {pafbuild::mkdate(1900, 13, 0), "  1900", 1900, 13, 0},
@@ -39,6 +39,34 @@ TEST(Convdate, TextAndParts) {
     EXPECT_EQ(month, c.m) << c.text;
     EXPECT_EQ(day, c.dd) << c.text;
   }
+}
+
+// The fourth byte's qualifier: a word before the date when the whole fits 12
+// characters, else a one-character mark; any other value shows no qualifier.
+TEST(Convdate, Qualifiers) {
+  auto q = [](int y, int m, int d, uint8_t b4) {
+    date4 r = pafbuild::mkdate(y, m, d);
+    r.byte4date = b4;
+    return r;
+  };
+  const struct {
+    date4 d;
+    const char* text;
+  } cases[] = {
+      {q(1762, 0, 0, 0x81), "abt 1762"},        {q(1830, 3, 0, 0x82), "bef MAR 1830"},
+      {q(1830, 0, 0, 0x83), "aft 1830"},        {q(1800, 5, 0, 0x84), "bet MAY 1800"},
+      {q(1801, 0, 0, 0x85), "cal 1801"},        {q(-44, 0, 0, 0x86), "est -44"},
+      {q(1830, 3, 12, 0x81), "~12 MAR 1830"},   {q(1830, 3, 12, 0x82), "<12 MAR 1830"},
+      {q(1830, 3, 12, 0x83), ">12 MAR 1830"},   {q(1830, 3, 12, 0x84), "~12 MAR 1830"},
+      {q(1830, 3, 12, 0x85), "~12 MAR 1830"},   {q(1830, 3, 12, 0x86), "~12 MAR 1830"},
+      {q(1830, 3, 2, 0x82), "<2 MAR 1830"},  // "bef 2 MAR 1830" is 14
+      {q(1830, 0, 2, 0x81), "abt 2 ? 1830"},
+      {q(-2048, 12, 31, 0x81), "31 DEC -2048"},  // no room even for a mark
+      {q(1830, 3, 12, 0x00), "12 MAR 1830"},    {q(1830, 3, 12, 0x80), "12 MAR 1830"},
+      {q(1830, 3, 12, 0x87), "12 MAR 1830"},    {q(1762, 0, 0, 0x01), "  1762"},
+      {q(0, 3, 12, 0x81), ""},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(convdate(c.d), c.text) << int(c.d.byte4date);
 }
 
 class Names : public ::testing::Test {

@@ -5,12 +5,15 @@
 
 namespace kinkit {
 
-const char* const jobs[7] = {
+const char* const jobs[njobs] = {
     "1.Prepare Descendant Worksheets",
     "2.List Descendants",
     "3.List Relatines Alphabetically",
     "4.Play Family Trivia",
     "5.Build word find puzzles",
+    "6.Show how two persons are related",
+    "7.List Ancestors",
+    "8.Draw family charts",
     "9.Change printing specifications",
     "0.Exit",
 };
@@ -71,7 +74,7 @@ int16_t getpms() {
   window(1, 1, 80, 25);
   textbackground(5);
   textcolor(0);
-  return solint(7, -99, jobs);
+  return solint(njobs, -99, jobs);
 }
 
 }  // namespace kinkit

@@ -7,7 +7,8 @@
 
 namespace kinkit {
 
-extern const char* const jobs[7];  // the lines of the task menu
+constexpr int16_t njobs = 10;          ///< lines of the task menu
+extern const char* const jobs[njobs];  ///< the lines of the task menu
 
 // Shows the first |nln| lines of pm from column 20, row 10, and for nln >= 0
 // "ENTER SELECTION:  " two rows below them; reads a line. 1 at once when an

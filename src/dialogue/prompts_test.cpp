@@ -28,23 +28,24 @@ bool blank_screen() {
 TEST(TaskMenu, StandsAtItsPlacesInItsColours) {
   start_dialogue("\n");
   EXPECT_EQ(getpms(), -99);
-  const char* const lines[7] = {
-      "1.Prepare Descendant Worksheets", "2.List Descendants",
-      "3.List Relatines Alphabetically", "4.Play Family Trivia",
-      "5.Build word find puzzles",       "9.Change printing specifications",
-      "0.Exit",
+  const char* const lines[10] = {
+      "1.Prepare Descendant Worksheets",    "2.List Descendants",
+      "3.List Relatines Alphabetically",    "4.Play Family Trivia",
+      "5.Build word find puzzles",          "6.Show how two persons are related",
+      "7.List Ancestors",                   "8.Draw family charts",
+      "9.Change printing specifications",   "0.Exit",
   };
-  for (int j = 0; j < 7; ++j) {
+  for (int j = 0; j < 10; ++j) {
     std::string want = std::string(lines[j]) + " ";
     EXPECT_EQ(at(20, 10 + j, want.size() + 1), want + " ") << "row " << 10 + j;
     EXPECT_EQ(at(1, 10 + j, 19), std::string(19, ' '));
   }
-  EXPECT_EQ(screen_row(17), std::string(80, ' '));
-  EXPECT_EQ(screen_row(18), std::string(80, ' '));
-  EXPECT_EQ(at(20, 19, 19), "ENTER SELECTION:   ");
+  EXPECT_EQ(screen_row(20), std::string(80, ' '));
+  EXPECT_EQ(screen_row(21), std::string(80, ' '));
+  EXPECT_EQ(at(20, 22, 19), "ENTER SELECTION:   ");
   // The answer is typed behind the selection line.
   EXPECT_EQ(cursor_col(), 38);
-  EXPECT_EQ(cursor_row(), 19);
+  EXPECT_EQ(cursor_row(), 22);
   // Magenta everywhere, black text.
   for (auto [c, r] : {std::pair{1, 1}, {20, 10}, {80, 25}, {30, 19}}) {
     EXPECT_EQ(screen_bg(c, r), 5) << c << "," << r;

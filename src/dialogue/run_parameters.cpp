@@ -1,6 +1,8 @@
 #include "dialogue/run_parameters.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "database/names_dates.h"
@@ -8,6 +10,10 @@
 #include "graph/arena.h"
 #include "graph/relatives.h"
 #include "graph/loader.h"
+#include "graph/name_index.h"
+#include "platform/platform.h"
+#include "platform/text.h"
+#include "tokenizer/tokenizer.h"
 #include "platform/diagnostics.h"
 #include "dialogue/prompts.h"
 
@@ -18,13 +24,129 @@ int (*ldentry)(const reltyp* r) = nullptr;
 
 namespace {
 
-// Highest whole record of the individual file, or -1 when it is not open.
-long lstindv() {
-  const int64_t sz = inrdf ? dfsize(inrdf) : -1;
-  return sz < 0 ? -1 : static_cast<long>(sz / indvlg) - 1;
+long lstindv() { return nmlast(); }
+
+
+bool isname(int16_t t) {
+  const token& k = tk[t];
+  return k.ty == tkfv || k.ty == tkbv || (k.ty == tklt && k.lg > 0) ||
+         (k.ty == tknstn && static_cast<unsigned char>(line[k.bg]) >= 0x80);
+}
+
+// The text of tokens a to b - 1 as typed.
+std::string tktext(int16_t a, int16_t b) {
+  const int e = b > a ? tk[b - 1].bg + tk[b - 1].lg + (tk[b - 1].ty == tklt ? 1 : 0) : tk[a].bg;
+  std::string s(line + tk[a].bg, line + std::min(e, static_cast<int>(std::strlen(line))));
+  while (!s.empty() && (s.back() == ' ' || s.back() == ',')) s.pop_back();
+  return s;
+}
+
+// A pending number (a minus sign before it makes it negative), taken wide.
+bool widenb(long* v, std::string* typed) {
+  int16_t t = itk;
+  bool neg = false;
+  if (t < ntk && tk[t].ty == tkdm && tk[t].lg == 1 && line[tk[t].bg] == '-' && t + 1 < ntk &&
+      tk[t + 1].ty == tknb) {
+    neg = true;
+    ++t;
+  }
+  if (t >= ntk || tk[t].ty != tknb) return false;
+  std::string d(line + tk[t].bg, static_cast<std::size_t>(tk[t].lg));
+  *typed = (neg ? "-" : "") + d;
+  const std::size_t z = d.find_first_not_of('0');
+  d = z == std::string::npos ? "0" : d.substr(z);
+  *v = d.size() > 9 ? 999999999L : std::stol(d);
+  if (neg) *v = -*v;
+  itk = static_cast<int16_t>(t + 1);
+  return true;
+}
+
+// Asks which of the persons h is meant: its record number, 0 none.
+int16_t pickrin(const std::vector<int16_t>& h, const std::string& q) {
+  const long n = static_cast<long>(h.size());
+  // The answer is read on a line of its own: what was typed after the name
+  // still answers the questions that follow.
+  char svln[linesz];
+  std::memcpy(svln, line, sizeof svln);
+  token svtk[ntkmx];
+  std::copy(tk, tk + ntkmx, svtk);
+  const int16_t svntk = ntk, svitk = itk;
+  constexpr long pgsz = 18;   // entries on a screen page
+  for (long i = 0; i < n; ++i) {
+    if (i % pgsz == 0) {
+      if (i > 0) {
+        gotoxy(5, 23);
+        cprintf("Enter cr for more, s to end the list ");
+        if (getch() == 's') break;
+      }
+      clrscr();
+      gotoxy(5, 2);
+      cprintf("%ld persons are named %s", n, q.c_str());
+    }
+    const int16_t r = h[static_cast<std::size_t>(i)];
+    std::string ln = text_padl(std::to_string(i + 1), std::to_string(n).size()) + ". " + std::string(text_cut(nmdisp(r), 50)) + " (" +
+                     std::to_string(r) + ")";
+    const std::string yr = nmyears(r);
+    if (!yr.empty()) ln += " " + yr;
+    gotoxy(5, static_cast<int>(4 + i % pgsz));
+    cprintf("%s", ln.c_str());
+  }
+  gotoxy(5, 23);
+  clreol();
+  cprintf("ENTER number of the person  ");
+  int16_t v = 0;
+  const bool got = rdandpr() != 0 && intk(&v) && v >= 1 && v <= n;
+  std::memcpy(line, svln, sizeof svln);
+  std::copy(svtk, svtk + ntkmx, tk);
+  ntk = svntk;
+  itk = svitk;
+  return got ? h[static_cast<std::size_t>(v - 1)] : 0;
 }
 
 }  // namespace
+
+int16_t getrin(int16_t df, const char* s) {
+  std::string msg;
+  bool ask = !(itk < ntk && (isname(itk) || tk[itk].ty == tknb ||
+                             (tk[itk].ty == tkdm && line[tk[itk].bg] == '-')));
+  for (;;) {
+    if (ask) {
+      clrscr();
+      if (!msg.empty()) {
+        gotoxy(10, 8);
+        cprintf("%s", msg.c_str());
+      }
+      gotoxy(10, 10);
+      cprintf("%s default=%d  ", s, df);
+      if (rdandpr() == 0) return df;
+    }
+    ask = true;
+    long v = 0;
+    std::string typed;
+    if (widenb(&v, &typed)) {
+      const long lst = lstindv();
+      if (v >= 1 && v <= 0x7fff && (lst < 0 || v <= lst)) return static_cast<int16_t>(v);
+      msg = "No person has record number " + typed;
+    } else if (itk < ntk && isname(itk)) {
+      const int16_t a = itk;
+      int16_t b = a;
+      while (b < ntk && tk[b].ty != tknb && !(tk[b].ty == tkdm && line[tk[b].bg] == ';')) ++b;
+      const std::string q = tktext(a, b);
+      itk = b < ntk && tk[b].ty == tkdm ? static_cast<int16_t>(b + 1) : b;
+      const std::vector<int16_t> h = nmfind(q);
+      if (h.size() == 1) return h[0];
+      if (h.empty()) {
+        msg = "No person is named " + q;
+      } else {
+        if (const int16_t r = pickrin(h, q)) return r;
+        msg.clear();
+      }
+    } else {
+      return df;   // neither a number nor a name: pending, as for any prompt
+    }
+    itk = ntk;   // what was typed after a refused answer is not taken
+  }
+}
 
 int ldindv(int16_t i) {
   fsrl = nullptr;
@@ -48,13 +170,13 @@ int ldindv(int16_t i) {
   getinv(nullptr, nullptr, i, 0, 0);
   std::string nm = getprnm(0);
   if (showinp && ldentry) ldentry(fsrl);   // its name is not stored yet
-  std::printf("Loading relatives of %s\n", nm.c_str());
+  if (!ldqt) std::printf("Loading relatives of %s\n", nm.c_str());
   getrls(upmx, dwmx);
   return 1;
 }
 
 int getspecs(int16_t dfup, int16_t dfdw, int16_t ldrl) {
-  sbjrin = geti(1, "ENTER starting rin");
+  sbjrin = getrin(1, "ENTER starting rin");
   upmx = dfup != 0 ? geti(dfup, "ENTER ancestral generations to do") : 0;
   dwmx = dfdw != 0 ? geti(dfdw, "ENTER descendant generations to do") : 0;
   if (ldrl == 0) return 1;

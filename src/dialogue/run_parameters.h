@@ -12,6 +12,12 @@ struct reltyp;
 // entry writer of the alphabetical list; null: nothing is written).
 extern int (*ldentry)(const reltyp* r);
 
+/// Asks a person by record number or by name (words up to the next number
+/// or ";"), type-ahead aware; when several are named, a pick list answered on
+/// a line of its own. A number that names no person, or a name that names
+/// none, asks again. The record number, or df for an answer without either.
+int16_t getrin(int16_t df, const char* s);
+
 // Asks the parameters (dfup/dfdw 0: that question is not asked) and loads:
 // ldrl 0 nothing, 1 the relatives, 2 also the name index. Returns 0 when the
 // starting record names no person (nothing loaded, no report), else 1.

@@ -9,6 +9,8 @@
 #include "pafbuild.h"
 #include "platform/platform.h"
 #include "session.h"
+#include "dialogue/prompts.h"
+#include "tokenizer/tokenizer.h"
 
 namespace kinkit {
 namespace {
@@ -62,6 +64,92 @@ TEST(Getspecs, TypeAheadAnswersTheQuestionsThatAreAsked) {
   EXPECT_FALSE(onscreen("generations"));
   EXPECT_EQ(fsrl->nxr, nullptr);   // no ancestral generations: no parents
   EXPECT_EQ(nsrtix['S' - 64], nullptr);
+}
+
+// Stone family, Rudd Wesley (4), Rudd Clara (5), Harrow Clara (6), and
+// twenty Smiths (7 to 26) for a pick list of two pages.
+struct Named : Fixture {
+  Named() {
+    pafbuild::pafdb db;
+    int16_t F = db.addindv("Stone", "Fred", 'M');
+    int16_t m = db.addfam(F, 0);
+    db.addchild(m, db.addindv("Stone", "Sam", 'M'));
+    db.addindv("Stone", "Sue", 'F');
+    db.addindv("Rudd", "Wesley", 'M');
+    db.addindv("Rudd", "Clara", 'F');
+    db.addindv("Harrow", "Clara", 'F');
+    for (int i = 0; i < 20; ++i) db.addindv("Smith", "Ann", 'F');
+    db.write(d.path);
+    pafbuild::openpaf(d.path);
+  }
+};
+
+TEST(Getrin, NumbersAndNamesTypedAhead) {
+  Named f;
+  const struct {
+    const char* in;
+    int16_t rin;     // getrin's answer
+    int16_t next;    // the number pending after it, or -1 none
+    const char* msg; // the line above the prompt, or ""
+  } cases[] = {
+      {"4 2 1\n", 4, 2, ""},
+      {"rudd wesley 2 1\n", 4, 2, ""},
+      {"Wesley Rudd; clara harrow\n", 4, -1, ""},
+      {"RUDD, W\n", 4, -1, ""},
+      {"\n", 7, -1, ""},                         // no letter, no number: the default
+      {"*\n", 7, -1, ""},
+      {"99999 2\n3 1\n", 3, 1, "No person has record number 99999"},
+      {"27\n3\n", 3, -1, "No person has record number 27"},
+      {"-5\n3\n", 3, -1, "No person has record number -5"},
+      {"0\n3\n", 3, -1, "No person has record number 0"},
+      {"00099999999999\n3\n", 3, -1, "No person has record number 00099999999999"},
+      {"rudd xavier 2\nwesley\n", 4, -1, "No person is named rudd xavier"},
+      {"wesley2\n3\n", 3, -1, "No person is named wesley2"},
+  };
+  for (const auto& c : cases) {
+    start_dialogue(c.in);
+    EXPECT_EQ(getrin(7, "ENTER starting rin"), c.rin) << c.in;
+    int16_t v = -1;
+    intk(&v);
+    EXPECT_EQ(v, c.next) << c.in;
+    EXPECT_EQ(screen_row(8).substr(9, std::string(c.msg).size() + 1), std::string(c.msg) + " ")
+        << c.in;
+  }
+  // The second name after ";", from the same line.
+  start_dialogue("wesley rudd; clara harrow 2\n");
+  EXPECT_EQ(getrin(1, "ENTER first person"), 4);
+  EXPECT_EQ(getrin(1, "ENTER second person"), 6);
+  EXPECT_EQ(geti(9, "ENTER x"), 2);
+}
+
+TEST(Getrin, SeveralNamedArePickedFromAList) {
+  Named f;
+  // The answer to the list comes on a line of its own; the numbers typed
+  // after the name answer the questions that follow.
+  start_dialogue("clara 2 1\n2\n");
+  EXPECT_EQ(getrin(1, "ENTER starting rin"), 5);
+  EXPECT_EQ(screen_row(2).substr(4, 26), "2 persons are named clara ");
+  EXPECT_EQ(screen_row(4).substr(4, 20), "1. HARROW,Clara (6) ");
+  EXPECT_EQ(screen_row(5).substr(4, 18), "2. RUDD,Clara (5) ");
+  EXPECT_TRUE(onscreen("ENTER number of the person"));
+  EXPECT_EQ(geti(9, "x"), 2);
+  // Enter alone, 0 or a number not in the list: back to the prompt.
+  for (const char* back : {"\n", "0\n", "3\n", "x\n"}) {
+    start_dialogue(std::string("clara\n") + back + "wesley\n");
+    EXPECT_EQ(getrin(1, "ENTER starting rin"), 4) << back;
+  }
+  // Twenty: two pages; a key shows the second.
+  start_dialogue("smith\n 20\n");
+  EXPECT_EQ(getrin(1, "ENTER starting rin"), 26);
+  EXPECT_EQ(screen_row(4).substr(4, 20), "19. SMITH,Ann (25)  ");
+  // s ends the list at the first page; a number from any page is taken.
+  start_dialogue("smith\ns20\n");
+  EXPECT_EQ(getrin(1, "ENTER starting rin"), 26);
+  EXPECT_TRUE(onscreen("18. SMITH,Ann (24)"));
+  EXPECT_FALSE(onscreen("19."));
+  // The end of the input at the list gives the default.
+  start_dialogue("clara\n");
+  EXPECT_EQ(getrin(3, "ENTER starting rin"), 3);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ namespace kinkit {
 
 int16_t upmx = 0;
 int16_t dwmx = 0;
+int16_t ldqt = 0;
 
 reltyp* nsrtix[nsrtne];
 
@@ -155,6 +156,7 @@ void getrls(int16_t umx, int16_t dmx) {
     getmchn(r, skp);
     if (r->gu < umx && r->gd == 0) getprn(r);
   }
+  if (ldqt) return;
   size_t m1 = arnleft();
   size_t usd = m0 - m1;
   std::printf(" %d relatives read  into %lu bytes (=%lu/relative) %lu left\n", nbrels,

@@ -11,6 +11,8 @@ namespace kinkit {
 // Generation limits of the load: ancestral and descendant generations.
 extern int16_t upmx;
 extern int16_t dwmx;
+/// 1: a load writes no progress or closing line and takes no pause.
+extern int16_t ldqt;
 
 void getrls(int16_t umx, int16_t dmx);
 void getmchn(reltyp* r, int16_t skp);

@@ -8,6 +8,7 @@
 #include "database/names_dates.h"
 #include "database/records.h"
 #include "graph/arena.h"
+#include "graph/loader.h"
 #include "platform/diagnostics.h"
 #include "platform/format.h"
 #include "platform/text.h"
@@ -48,7 +49,7 @@ reltyp* duprin(int16_t rin) {
   int16_t bit = static_cast<int16_t>(1 << (p % 16));
   if (w & bit) {
     if (reltyp* r = frstof(rin).f) {
-      fmtcat(stdout, "***dup rin ", fmtd{rin}, '=', fmtd{r->rin}, ' ', getprnm(0), '\n');
+      if (!ldqt) fmtcat(stdout, "***dup rin ", fmtd{rin}, '=', fmtd{r->rin}, ' ', getprnm(0), '\n');
       return r;
     }
   }
@@ -90,7 +91,7 @@ reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd) 
     std::printf("%p.%p %d   %s %c %d ^ %d  @ %d,%d\n", static_cast<void*>(tie),
                 static_cast<void*>(r), rin, getprnm(0), r->sex, r->owm, r->prm, gu, gd);
   ++nbrels;
-  if (nbrels % 50 == 0)
+  if (nbrels % 50 == 0 && !ldqt)
     std::printf("Read relative%5d:%s in a-level %d, d-level %d\n", nbrels,
                 text_padr(getprnm(0), 30).c_str(), gu, gd);
   return r;

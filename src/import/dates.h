@@ -1,25 +1,43 @@
-// GEDCOM dates, read into year, month and day and packed as date4.
+// Dates of a GEDCOM file, read into year, month, day and qualifier and packed
+// as date4: the GEDCOM grammar first, then the forms people and programs
+// write ("Tuesday, 9th November 1841", "9. November 1841", "circa 1850").
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
+#include "database/qualifiers.h"
 #include "database/records.h"
 
 namespace kinkit {
 
 struct geddate {
-  int year = 0;   // 0: no date; negative before the year 1
-  int month = 0;  // 0: none; 1..12, or 1..13 in the French and Hebrew calendars
-  int day = 0;    // 0: none
+  int year = 0;         // 0: no date; negative before the year 1
+  int month = 0;        // 0: none; 1..12
+  int day = 0;          // 0: none
+  uint8_t q = dq_none;  // date_qualifier code
 };
 
-// Reads a date value: exact, month and year, or year; qualified (ABT, EST,
-// CAL, BEF, AFT, INT) it gives its date; a range (BET .. AND, FROM .. TO) its
-// first date; a dual year (1750/51) its first year; a calendar escape is
-// read past and the date taken as written. False when nothing fits a
-// year of -2048..2047 (0 excluded).
-bool gedrddate(std::string_view val, geddate& d);
+// How a date was read; dt_none (false) when it was not.
+enum dtform : uint8_t {
+  dt_none = 0,
+  dt_gedcom,    // the GEDCOM grammar, Gregorian or unmarked
+  dt_julian,    // the GEDCOM grammar, Julian: kept as written
+  dt_calendar,  // French Republican or Hebrew, converted to Gregorian
+  dt_free,      // a free form
+};
 
+/// Reads a date value. Qualifiers are kept (ABT, circa, "?": about; BET ..
+/// AND and FROM .. TO: between, the first date); INT and lone FROM or TO give
+/// their date; a dual year (1750/51) its first year. Numeric dates with
+/// slashes or dots are read day-month when dmy is set or the values decide.
+dtform gedrddate(std::string_view val, geddate& d, bool dmy = false);
+
+/// True when the header language (GEDCOM name or ISO code) writes numeric
+/// dates day first.
+bool dmylang(std::string_view lang);
+
+/// The packed date, the qualifier in the fourth byte.
 date4 pkdate(const geddate& d);
 
 }  // namespace kinkit

@@ -185,6 +185,22 @@ int impged(const impopts& o, std::FILE* sum, std::FILE* msg) {
                count(db.names.size() - 1, "name record", "name records").c_str(),
                count(db.notes.size() - 1, "notes record", "notes records").c_str(),
                count(log.w.size(), "warning", "warnings").c_str());
+  // "2,157 dates: 2,101 GEDCOM, 41 free-form, 3 converted calendars, 12 left out"
+  const impdts& n = db.dts;
+  auto num = [](size_t v) {  // 2,157
+    const std::string d = std::to_string(v);
+    std::string g;
+    for (size_t i = 0; i < d.size(); ++i) {
+      if (i > 0 && (d.size() - i) % 3 == 0) g += ',';
+      g += d[i];
+    }
+    return g;
+  };
+  size_t all = n.ged + n.free + n.cal + n.left;
+  std::fprintf(sum, "%s %s: %s GEDCOM, %s free-form, %s converted %s, %s left out\n",
+               num(all).c_str(), all == 1 ? "date" : "dates", num(n.ged).c_str(),
+               num(n.free).c_str(), num(n.cal).c_str(), n.cal == 1 ? "calendar" : "calendars",
+               num(n.left).c_str());
   return 0;
 }
 

@@ -78,7 +78,9 @@ TEST(Importer, WritesTheDatabaseTheMapAndASummary) {
   // The map may go into the folder the import makes.
   ran r = import(t.path, "tree.ged mytree --map mytree/ids.txt");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "mytree: 2 persons, 0 families, 3 name records, 0 notes records, 1 warning\n");
+  EXPECT_EQ(r.out,
+            "mytree: 2 persons, 0 families, 3 name records, 0 notes records, 1 warning\n"
+            "1 date: 0 GEDCOM, 0 free-form, 0 converted calendars, 1 left out\n");
   EXPECT_EQ(r.err, "tree.ged:7: warning: unreadable date left out: someday\n");
   EXPECT_EQ(slurp(t.path + "/mytree/kinkit.cfg"), "paf\\\n");
   EXPECT_EQ(slurp(t.path + "/mytree/ids.txt"),
@@ -107,6 +109,27 @@ TEST(Importer, WritesTheDatabaseTheMapAndASummary) {
     std::string b = slurp(t.path + "/mytree/paf/" + f);
     EXPECT_EQ(b.substr(0, lg), std::string(lg, '\0')) << f;
   }
+}
+
+// The closing line counts the event dates by how they were read; Julian
+// dates are kept as written, with one warning for all of them.
+TEST(Importer, CountsTheDatesByHowTheyWereRead) {
+  pafbuild::tmpdir t;
+  std::string g = "0 HEAD\n1 CHAR UTF-8\n";
+  for (int k = 0; k < 999; ++k) g += "0 INDI\n1 BIRT\n2 DATE 5 JAN 1900\n";
+  g += "0 INDI\n1 BIRT\n2 DATE @#DJULIAN@ 1 MAR 1700\n1 DEAT\n2 DATE JULIAN 1 MAY 1760\n"
+       "0 INDI\n1 BIRT\n2 DATE Tuesday, 9th November 1841\n1 DEAT\n2 DATE circa 1900\n"
+       "0 INDI\n1 BIRT\n2 DATE @#DFRENCH R@ 5 VEND 11\n1 DEAT\n2 DATE sometime\n0 TRLR\n";
+  pafbuild::writefile(t.path + "/dates.ged", g);
+  ran r = import(t.path, "dates.ged db");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\n1,005 dates: 1,001 GEDCOM, 2 free-form, 1 converted calendar, 1 left out\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.err.find("dates.ged: warning: Julian dates kept as written: the records know no "
+                       "calendar: 2 dates\n"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST(Importer, AnExistingDatabaseIsReplacedOnlyWithForce) {
@@ -194,6 +217,17 @@ TEST(Importer, TheSampleFamilyImportsCleanlyAndKinkitOpensIt) {
     EXPECT_NE(k.out.find(std::string("great grand father thru ") + thru), std::string::npos)
         << thru << "\n"
         << k.out;
+  // Born about 1762, died before 1830: the qualifiers in tasks 1, 2 and 3.
+  k = run_kinkit("9 3 t1.lst 1\n1 2 1\n9 3 t2.lst 1\n2 2 1\n9 3 t3.lst 1\n3 2 0 0\n0\n",
+                 t.path + "/db");
+  ASSERT_EQ(k.status, 0);
+  EXPECT_NE(slurp(t.path + "/db/t1.lst").find("|b: abt 1762pl:              d: bef 1830,"),
+            std::string::npos);
+  for (const char* f : {"/db/t2.lst", "/db/t3.lst"}) {
+    const std::string l = slurp(t.path + f);
+    EXPECT_NE(l.find("birth: abt 1762,\r\n"), std::string::npos) << f;
+    EXPECT_NE(l.find("death: bef 1830,"), std::string::npos) << f;
+  }
 }
 
 TEST(Importer, TheLivingOfTheSampleFamilyMadePrivateOrLeftOut) {

@@ -101,6 +101,9 @@ struct mapper {
   std::vector<int> famcln{};                      // line of the chosen parents
   std::vector<bool> dated{};                      // db.life's born is a birth date, not a christening's
   geddate last{};                                           // the date event() read last
+  bool dmy = false;                                         // numeric dates day first (LANG)
+  std::string npart{};                                      // prefix and suffix of the name read last
+  int nameln = 0;                                           // its line
   std::vector<std::vector<std::pair<int, int>>> chil{};     // per family: rin, line
   std::vector<std::vector<std::pair<int, int>>> childof{};  // per person: mrin, line
   std::vector<int> stamp{};                                 // per person: the family naming it last
@@ -148,6 +151,7 @@ struct mapper {
   void index();
   void person(int rin);
   void name(int i, indvstr& r);
+  void nameparts(indvstr& r);
   bool event(int i, eventstr& e);  // true when it holds a readable date
   geddate firstdate(int i) const;
   void place(const gedln& l, eventstr& e);
@@ -186,7 +190,7 @@ void mapper::index() {
 void mapper::name(int i, indvstr& r) {
   const gedln& l = ln(i);
   std::string v = words(l.val);
-  std::string given, sur, rest;
+  std::string given, sur, rest, npfx, nsfx;
   size_t a = v.find('/');
   if (a == std::string::npos) {
     given = v;
@@ -196,19 +200,29 @@ void mapper::name(int i, indvstr& r) {
     sur = v.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
     if (b != std::string::npos) rest = std::string(gedtrim(v.substr(b + 1)));
   }
+  std::string g, s;
+  eachsub(i, [&](int, const gedln& c) {
+    if (c.tag == "GIVN" && g.empty()) g = words(c.val);
+    if (c.tag == "SURN" && s.empty()) s = words(c.val);
+    if (c.tag == "NPFX" && npfx.empty()) npfx = words(c.val);
+    if (c.tag == "NSFX" && nsfx.empty()) nsfx = words(c.val);
+  });
   if (a == std::string::npos || gedtrim(v).empty()) {  // name pieces instead of slashes
-    std::string g, s;
-    eachsub(i, [&](int, const gedln& c) {
-      if (c.tag == "GIVN" && g.empty()) g = words(c.val);
-      if (c.tag == "SURN" && s.empty()) s = words(c.val);
-    });
     if (!s.empty()) sur = s;
     if (!g.empty() && (!s.empty() || gedtrim(given).empty())) given = g;
   }
   sur = std::string(gedtrim(sur));
-  if (!rest.empty()) log.add(l.lnno, "name part after the surname dropped", rest);
+  given = std::string(gedtrim(given));
+  // The prefix written before the given names too ("Dr. John /Smith/") is
+  // taken once; the suffix is NSFX, else the words after the surname.
+  if (!npfx.empty() && given.rfind(npfx, 0) == 0 &&
+      (given.size() == npfx.size() || given[npfx.size()] == ' '))
+    given = std::string(gedtrim(given.substr(npfx.size())));
+  if (nsfx.empty()) nsfx = rest;
+  npart = npfx.empty() || nsfx.empty() ? npfx + nsfx : npfx + " " + nsfx;
+  nameln = l.lnno;
   std::vector<std::string> gw;
-  for (const std::string& w : split(std::string(gedtrim(given)), ' '))
+  for (const std::string& w : split(given, ' '))
     if (!w.empty()) gw.push_back(w);
   if (gw.size() > 3) {
     std::string drop;
@@ -218,8 +232,30 @@ void mapper::name(int i, indvstr& r) {
   }
   // Surname stored positive (shown in capitals), given names positive (as written).
   r.sname = int16_t(nameno(sur, l.lnno));
-  int16_t* g[3] = {&r.gname1, &r.gname2, &r.gname3};
-  for (size_t k = 0; k < gw.size(); ++k) *g[k] = int16_t(nameno(gw[k], l.lnno));
+  int16_t* gn[3] = {&r.gname1, &r.gname2, &r.gname3};
+  for (size_t k = 0; k < gw.size(); ++k) *gn[k] = int16_t(nameno(gw[k], l.lnno));
+}
+
+// The name's prefix and suffix: the title when the person has none, else
+// after the last given name that has room for them.
+void mapper::nameparts(indvstr& r) {
+  if (npart.empty()) return;
+  if (r.title == 0) {
+    r.title = int16_t(nameno(npart, nameln));
+  } else {
+    int16_t* gn[3] = {&r.gname3, &r.gname2, &r.gname1};
+    int16_t* room = nullptr;
+    for (int16_t* g : gn)
+      if (*g > 0 && db.names[size_t(*g)].size() + 1 + npart.size() <= nmtxlg) {
+        room = g;
+        break;
+      }
+    if (room)
+      *room = int16_t(nameno(db.names[size_t(*room)] + " " + npart, nameln));
+    else
+      log.add(nameln, "name prefix or suffix dropped: no room in title or given names", npart);
+  }
+  npart.clear();
 }
 
 void mapper::place(const gedln& l, eventstr& e) {
@@ -240,7 +276,11 @@ bool mapper::event(int i, eventstr& e) {
     if (c.tag == "DATE" && !havedt && !gedtrim(c.val).empty()) {
       havedt = true;
       geddate d;
-      if ((readable = gedrddate(c.val, d))) {
+      dtform how = gedrddate(c.val, d, dmy);
+      impdts& n = db.dts;
+      ++(how == dt_none ? n.left : how == dt_free ? n.free : how == dt_calendar ? n.cal : n.ged);
+      if (how == dt_julian) ++n.julian;
+      if ((readable = how != dt_none)) {
         e.evdate = pkdate(d);
         last = d;
       } else {
@@ -258,7 +298,7 @@ bool mapper::event(int i, eventstr& e) {
 geddate mapper::firstdate(int i) const {
   geddate d;
   eachsub(i, [&](int, const gedln& c) {
-    if (c.tag == "DATE" && d.year == 0 && !gedrddate(c.val, d)) d = {};
+    if (c.tag == "DATE" && d.year == 0 && !gedrddate(c.val, d, dmy)) d = {};
   });
   return d;
 }
@@ -277,7 +317,7 @@ void mapper::person(int rin) {
   // The first CHR and BURI; a baptism (BAPM, or BAPT as some programs
   // write it) stands in for a christening and a cremation for a burial
   // when there is none, or none with a date or place.
-  int chr = -1, bapm = -1, buri = -1, crem = -1;
+  int chr = -1, bapm = -1, buri = -1, crem = -1, nmln = -1;
   bool named = false, sexed = false, birt = false, deat = false, titled = false;
   eachsub(i, [&](int c, const gedln& l) {
     if (l.tag == "DEAT" || l.tag == "BURI" || l.tag == "CREM") lf.dead = true;
@@ -295,8 +335,10 @@ void mapper::person(int rin) {
         log.add(l.lnno, "further title dropped", t);
       titled = true;
     } else if (l.tag == "NAME") {
-      if (!named)
+      if (!named) {
         name(c, r);
+        nmln = c;
+      }
       else
         log.add(l.lnno, "further name dropped", words(l.val));
       named = true;
@@ -326,12 +368,19 @@ void mapper::person(int rin) {
       }
     }
   });
+  // Without a TITL, the name's prefix or suffix (NPFX, NSFX) is the title.
+  if (!titled && nmln >= 0)
+    eachsub(nmln, [&](int, const gedln& c) {
+      if ((c.tag == "NPFX" || c.tag == "NSFX") && r.title == 0 && !words(c.val).empty())
+        r.title = int16_t(nameno(words(c.val), c.lnno));
+    });
   auto fill = [&](eventstr& e, int first, int other) {
     if (first >= 0) event(first, e);
     if (other >= 0 && blank(e)) event(other, e);
   };
   fill(r.chrstn, chr, bapm);
   fill(r.burial, buri, crem);
+  nameparts(r);
   // Living or not goes by the birth, else the christening or baptism.
   for (int c : {chr, bapm})
     if (lf.born.year == 0 && c >= 0) lf.born = firstdate(c);
@@ -687,6 +736,11 @@ std::string toomany(const char* what, size_t n) {
 std::string gedmap(const gedfile& f, impdb& db, gedlog& log) {
   db = impdb{};
   mapper mp{f, db, log};
+  for (int i = 0; i < int(f.lns.size()); i = f.lns[size_t(i)].end)
+    if (f.lns[size_t(i)].tag == "HEAD")
+      mp.eachsub(i, [&](int, const gedln& l) {
+        if (l.tag == "LANG") mp.dmy = dmylang(l.val);
+      });
   mp.index();
   size_t np = mp.pln.size() - 1, nf = mp.fln.size() - 1;
   if (np > size_t(mxrcno)) return toomany("persons", np);
@@ -711,6 +765,9 @@ std::string gedmap(const gedfile& f, impdb& db, gedlog& log) {
   mp.cycles();
   mp.children();
   mp.ids();
+  if (db.dts.julian > 0)
+    log.add(0, "Julian dates kept as written: the records know no calendar",
+            std::to_string(db.dts.julian) + (db.dts.julian == 1 ? " date" : " dates"));
   return {};
 }
 

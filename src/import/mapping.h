@@ -28,6 +28,14 @@ struct implife {      // what the file says of a person's life
   geddate born;       // the birth date, else the christening or baptism date (year 0: none)
 };
 
+struct impdts {        // the event dates read, by how they were read
+  size_t ged = 0;      // the GEDCOM grammar (Julian ones included)
+  size_t free = 0;     // free forms
+  size_t cal = 0;      // French Republican or Hebrew, converted
+  size_t left = 0;     // unreadable, left out
+  size_t julian = 0;   // of ged: Julian, kept as written
+};
+
 // Element n of each vector is record n of its file; record 0 stays empty.
 struct impdb {
   std::vector<indvstr> indv{1};
@@ -37,6 +45,7 @@ struct impdb {
   std::vector<impid> ids;
   std::vector<implife> life{1};     // per person
   std::vector<uint8_t> famresn{1};  // per family: RESN PRIVACY or CONFIDENTIAL
+  impdts dts;
 };
 
 // Fills db from f. Returns "" or the error that stops the import (a count

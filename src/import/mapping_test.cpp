@@ -30,7 +30,7 @@ TEST(Mapping, NamesShowAsAUserExpects) {
       {"", ",  ", "", nullptr},
       {"Ann /Bell", "BELL,Ann  ", "ANNBELL", nullptr},
       {"John Paul George Ringo /Starr/", "STARR,John Paul George", "JOHNPSTARR", "after the third"},
-      {"William /Gates/ III", "GATES,William  ", "WILLIAMGATES", "after the surname"},
+      {"William /Gates/ III", "GATES,William  ", "WILLIAMGATES", nullptr},  // III: the title
       {"Maximiliana /Wolfeschlegelsteinhausen/", "WOLFESCHLEGELSTEINH,Maximiliana  ",
        "MAXIMILIANAWOLFESCHLEGELSTEINH", "cut to 19 bytes"},
       // 18 letters and a letter of two bytes: cut before it; 17 and it: whole.
@@ -47,6 +47,46 @@ TEST(Mapping, NamesShowAsAUserExpects) {
       EXPECT_TRUE(im.warned(c.warning, 4)) << c.name << "\n" << im.warnings();
     else
       EXPECT_EQ(im.log.w.size(), 0u) << c.name << "\n" << im.warnings();
+  }
+}
+
+// A prefix and a suffix go into the title when it is empty, else after the
+// last given name that has room; a warning only when none has.
+TEST(Mapping, NamePrefixAndSuffixAreKept) {
+  struct {
+    const char* lines;
+    const char* title;
+    const char* shown;
+    const char* warning;
+  } cases[] = {
+      {"1 NAME John /Smith/ Sr\n", "Sr", "SMITH,John  ", nullptr},
+      {"1 NAME John /Smith/\n2 NSFX Jr.\n", "Jr.", "SMITH,John  ", nullptr},
+      {"1 NAME Dr. John /Smith/ Sr\n2 NPFX Dr.\n2 NSFX Sr\n", "Dr. Sr", "SMITH,John  ", nullptr},
+      {"1 NAME John /Smith/\n2 NPFX Rev.\n", "Rev.", "SMITH,John  ", nullptr},
+      {"1 TITL Sir\n1 NAME John Paul /Smith/ III\n", "Sir", "SMITH,John Paul III ", nullptr},
+      {"1 NAME John Bartholomew /Smith/ Jr\n1 TITL Sir\n", "Sir", "SMITH,John Bartholomew Jr ",
+       nullptr},
+      // no room after "Bartholomew": the given name before it
+      {"1 TITL Sir\n1 NAME John Bartholomew /Smith/\n2 NSFX the Younger\n", "Sir",
+       "SMITH,John the Younger Bartholomew ", nullptr},
+      {"1 TITL Sir\n1 NAME Maximilianus Bartholomew /Smith/\n2 NSFX the Younger\n", "Sir",
+       "SMITH,Maximilianus Bartholomew ", "no room"},
+      {"1 TITL Sir\n1 NAME /Smith/ Jr\n", "Sir", "SMITH,  ", "no room"},
+      // a title of more than 19 bytes is cut on a character boundary
+      {"1 NAME John /Smith/\n2 NPFX Général de brigade\n", "Général de brigad", "SMITH,John  ",
+       "cut to 19 bytes"},
+  };
+  for (const auto& c : cases) {
+    imported im(ged("0 @I1@ INDI\n" + std::string(c.lines)));
+    ASSERT_EQ(im.err, "") << c.lines;
+    EXPECT_STREQ(getprnm(1), c.shown) << c.lines;
+    std::string title;
+    rdccnm(title, "", inrc.title);
+    EXPECT_EQ(title, c.title) << c.lines;
+    if (c.warning)
+      EXPECT_TRUE(im.warned(c.warning)) << c.lines << "\n" << im.warnings();
+    else
+      EXPECT_EQ(im.log.w.size(), 0u) << c.lines << "\n" << im.warnings();
   }
 }
 
@@ -80,7 +120,7 @@ TEST(Mapping, EventsAndPlacesReadBack) {
   char dt[13], pl[81];
   read_indv(1);
   getev(&inrc.birth, dt, pl);
-  EXPECT_STREQ(dt, "5 JAN 1900");
+  EXPECT_STREQ(dt, "~5 JAN 1900");
   EXPECT_STREQ(pl, ",Alder Falls,Wexmoor VELLAMY Westmarch");
   getev(&inrc.death, dt, pl);
   EXPECT_STREQ(dt, "");

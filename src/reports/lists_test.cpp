@@ -75,11 +75,10 @@ TEST(Dumprls, TaskElevenInTheProgram) {
   EXPECT_NE(r.out.find("Loading relatives of STONE,Sam  \n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(dump), std::string::npos) << r.out;
 
-  r = run_kinkit("11 6 3 1\n11 3 3 1\n0\n", d.path);
+  // A record past the last is refused and asked again.
+  r = run_kinkit("11 6 3 1\n3 3 1\n0\n", d.path);
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("No person has record number 6: the individual file holds records 1 to 5\n"),
-            std::string::npos)
-      << r.out;
+  EXPECT_NE(r.out.find("No person has record number 6\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Loading relatives"), r.out.rfind("Loading relatives"));
   EXPECT_NE(r.out.find(dump), std::string::npos) << r.out;
 

@@ -7,6 +7,7 @@
 #include "dialogue/run_parameters.h"
 #include "reports/lists.h"
 #include "reports/paging.h"
+#include "reports/relation.h"
 #include "dialogue/prompts.h"
 #include "picklists/picklist.h"
 #include "shell/command_line.h"
@@ -45,6 +46,9 @@ void runtsk() {
     case 5:
       wdfnd();
       break;
+    case 6:
+      dsprshp();
+      break;
     case 9:
       getprsp();
       break;
@@ -82,6 +86,10 @@ int16_t dotask() {
 
 int kinkit_main(int argc, char** argv) {
   if (int st = rdargs(argc, argv, stdout, stderr); st >= 0) stop(st);
+  if (cmdl.mode) {
+    opnpaf();
+    stop(runcmd(stdout, stderr));
+  }
   seed_random(startup_seed(clock_seed(now_seconds())));
   console_open();
   otfp = stdout;  // the console gives standard output a stream of its own

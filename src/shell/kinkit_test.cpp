@@ -22,8 +22,8 @@ std::string at(int col, int row, std::size_t n) {
 
 TEST(TaskLoop, InvalidTasksAreReportedAndWhatIsPendingDiscarded) {
   const std::pair<const char*, int> cases[] = {
-      {"6 1 2", 6},   {"7", 7},      {"8", 8},     {"12 0", 12},   {"32767", 32767},
-      {"-3", -99},    {"", -99},     {"abc 1", -99}, {"'1'", -99}, {"65542", 6},
+      {"13 1 2", 13}, {"12", 12},     {"12 0", 12},   {"32767", 32767},
+      {"-3", -99},    {"", -99},     {"abc 1", -99}, {"'1'", -99}, {"65549", 13},
   };
   for (const auto& [answer, task] : cases) {
     start_dialogue(std::string(answer) + "\n0\n");
@@ -36,7 +36,7 @@ TEST(TaskLoop, InvalidTasksAreReportedAndWhatIsPendingDiscarded) {
     EXPECT_EQ(itk, ntk + 1) << answer;
     // The menu is shown again and reads a fresh line.
     EXPECT_EQ(dotask(), 0) << answer;
-    EXPECT_EQ(at(20, 19, 18), "ENTER SELECTION:  ");
+    EXPECT_EQ(at(20, 22, 18), "ENTER SELECTION:  ");
   }
 }
 
@@ -154,9 +154,9 @@ std::string menu_block() {
 }
 
 TEST(Program, PlainOutputOfAShortSession) {
-  session_result r = run_kinkit("6\n0\n");
+  session_result r = run_kinkit("13\n0\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, menu_block() + "6 is not a valid task\n" + menu_block());
+  EXPECT_EQ(r.out, menu_block() + "13 is not a valid task\n" + menu_block());
 }
 
 TEST(Program, EndsWithStatusZero) {

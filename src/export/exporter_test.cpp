@@ -1,0 +1,100 @@
+#include "export/exporter.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "pafbuild.h"
+
+namespace kinkit {
+namespace {
+
+namespace fs = std::filesystem;
+using pafbuild::readfile;
+
+struct ran {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs a program with args (shell words) inside folder `in`.
+ran run(const std::string& in, const char* bin, const std::string& args) {
+  std::string cmd = "cd '" + in + "' && '" + bin + "' " + args + " >.out 2>.err";
+  int st = std::system(cmd.c_str());
+  ran r;
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  r.out = readfile(in + "/.out");
+  r.err = readfile(in + "/.err");
+  fs::remove(in + "/.out");
+  fs::remove(in + "/.err");
+  return r;
+}
+
+ran exprt(const std::string& in, const std::string& args) { return run(in, KINKIT_EXPORT_BIN, args); }
+
+const char* const files[] = {"indiv2.dat", "marr2.dat", "name2.dat", "notes2.dat"};
+const std::string sample = KINKIT_BINARY_DIR "/sample";
+
+TEST(ExportProgram, TheSampleComesBackByteForByte) {
+  pafbuild::tmpdir t;
+  ran e = exprt(t.path, "'" + sample + "' family.ged");
+  ASSERT_EQ(e.status, 0) << e.err;
+  EXPECT_EQ(e.err, "");
+  EXPECT_EQ(e.out, "family.ged: 222 persons, 70 families, 0 broken links\n");
+  // Standard output gives the same file; the summary is left out there.
+  ran s = exprt(t.path, "--gedcom=5.5.1 '" + sample + "' -");
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.out.substr(s.out.find("1 SUBM")), readfile(t.path + "/family.ged").substr(
+                                                    readfile(t.path + "/family.ged").find("1 SUBM")));
+  for (const char* v : {"5.5.1", "7.0"}) {
+    std::string ged = std::string("v") + v + ".ged";
+    ASSERT_EQ(exprt(t.path, std::string("--gedcom ") + v + " '" + sample + "' " + ged).status, 0);
+    ran i = run(t.path, KINKIT_IMPORT_BIN, ged + " db" + v);
+    ASSERT_EQ(i.status, 0) << i.err;
+    EXPECT_NE(i.out.find(" 0 warnings\n"), std::string::npos) << i.out << i.err;
+    for (const char* f : files)
+      EXPECT_TRUE(readfile(t.path + "/db" + v + "/paf/" + f) == readfile(sample + "/paf/" + f))
+          << v << " " << f;
+  }
+}
+
+TEST(ExportProgram, HelpVersionAndErrorsLeaveNoFileBehind) {
+  pafbuild::tmpdir t;
+  ran h = exprt(t.path, "--help");
+  EXPECT_EQ(h.status, 0);
+  EXPECT_EQ(h.out.rfind("Usage: kinkit-export [--gedcom VERSION] [DIR] FILE.ged\n", 0), 0u);
+  ran v = exprt(t.path, "--version");
+  EXPECT_EQ(v.out, "kinkit-export " KINKIT_VERSION "\n");
+  for (const char* a : {"", "--gedcom 6 db x.ged", "--gedcom", "a b c", "--frob x.ged"}) {
+    ran r = exprt(t.path, a);
+    EXPECT_EQ(r.status, 1) << a;
+    EXPECT_NE(r.err.find("(see --help)\n"), std::string::npos) << a << ": " << r.err;
+  }
+  // No database here, a database without its notes file, a folder in the way.
+  pafbuild::writefile(t.path + "/old.ged", "old");
+  ran n = exprt(t.path, "old.ged");
+  EXPECT_EQ(n.status, 1);
+  EXPECT_EQ(n.err, "kinkit-export: cannot read kinkit.cfg: No such file or directory\n");
+  pafbuild::pafdb db;
+  db.person(1).sex = 'M';
+  db.write(t.path + "/db");
+  fs::remove(t.path + "/db/paf/notes2.dat");
+  ran m = exprt(t.path, "db old.ged");
+  EXPECT_EQ(m.status, 1);
+  EXPECT_EQ(m.err, "kinkit-export: cannot read db/paf/notes2.dat: No such file or directory\n");
+  EXPECT_EQ(readfile(t.path + "/old.ged"), "old");
+  fs::create_directory(t.path + "/dir.ged");
+  ran d = exprt(t.path, "'" + sample + "' dir.ged");
+  EXPECT_EQ(d.status, 1);
+  EXPECT_EQ(d.err, "kinkit-export: cannot write dir.ged: Is a directory\n");
+  ran w = exprt(t.path, "'" + sample + "' nosuch/x.ged");
+  EXPECT_EQ(w.status, 1);
+  EXPECT_NE(w.err.find("cannot write nosuch/x.ged: No such file"), std::string::npos) << w.err;
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.path), fs::directory_iterator()), 3);
+}
+
+}  // namespace
+}  // namespace kinkit

@@ -1,0 +1,250 @@
+#include "graph/name_index.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "database/names_dates.h"
+#include "database/records.h"
+#include "platform/text.h"
+
+namespace kinkit {
+
+namespace {
+
+// One person: name record numbers (surname first; 0 none), birth and death year.
+struct nmprs {
+  int16_t nm[4];
+  int16_t by, dy;
+};
+
+struct nameindex {
+  bool built = false;
+  uint32_t opns = 0;            // dfopns when built: a reopened file is indexed again
+  std::vector<nmprs> prs;       // by record number
+  std::vector<uint32_t> nmoff;  // by name record: 1 + start of its words in txt, 0 none yet
+  std::string txt;              // folded words of each name record: "w1 w2\0"
+};
+
+nameindex nix;
+
+// Latin letters U+00C0 to U+00FF without their accents ("" not a letter).
+// clang-format off
+const char* const lat1[64] = {
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+    "d", "n", "o", "o", "o", "o", "o", "",  "o", "u", "u", "u", "u", "y", "th", "ss",
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+    "d", "n", "o", "o", "o", "o", "o", "",  "o", "u", "u", "u", "u", "y", "th", "y"};
+// clang-format on
+// U+0100 to U+017F, in runs: the letter and how many code points it covers.
+const struct {
+  const char* l;
+  int n;
+} latA[] = {{"a", 6}, {"c", 8},  {"d", 4},  {"e", 10}, {"g", 8}, {"h", 4},  {"i", 10}, {"ij", 2},
+            {"j", 2}, {"k", 3},  {"l", 10}, {"n", 9},  {"o", 6}, {"oe", 2}, {"r", 6},  {"s", 8},
+            {"t", 6}, {"u", 12}, {"w", 2},  {"y", 3},  {"z", 6}, {"s", 1}};
+
+uint32_t cpoint(const char* p, int n) {
+  const auto* u = reinterpret_cast<const unsigned char*>(p);
+  if (n == 2) return (u[0] & 0x1fu) << 6 | (u[1] & 0x3fu);
+  if (n == 3) return (u[0] & 0x0fu) << 12 | (u[1] & 0x3fu) << 6 | (u[2] & 0x3fu);
+  return (u[0] & 0x07u) << 18 | (u[1] & 0x3fu) << 12 | (u[2] & 0x3fu) << 6 | (u[3] & 0x3fu);
+}
+
+// The folded form of code point c, or null to keep its bytes.
+const char* foldcp(uint32_t c) {
+  if (c >= 0x300 && c < 0x370) return "";  // combining accents
+  if (c >= 0xc0 && c < 0x100) return lat1[c - 0xc0][0] ? lat1[c - 0xc0] : nullptr;
+  if (c >= 0x100 && c < 0x180) {
+    uint32_t at = 0x100;
+    for (const auto& r : latA) {
+      if (c < at + static_cast<uint32_t>(r.n)) return r.l;
+      at += static_cast<uint32_t>(r.n);
+    }
+  }
+  if (c >= 0x218 && c < 0x21c) return c < 0x21a ? "s" : "t";
+  return nullptr;
+}
+
+bool isletter(unsigned char u) {
+  return (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u >= 0x80;
+}
+
+const uint8_t* rcbytes(rcdftyp* df, int32_t rn, uint8_t* buf) {
+  if (const uint8_t* b = rcmem(df, rn)) return b;
+  std::memset(buf, 0, static_cast<std::size_t>(df->rclg));
+  rdgnrc(df, rn, buf);
+  return buf;
+}
+
+// Files the folded words of name record nn; false when there is no such record.
+bool nmwds(int nn) {
+  if (nn <= 0 || !nmrdf || nn >= dfsize(nmrdf) / namelg) return false;
+  if (static_cast<std::size_t>(nn) >= nix.nmoff.size())
+    nix.nmoff.resize(static_cast<std::size_t>(nn) + 1, 0);
+  if (nix.nmoff[static_cast<std::size_t>(nn)] == 0) {
+    uint8_t buf[namelg];
+    const uint8_t* b = rcbytes(nmrdf, nn, buf);
+    std::string_view s(reinterpret_cast<const char*>(b) + 2,
+                       strnlen(reinterpret_cast<const char*>(b) + 2, namelg - 2));
+    nix.nmoff[static_cast<std::size_t>(nn)] = static_cast<uint32_t>(nix.txt.size()) + 1;
+    bool first = true;
+    for (const std::string& w : nmwords(s)) {
+      if (!first) nix.txt += ' ';
+      nix.txt += w;
+      first = false;
+    }
+    nix.txt += '\0';
+  }
+  return true;
+}
+
+void nmbuild() {
+  if (nix.built && nix.opns == dfopns) return;
+  nix = nameindex{};
+  nix.built = true;
+  nix.opns = dfopns;
+  const long lst = nmlast();
+  if (lst < 1 || !nmrdf) return;
+  nix.prs.resize(static_cast<std::size_t>(lst) + 1, nmprs{});
+  uint8_t buf[indvlg];
+  indvstr r;
+  for (long i = 1; i <= lst; ++i) {
+    decode_indv(rcbytes(inrdf, static_cast<int32_t>(i), buf), r);
+    nmprs& p = nix.prs[static_cast<std::size_t>(i)];
+    const int16_t nm[4] = {r.sname, r.gname1, r.gname2, r.gname3};
+    for (int k = 0; k < 4; ++k) {
+      const int n = std::abs(int{nm[k]});
+      p.nm[k] = static_cast<int16_t>(n > 0x7fff ? 0 : n);
+      if (!nmwds(p.nm[k])) p.nm[k] = 0;
+    }
+    convdate(r.birth.evdate);
+    p.by = year;
+    convdate(r.death.evdate);
+    p.dy = year;
+  }
+}
+
+// Can each of q[k..] take a distinct word of w not yet used?
+bool assign(const std::vector<std::string>& q, std::size_t k, std::vector<std::string_view>& w,
+            std::vector<bool>& used) {
+  if (k == q.size()) return true;
+  for (std::size_t j = 0; j < w.size(); ++j) {
+    if (used[j] || w[j].substr(0, q[k].size()) != q[k]) continue;
+    used[j] = true;
+    if (assign(q, k + 1, w, used)) return true;
+    used[j] = false;
+  }
+  return false;
+}
+
+void addwds(uint32_t at, std::vector<std::string_view>& w) {
+  std::string_view s(nix.txt.c_str() + at);
+  while (!s.empty()) {
+    std::size_t e = s.find(' ');
+    w.push_back(s.substr(0, e));
+    if (e == std::string_view::npos) break;
+    s.remove_prefix(e + 1);
+  }
+}
+
+}  // namespace
+
+std::string nmfold(std::string_view s) {
+  const std::string t = display_text(s);  // code page 437 bytes as their letters
+  std::string f;
+  f.reserve(t.size());
+  for (std::size_t i = 0; i < t.size();) {
+    const unsigned char u = static_cast<unsigned char>(t[i]);
+    const int n = utf8_len(t, i);
+    if (n == 1) {
+      f += static_cast<char>(u >= 'A' && u <= 'Z' ? u + 32 : u);
+    } else if (const char* l = foldcp(cpoint(t.data() + i, n))) {
+      f += l;
+    } else {
+      f.append(t, i, static_cast<std::size_t>(n));
+    }
+    i += static_cast<std::size_t>(n);
+  }
+  return f;
+}
+
+std::vector<std::string> nmwords(std::string_view s) {
+  std::vector<std::string> w;
+  std::string cur;
+  for (char c : nmfold(s)) {
+    if (c == '\'') continue;
+    if (isletter(static_cast<unsigned char>(c))) {
+      cur += c;
+    } else if (!cur.empty()) {
+      w.push_back(std::move(cur));
+      cur.clear();
+    }
+  }
+  if (!cur.empty()) w.push_back(std::move(cur));
+  return w;
+}
+
+long nmlast() {
+  const int64_t sz = inrdf ? dfsize(inrdf) : -1;
+  if (sz < 0) return -1;
+  const int64_t n = sz / indvlg - 1;
+  return static_cast<long>(n > 0x7fff ? 0x7fff : n);
+}
+
+std::vector<int16_t> nmfind(std::string_view q) {
+  nmbuild();
+  const std::vector<std::string> qw = nmwords(q);
+  std::vector<int16_t> hit;
+  if (qw.empty()) return hit;
+  std::vector<std::string_view> w;
+  std::vector<bool> used;
+  for (std::size_t i = 1; i < nix.prs.size(); ++i) {
+    w.clear();
+    for (int16_t nn : nix.prs[i].nm)
+      if (nn > 0) addwds(nix.nmoff[static_cast<std::size_t>(nn)] - 1, w);
+    if (w.size() < qw.size()) continue;
+    used.assign(w.size(), false);
+    if (assign(qw, 0, w, used)) hit.push_back(static_cast<int16_t>(i));
+  }
+  auto key = [](int16_t r) {
+    std::string k;
+    for (int16_t nn : nix.prs[static_cast<std::size_t>(r)].nm) {
+      if (nn > 0) k += nix.txt.c_str() + (nix.nmoff[static_cast<std::size_t>(nn)] - 1);
+      k += '\1';
+    }
+    return k;
+  };
+  std::stable_sort(hit.begin(), hit.end(), [&](int16_t a, int16_t b) { return key(a) < key(b); });
+  return hit;
+}
+
+std::string nmdisp(int16_t rin) {
+  std::string s = getprnm(rin);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::string nmyears(int16_t rin) {
+  nmbuild();
+  if (rin < 1 || static_cast<std::size_t>(rin) >= nix.prs.size()) return "";
+  const nmprs& p = nix.prs[static_cast<std::size_t>(rin)];
+  if (p.by == 0 && p.dy == 0) return "";
+  std::string s = p.by ? std::to_string(p.by) : "";
+  s += '-';
+  if (p.dy) s += std::to_string(p.dy);
+  return s;
+}
+
+std::size_t nmbytes() {
+  nmbuild();
+  return sizeof nix + nix.prs.capacity() * sizeof(nmprs) + nix.nmoff.capacity() * sizeof(uint32_t) +
+         nix.txt.capacity();
+}
+
+std::size_t nmcount() {
+  nmbuild();
+  return nix.prs.empty() ? 0 : nix.prs.size() - 1;
+}
+
+}  // namespace kinkit

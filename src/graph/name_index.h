@@ -1,0 +1,31 @@
+// Finding persons by name: every person of the individual file with the
+// folded words of the surname and given names, built once per open database.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kinkit {
+
+/// s in lower case with the accents of Latin letters dropped (e-acute to e,
+/// sharp s to ss); code page 437 bytes are taken as their letters.
+std::string nmfold(std::string_view s);
+/// The folded words of s: runs of letters and digits; an apostrophe is dropped.
+std::vector<std::string> nmwords(std::string_view s);
+
+/// The persons whose names hold every word of q at the start of a distinct
+/// surname or given-name word, in any order; by name, then record number.
+std::vector<int16_t> nmfind(std::string_view q);
+/// The display name of rin without the blanks of missing given names.
+std::string nmdisp(int16_t rin);
+/// "1931-2004", "1931-", "-2004" or "": the birth and death years of rin.
+std::string nmyears(int16_t rin);
+/// Highest whole record of the individual file: -1 when it is not open.
+long nmlast();
+/// Bytes the index holds, and the persons in it (building it when needed).
+std::size_t nmbytes();
+std::size_t nmcount();
+
+}  // namespace kinkit
