@@ -209,10 +209,11 @@ dtform gedcom(const std::string& val, geddate& d) {
          : q == "CAL" ? dq_calculated
          : q == "BEF" ? dq_before
          : q == "AFT" ? dq_after
+         : q == "TO"  ? dq_before    // a period that ends on the date
+         : q == "FROM" ? dq_between  // a period that begins on it, with or without its end
                       : dq_none;
     size_t k = 1;
     for (; k < w.size() && !(q == "FROM" && w[k] == "TO"); ++k) first.push_back(w[k]);
-    if (q == "FROM" && k + 1 < w.size()) qc = dq_between;
   } else if (q == "BET") {
     size_t k = 1;
     for (; k < w.size() && w[k] != "AND"; ++k) first.push_back(w[k]);

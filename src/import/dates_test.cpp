@@ -49,8 +49,8 @@ TEST(GedcomDates, EveryFormReadsBackThroughConvdate) {
       {"INT 12 MAY 1790 (from a letter)", "12 MAY 1790"},
       {"BET 1750 AND 1760", "bet 1750"},
       {"FROM 5 JUN 1800 TO 1810", "~5 JUN 1800"},
-      {"FROM 1800", "  1800"},
-      {"TO 1810", "  1810"},
+      {"FROM 1800", "bet 1800"},  // a period from the date on: its first date
+      {"TO 1810", "bef 1810"},  // a period that ends on the date
       {"12 FEB 1750/51", "12 FEB 1750"},
       {"@#DJULIAN@ 1 MAR 1700", "1 MAR 1700"},
       {"@#DGREGORIAN@ 29 FEB 1904", "29 FEB 1904"},

@@ -317,7 +317,7 @@ void mapper::person(int rin) {
   // The first CHR and BURI; a baptism (BAPM, or BAPT as some programs
   // write it) stands in for a christening and a cremation for a burial
   // when there is none, or none with a date or place.
-  int chr = -1, bapm = -1, buri = -1, crem = -1, nmln = -1;
+  int chr = -1, bapm = -1, buri = -1, crem = -1;
   bool named = false, sexed = false, birt = false, deat = false, titled = false;
   eachsub(i, [&](int c, const gedln& l) {
     if (l.tag == "DEAT" || l.tag == "BURI" || l.tag == "CREM") lf.dead = true;
@@ -335,10 +335,8 @@ void mapper::person(int rin) {
         log.add(l.lnno, "further title dropped", t);
       titled = true;
     } else if (l.tag == "NAME") {
-      if (!named) {
+      if (!named)
         name(c, r);
-        nmln = c;
-      }
       else
         log.add(l.lnno, "further name dropped", words(l.val));
       named = true;
@@ -368,12 +366,6 @@ void mapper::person(int rin) {
       }
     }
   });
-  // Without a TITL, the name's prefix or suffix (NPFX, NSFX) is the title.
-  if (!titled && nmln >= 0)
-    eachsub(nmln, [&](int, const gedln& c) {
-      if ((c.tag == "NPFX" || c.tag == "NSFX") && r.title == 0 && !words(c.val).empty())
-        r.title = int16_t(nameno(words(c.val), c.lnno));
-    });
   auto fill = [&](eventstr& e, int first, int other) {
     if (first >= 0) event(first, e);
     if (other >= 0 && blank(e)) event(other, e);
