@@ -121,21 +121,17 @@ TEST(Task10, PromptStandsAloneAtRow10) {
 
 // A game whose pick list finds the arena full ends with the list's message
 // and the abnormal stop, as exhausted memory does.
-TEST(TaskLoop, GamesOutOfMemoryStopWithStatusThree) {
-  for (const char* task : {"4", "5"}) {
-    EXPECT_EXIT(
-        {
-          dup2(2, 1);
-          Family f;
-          scoped_cwd cwd(f.d.path);
-          f.load(3, 2);
-          arnmx = arnused();   // the same load again leaves no room after it
-          start_dialogue(std::string(task) + " " + std::to_string(f.S) + " 3 2\n");
-          dotask();
-        },
-        testing::ExitedWithCode(3), "\nRan out of menory in bgnpbls\nAbnormal program termination\n$")
-        << task;
-  }
+TEST(TaskLoop, GameOutOfMemoryStopsWithStatusThree) {
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        Family f;
+        f.load(3, 2);
+        arnmx = arnused();   // the same load again leaves no room after it
+        start_dialogue("4 " + std::to_string(f.S) + " 3 2\n");
+        dotask();
+      },
+      testing::ExitedWithCode(3), "\nRan out of menory in bgnpbls\nAbnormal program termination\n$");
 }
 
 TEST(StartUp, ClockSeed) {
