@@ -1,4 +1,4 @@
-// Tasks 1, 2 and 3 run by the program and written to a disk file in print
+// Tasks 1, 2, 3 and 7 run by the program and written to a disk file in print
 // formats 1 and 3, compared byte for byte (the date of the heading masked)
 // with expected files in tests/expected.
 #include <gtest/gtest.h>
@@ -161,6 +161,8 @@ TEST(Reports, RelativesAlphabetically) {
   expect_report("3 4 3 2", 1, "relatives-1.lst");
   expect_report("3 4 3 2", 3, "relatives-3.lst");
 }
+
+TEST(Reports, Ancestors) { expect_report("7 11 3", 1, "ancestors-1.lst"); }
 
 // On the screen: "c" at the first break runs on, "r" at the end repeats the
 // list on a file, which then holds what the file of format 1 holds; "s" at

@@ -148,13 +148,7 @@ int16_t getrin(int16_t df, const char* s) {
   }
 }
 
-int ldindv(int16_t i) {
-  fsrl = nullptr;
-  lsrl = nullptr;
-  for (reltyp*& h : nsrtix) h = nullptr;
-  for (int16_t& w : rmks) w = 0;
-  nbrels = 0;   // else the count left by the last load may give the subject a progress line
-  arnclr();
+int vldrin(int16_t i) {
   long lst = lstindv();
   if (i < 1 || (lst >= 0 && i > lst)) {
     if (lst > 0)
@@ -166,6 +160,17 @@ int ldindv(int16_t i) {
       std::printf("No person has record number %d\n", i);
     return 0;
   }
+  return 1;
+}
+
+int ldindv(int16_t i) {
+  fsrl = nullptr;
+  lsrl = nullptr;
+  for (reltyp*& h : nsrtix) h = nullptr;
+  for (int16_t& w : rmks) w = 0;
+  nbrels = 0;   // else the count left by the last load may give the subject a progress line
+  arnclr();
+  if (!vldrin(i)) return 0;
   if (showinp) std::printf("\n\n--------------%d-\n", i);
   getinv(nullptr, nullptr, i, 0, 0);
   std::string nm = getprnm(0);

@@ -22,6 +22,8 @@ int16_t getrin(int16_t df, const char* s);
 // ldrl 0 nothing, 1 the relatives, 2 also the name index. Returns 0 when the
 // starting record names no person (nothing loaded, no report), else 1.
 int getspecs(int16_t dfup, int16_t dfdw, int16_t ldrl);
+/// 1 when i is a record of the individual file; else 0, and one line says so.
+int vldrin(int16_t i);
 // Empties the graph and loads the relatives of record i; 0 when i names no
 // person in the individual file.
 int ldindv(int16_t i);

@@ -22,7 +22,7 @@ void getprn(reltyp* c);
 
 constexpr int nsrtne = 28;
 extern reltyp* nsrtix[nsrtne];
-int nmbkt(const char* nme);   // bucket of a display name
+int nmbkt(const char* key);   // bucket of a name by its sort key
 void srtnms();
 char* mkrf(const char* tx);   // heap copy, lives until the next load
 

@@ -39,11 +39,14 @@ struct prnjob {
   std::string name;    // the KINKIT_PRN file's or the disk file's name
   std::string* pages = nullptr;  // a PDF file's jobs so far
   std::string own;     // the jobs of a PDF disk file
+  bool* charted = nullptr;       // a PDF file holds a chart, and only it
+  bool owncharted = false;
 };
 
 std::vector<prnjob*> jobs;
 bool prn_emptied = false;  // the KINKIT_PRN file was emptied by this run
 std::string prn_pages;     // the jobs of this run in a KINKIT_PRN PDF file
+bool prn_charted = false;  // the KINKIT_PRN PDF file holds a chart
 std::string closemsg;      // what the last close reported
 std::string taken;         // where the last job delivered went
 
@@ -97,27 +100,7 @@ bool lp_found() {
 
 // A job the spooler did not take, in a new file kinkit-N.ext of the current
 // directory: its name, or empty (errno set).
-std::string keep(const std::string& data, const char* ext) {
-  for (int n = 1; n < 100000; ++n) {
-    std::string nm = "kinkit-" + std::to_string(n) + "." + ext;
-    int fd = open(nm.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return "";
-    }
-    bool ok = write_fd(fd, data.data(), data.size());
-    int e = errno;
-    if (close(fd) != 0) ok = false;
-    if (!ok) {
-      unlink(nm.c_str());
-      errno = e;
-      return "";
-    }
-    return nm;
-  }
-  errno = EEXIST;
-  return "";
-}
+std::string keep(const std::string& data, const char* ext) { return keep_new(data, "kinkit", ext, true); }
 
 // The first line of what descriptor fd holds, from its start.
 std::string first_line(int fd) {
@@ -219,6 +202,17 @@ std::string deliver(prnjob* j) {
         msg = "The printer file " + j->name + " could not be written: " + std::strerror(errno);
       break;
     case prnto::pdffile:
+      if (*j->charted) {
+        // The file is the chart's: the report goes beside it, not over it.
+        std::string pdf;
+        msg = make_pdf(j->bytes, print_paper(), pdf);
+        if (!msg.empty()) break;
+        std::string kept = keep(pdf, "pdf");
+        msg = kept.empty() ? j->name + " holds a chart, and the report could not be kept: " +
+                                 std::strerror(errno)
+                           : j->name + " holds a chart: the report is kept in " + kept;
+        break;
+      }
       *j->pages += j->bytes;
       taken = "Report written to " + j->name;
       msg = write_pdf(*j->pages, j->name);
@@ -273,6 +267,86 @@ std::string pdf_writable(const std::string& name, bool empty) {
 
 }  // namespace
 
+std::string keep_new(const std::string& data, const std::string& stem, const char* ext, bool numbered) {
+  for (int n = numbered ? 1 : 0; n < 100000; ++n) {
+    if (n == 1 && !numbered) continue;   // stem.ext, then stem-2.ext
+    std::string nm = stem;
+    if (n != 0) nm.append("-").append(std::to_string(n));
+    nm.append(".").append(ext);
+    int fd = open(nm.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return "";
+    }
+    bool ok = write_fd(fd, data.data(), data.size());
+    int e = errno;
+    if (close(fd) != 0) ok = false;
+    if (!ok) {
+      unlink(nm.c_str());
+      errno = e;
+      return "";
+    }
+    return nm;
+  }
+  errno = EEXIST;
+  return "";
+}
+
+bool prn_pdfdoc(std::FILE* f, const std::string& pdf, const std::string& title, std::string& msg) {
+  msg.clear();
+  prnjob* j = find(f);
+  if (!j) return false;
+  std::fflush(f);
+  msg = deliver(j);
+  std::string why;
+  switch (j->to) {
+    case prnto::rawfile:
+      return false;
+    case prnto::spooler: {
+      if (raw_printer()) return false;
+      std::string job;
+      why = spool(pdf, title, false, job);
+      if (why.empty()) {
+        taken = job.empty() ? "Chart sent to the printer" : "Chart sent to the printer as job " + job;
+        return true;
+      }
+      if (why.back() == '.') why.pop_back();
+      std::string kept = keep(pdf, "pdf");
+      if (kept.empty())
+        why = "The printer did not take the chart (" + why + ") and it could not be kept: " +
+              std::strerror(errno);
+      else if (why == "lp was not found")
+        why += ": the chart is kept in " + kept;
+      else
+        why = "The printer did not take the chart (" + why + "): it is kept in " + kept;
+      break;
+    }
+    case prnto::pdffile: {
+      if (!j->pages->empty() || *j->charted) return false;
+      int fd = open_for_writing(j->name, false, why);
+      if (fd >= 0) {
+        bool ok = write_fd(fd, pdf.data(), pdf.size());
+        int e = errno;
+        if (close(fd) != 0 && ok) {
+          ok = false;
+          e = errno;
+        }
+        if (ok) {
+          *j->charted = true;
+          taken = "Chart written to " + j->name;
+          return true;
+        }
+        unlink(j->name.c_str());
+        why = std::strerror(e);
+      }
+      why = "The chart could not be written to " + j->name + ": " + why;
+      break;
+    }
+  }
+  msg = msg.empty() ? why : msg + "; " + why;
+  return true;
+}
+
 std::FILE* prn_open(std::string& err) {
   auto* j = new prnjob;
   const char* file = std::getenv("KINKIT_PRN");
@@ -282,7 +356,11 @@ std::FILE* prn_open(std::string& err) {
     if (ends_pdf(j->name)) {
       j->to = prnto::pdffile;
       j->pages = &prn_pages;
-      if (!prn_emptied) prn_pages.clear();
+      j->charted = &prn_charted;
+      if (!prn_emptied) {
+        prn_pages.clear();
+        prn_charted = false;
+      }
       why = pdf_writable(j->name, !prn_emptied);
     } else {
       j->to = prnto::rawfile;
@@ -311,6 +389,7 @@ std::FILE* prn_pdffile(const std::string& path, std::string& err) {
   j->to = prnto::pdffile;
   j->name = path;
   j->pages = &j->own;
+  j->charted = &j->owncharted;
   return job_stream(j, err);
 }
 

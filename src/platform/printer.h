@@ -28,6 +28,18 @@ std::string prn_close(std::FILE* f);
 std::FILE* prn_pdffile(const std::string& path, std::string& err);
 // f is a printer stream.
 bool is_prn(std::FILE* f);
+// After the text written since the last job, a finished PDF document (a
+// chart) as a job of its own: lp takes it (what lp does not take is kept as
+// kinkit-N.pdf); a PDF file that holds no report yet takes it and then holds
+// only it (later reports are kept beside it). False when f cannot take a
+// document: not a printer stream, a raw printer or printer file, a PDF file
+// that holds reports. msg: empty, or one line saying what went wrong.
+/// A finished PDF document as a printer job of its own.
+bool prn_pdfdoc(std::FILE* f, const std::string& pdf, const std::string& title, std::string& msg);
+// stem.ext, stem-2.ext, ... or, numbered, stem-1.ext, stem-2.ext, ...: the
+// first name free in the current directory. Its name, or empty (errno set).
+/// data in a new file, never over an existing one nor through a link.
+std::string keep_new(const std::string& data, const std::string& stem, const char* ext, bool numbered);
 /// Where the last job taken went: "Report sent to the printer as job ID" or
 /// "Report written to FILE".
 std::string prn_taken();

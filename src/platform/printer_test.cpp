@@ -149,5 +149,47 @@ TEST(Printer, PdfFilesHoldEveryReport) {
   EXPECT_EQ(err, "No such file or directory");
 }
 
+// A finished PDF is a job of its own after the text before it; a raw
+// printer or printer file cannot take it, and a PDF file only while it
+// holds no report.
+TEST(Printer, DocumentJobs) {
+  const std::string doc = "%PDF-1.5 chart";
+  std::string msg;
+  {
+    spooler s(keepjobs);
+    ASSERT_NE(s.f, nullptr);
+    std::fputs("\fhead\n", s.f);
+    EXPECT_TRUE(prn_pdfdoc(s.f, doc, "Pedigree chart of X", msg));
+    EXPECT_EQ(msg, "");
+    EXPECT_EQ(prn_taken(), "Chart sent to the printer as job laser-2");
+    prn_close(s.f);
+    EXPECT_EQ(slurp(s.d.path + "/args"), "-t head\n-t Pedigree chart of X\n");
+    EXPECT_EQ(pdf_pages(s.d.path + "/job1"), 1);
+    EXPECT_EQ(slurp(s.d.path + "/job2"), doc);
+  }
+  {
+    scoped_env raw("KINKIT_PRINTER", "raw");
+    spooler s(keepjobs);
+    EXPECT_FALSE(prn_pdfdoc(s.f, doc, "t", msg));
+    prn_close(s.f);
+  }
+  pafbuild::tmpdir d;
+  const std::string path = d.path + "/fam.pdf";
+  std::string err;
+  std::FILE* f = prn_pdffile(path, err);
+  ASSERT_NE(f, nullptr) << err;
+  std::fputs("\freport\n", f);
+  EXPECT_FALSE(prn_pdfdoc(f, doc, "t", msg));   // the report stays the file's
+  EXPECT_EQ(pdf_pages(path), 1);
+  prn_close(f);
+  f = prn_pdffile(path, err);
+  ASSERT_NE(f, nullptr) << err;
+  EXPECT_TRUE(prn_pdfdoc(f, doc, "t", msg));
+  EXPECT_EQ(prn_taken(), "Chart written to " + path);
+  EXPECT_EQ(slurp(path), doc);
+  EXPECT_FALSE(prn_pdfdoc(f, doc, "t", msg));   // one chart to a file
+  prn_close(f);
+}
+
 }  // namespace
 }  // namespace kinkit

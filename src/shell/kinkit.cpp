@@ -49,6 +49,12 @@ void runtsk() {
     case 6:
       dsprshp();
       break;
+    case 7:
+      dspancs();
+      break;
+    case 8:
+      drwchrt();
+      break;
     case 9:
       getprsp();
       break;
