@@ -9,7 +9,7 @@ CMAKE ?= cmake
 WERROR ?= ON
 PREFIX ?= /usr/local
 
-.PHONY: all setup build built run test test-plain test-asan test-release bench fuzz tidy install package clean check-clients
+.PHONY: all setup build built run test test-plain test-asan test-release bench bench-peers fuzz tidy install package clean check-clients
 
 all: build
 
@@ -61,25 +61,41 @@ bench: setup
 	@$(CMAKE) --build build-bench -j $(JOBS) --target benches
 	@set -e; cd build-bench && for b in ./*_bench; do echo "== $$b"; $$b; done
 
+# KINKIT against LifeLines on a generated tree of 32,000 persons (time and
+# peak memory); says so and stops where LifeLines is not installed.
+bench-peers: setup
+	@$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKINKIT_TESTS=OFF -DKINKIT_WERROR=ON >/dev/null
+	@$(CMAKE) --build build-bench -j $(JOBS) --target benches
+	@bench/peers.sh build-bench
+
 # Gramps and LifeLines, where installed, read what kinkit-export writes.
 check-clients: build
 	@scripts/check-clients build
 
+# `make fuzz FUZZ_SECONDS=N` builds the libFuzzer targets with clang and runs
+# each N seconds on its corpus (seeded from fuzz/corpus/<target>), then says
+# executions, coverage and crashes per target. Paths are absolute: the
+# targets work in a scratch folder of their own.
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD ?= build-fuzz
+FUZZ_DIR = $(abspath $(FUZZ_BUILD))
 fuzz:
 	@CXX=clang++ $(CMAKE) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKINKIT_FUZZ=ON -DKINKIT_WERROR=ON >/dev/null
 	@$(CMAKE) --build $(FUZZ_BUILD) -j $(JOBS)
-	@set -e; for t in $(FUZZ_BUILD)/*_fuzz; do \
-	  n=$$(basename $$t); \
-	  echo "== $$t ($(FUZZ_SECONDS)s)"; \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$n $(FUZZ_BUILD)/artifacts/$$n; \
-	  if ! $$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	      -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$n/ $(FUZZ_BUILD)/corpus/$$n > $(FUZZ_BUILD)/$$n.log 2>&1; then \
-	    tail -n 40 $(FUZZ_BUILD)/$$n.log; echo "$$n: failed, input in $(FUZZ_BUILD)/artifacts/$$n/"; exit 1; \
-	  fi; \
-	  tail -n 12 $(FUZZ_BUILD)/$$n.log; \
-	done
+	@set -e; fail=0; for t in $(FUZZ_DIR)/*_fuzz; do \
+	  n=$$(basename $$t); c=$(FUZZ_DIR)/corpus/$$n; a=$(FUZZ_DIR)/artifacts/$$n; \
+	  echo "== $$n ($(FUZZ_SECONDS)s)"; \
+	  mkdir -p $$c $$a; \
+	  if [ -d fuzz/corpus/$$n ]; then cp -n fuzz/corpus/$$n/* $$c/ 2>/dev/null || true; fi; \
+	  if ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	      $$t -max_total_time=$(FUZZ_SECONDS) -timeout=25 -rss_limit_mb=3072 -print_final_stats=1 \
+	      -artifact_prefix=$$a/ $$c > $(FUZZ_DIR)/$$n.log 2>&1; then st=ok; \
+	  else st="CRASH, input in $$a/"; fail=1; tail -n 40 $(FUZZ_DIR)/$$n.log; fi; \
+	  ex=$$(sed -n 's/^stat::number_of_executed_units: *//p' $(FUZZ_DIR)/$$n.log); \
+	  cov=$$(grep -o 'cov: [0-9]*' $(FUZZ_DIR)/$$n.log | tail -n 1); \
+	  ft=$$(grep -o 'ft: [0-9]*' $(FUZZ_DIR)/$$n.log | tail -n 1); \
+	  echo "$$n: $${ex:-0} executions, $${cov:-cov: ?} edges, $${ft:-ft: ?} features, $$(ls $$c | wc -l) corpus files; $$st"; \
+	done; exit $$fail
 
 # clang-tidy with the checks of .clang-tidy over every source of src/ (not run by CI).
 tidy: build

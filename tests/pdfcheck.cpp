@@ -38,33 +38,44 @@ std::vector<std::vector<std::string>> pdf_text(const std::string& path, int cpi,
   // margins, centred across.
   double s = std::min({1.0, (w - 72) / 576, (h - 72) / 720});
   double left = (w - 576 * s) / 2, cw = 72.0 / cpi * s, lh = 72.0 / lpi * s;
-  std::vector<std::vector<std::string>> pages;
-  double top = 0;
+  struct word {
+    double x0, y0;
+    std::string text;
+  };
+  std::vector<std::vector<word>> words;
   std::istringstream in(command_output("pdftotext -bbox '" + path + "' - 2>/dev/null"));
   for (std::string l; std::getline(in, l);) {
     if (l.find("<page ") != std::string::npos) {
-      pages.emplace_back();
-      top = -1;
+      words.emplace_back();
       continue;
     }
     double x0, y0, x1, y1;
     std::size_t b = l.find("<word "), t = l.find('>', b), e = l.find("</word>");
-    if (b == std::string::npos || t == std::string::npos || e == std::string::npos || pages.empty() ||
+    if (b == std::string::npos || t == std::string::npos || e == std::string::npos || words.empty() ||
         std::sscanf(l.c_str() + b, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &x0,
                     &y0, &x1, &y1) != 4)
       continue;
-    std::string word = l.substr(t + 1, e - t - 1);
+    std::string w = l.substr(t + 1, e - t - 1);
     for (auto [ent, ch] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""},
                            {"&apos;", "'"}, {"&amp;", "&"}})
-      for (std::size_t at; (at = word.find(ent)) != std::string::npos;)
-        word.replace(at, std::strlen(ent), ch);
-    if (top < 0) top = y0;  // every page begins on its first line
-    auto row = static_cast<std::size_t>(std::lround((y0 - top) / lh));
-    auto col = static_cast<std::size_t>(std::lround((x0 - left) / cw));
-    auto& page = pages.back();
-    if (page.size() <= row) page.resize(row + 1);
-    std::string& line = page[row];
-    line = text_padr(line, col) + word;
+      for (std::size_t at; (at = w.find(ent)) != std::string::npos;)
+        w.replace(at, std::strlen(ent), ch);
+    words.back().push_back({x0, y0, w});
+  }
+  std::vector<std::vector<std::string>> pages;
+  for (const auto& ws : words) {
+    pages.emplace_back();
+    if (ws.empty()) continue;
+    double top = ws[0].y0;  // every page begins on its first line
+    for (const word& w : ws) top = std::min(top, w.y0);
+    for (const word& w : ws) {
+      auto row = static_cast<std::size_t>(std::lround((w.y0 - top) / lh));
+      auto col = static_cast<std::size_t>(std::lround((w.x0 - left) / cw));
+      auto& page = pages.back();
+      if (page.size() <= row) page.resize(row + 1);
+      std::string& line = page[row];
+      line = text_padr(line, col) + w.text;
+    }
   }
   return pages;
 }

@@ -48,9 +48,10 @@ std::string struck_once(const std::string& s) {
 
 // A text report's pages as a printer shows them at cols characters a line:
 // a page at each form feed (the control-string line before the first one
-// shows nothing), each line cut at cols, trailing blanks and blank lines
-// at a page's end dropped.
-pages printed(const std::string& text, std::size_t cols) {
+// shows nothing), a line longer than cols going on over the next lines and
+// a page longer than the paper's cap lines (0: any) over the next page,
+// trailing blanks and blank lines at a page's end dropped.
+pages printed(const std::string& text, std::size_t cols, std::size_t cap = 0) {
   pages pp;
   std::size_t at = text.find("\r\n\f");
   EXPECT_NE(at, std::string::npos);
@@ -59,13 +60,29 @@ pages printed(const std::string& text, std::size_t cols) {
     std::vector<std::string> page;
     for (std::size_t l = b; l < e;) {
       std::size_t le = std::min(text.find("\r\n", l), e);
-      std::string line(text_cut(struck_once(text.substr(l, le - l)), cols));
-      line.erase(line.find_last_not_of(' ') + 1);
-      page.push_back(masked(line));
+      std::string rest = struck_once(text.substr(l, le - l));
+      rest.erase(rest.find_last_not_of(' ') + 1);
+      do {
+        std::string line(text_cut(rest, cols));
+        rest.erase(0, line.size());
+        line.erase(line.find_last_not_of(' ') + 1);
+        page.push_back(masked(line));
+      } while (!rest.empty());
       l = le + 2;
     }
-    while (!page.empty() && page.back().empty()) page.pop_back();
-    pp.push_back(page);
+    // A page read back shows no blank lines at its end, nor, when it goes
+    // on from a full page, at its start.
+    auto add = [&pp](std::vector<std::string> pg, bool more) {
+      while (!pg.empty() && pg.back().empty()) pg.pop_back();
+      while (more && !pg.empty() && pg.front().empty()) pg.erase(pg.begin());
+      pp.push_back(pg);
+    };
+    bool more = false;
+    for (; cap > 0 && page.size() > cap; more = true) {
+      add({page.begin(), page.begin() + static_cast<long>(cap)}, more);
+      page.erase(page.begin(), page.begin() + static_cast<long>(cap));
+    }
+    add(page, more);
     b = e + 1;
   }
   return pp;
@@ -80,17 +97,16 @@ pages masked(pages pp) {
 // The worksheets of Josiah Hawthorne's nine generations, in format 1, to a
 // text file, to a disk file ending in .pdf and to the printer with
 // KINKIT_PRN=ws.pdf: both PDF files have the text file's pages (about 60
-// lines each), line for line, each line cut at 80 characters as the printer
-// cuts it.
+// lines each), line for line, a line longer than 80 characters going on
+// over the next lines as the printer wraps it.
 TEST(Printing, WorksheetsAsPdfPagesHoldTheTextReport) {
   sample s;
   session_result r = run_kinkit(
       "9 3 ws.txt 1\n1 1 9\n9 3 family.pdf 1\n1 1 9\n9 2 1\n1 1 9\n0\n", s.d.path,
-      {"KINKIT_PRN=ws.pdf"});
+      {"KINKIT_PRN=ws.pdf", "KINKIT_PAPER=letter"});
   EXPECT_EQ(r.status, 0);
-  pages want = printed(s.file("ws.txt"), 80);
+  pages want = printed(s.file("ws.txt"), 80, 64);  // the lines of letter paper
   ASSERT_GT(want.size(), 10u);
-  for (const auto& p : want) EXPECT_LE(p.size(), 64u);  // the lines of letter paper
   for (const char* pdf : {"ws.pdf", "family.pdf"}) {
     SCOPED_TRACE(pdf);
     std::string path = s.d.path + "/" + pdf;
@@ -121,12 +137,12 @@ TEST(Printing, WithoutLpTheReportIsKept) {
   pafbuild::tmpdir nolp;
   std::string path = "PATH=" + nolp.path;
   session_result r = run_kinkit("9 2 1\n1 1 1\n9 3 after.txt 1\n1 1 1\n0\n", s.d.path,
-                                {path, "KINKIT_PRN="});
+                                {path, "KINKIT_PRN=", "KINKIT_PAPER=letter"});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("lp was not found: the report is kept in kinkit-1.pdf"), std::string::npos)
       << r.out;
   pages kept = masked(pdf_text(s.d.path + "/kinkit-1.pdf", 10, 6));
-  EXPECT_EQ(kept, printed(s.file("after.txt"), 80));
+  EXPECT_EQ(kept, printed(s.file("after.txt"), 80, 64));
 }
 
 }  // namespace

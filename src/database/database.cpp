@@ -67,20 +67,23 @@ std::string dbpath(const std::string& name) {
 }
 
 rcdftyp* opdffl(const char* fn, int16_t rclg) {
-  auto* df = new rcdftyp;
-  df->name = pth + fn;
-  df->rclg = rclg;
-  df->crrc = 0;
-  std::string path = dbpath(df->name), why;
-  df->fd = open_regular(path, why);
-  if (df->fd < 0) {
+  // Opened before the descriptor is made: stop() leaves nothing allocated.
+  const std::string name = pth + fn;
+  std::string path = dbpath(name), why;
+  const int fd = open_regular(path, why);
+  if (fd < 0) {
     std::printf("ERROR! Unable to open %s file.\n", fn);
-    if (df->fd == -2) {  // there, but a FIFO, a device or a folder
+    if (fd == -2) {  // there, but a FIFO, a device or a folder
       std::fflush(stdout);
       std::fprintf(stderr, "kinkit: %s: %s\n", path.c_str(), why.c_str());
     }
     stop(255);
   }
+  auto* df = new rcdftyp;
+  df->name = name;
+  df->rclg = rclg;
+  df->crrc = 0;
+  df->fd = fd;
   guard_file(df->fd, path);
   rdimg(df);
   return df;
@@ -91,6 +94,20 @@ void opnfls() {
   fmrdf = opdffl("marr2.dat", famlg);
   nmrdf = opdffl("name2.dat", namelg);
   ntrdf = opdffl("notes2.dat", notelg);
+}
+
+void opnimgs(const std::string img[4]) {
+  clspaf();
+  rcdftyp** dfs[4] = {&inrdf, &fmrdf, &nmrdf, &ntrdf};
+  const char* fns[4] = {"indiv2.dat", "marr2.dat", "name2.dat", "notes2.dat"};
+  const int16_t lgs[4] = {indvlg, famlg, namelg, notelg};
+  for (int i = 0; i < 4; ++i) {
+    auto* df = new rcdftyp;
+    df->name = pth + fns[i];
+    df->rclg = lgs[i];
+    setimg(df, reinterpret_cast<const uint8_t*>(img[i].data()), img[i].size());
+    *dfs[i] = df;
+  }
 }
 
 void opnpaf() {

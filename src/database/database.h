@@ -22,6 +22,9 @@ void opnpaf();
 rcdftyp* opdffl(const char* fn, int16_t rclg);
 // Opens the four files under the current prefix (the last step of opnpaf).
 void opnfls();
+/// Opens the four files from byte images held in memory (indiv2, marr2,
+/// name2, notes2), under the current prefix; files open before are closed.
+void opnimgs(const std::string img[4]);
 // Closes the four files and drops their descriptors (tests, fuzzing).
 void clspaf();
 // The path to open for a database path: backslashes become slashes.

@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "database/names_dates.h"
 #include "pafbuild.h"
+#include "platform/platform.h"
 
 namespace kinkit {
 namespace {
@@ -68,12 +70,61 @@ TEST(Opnpaf, MissingFileStopsBeforeTheLaterOnes) {
   EXPECT_EXIT(opnpafin(dir.path), testing::ExitedWithCode(255), "^ERROR! Unable to open indiv2.dat file.\n$");
 }
 
+// Where stop() returns by a throw (the fuzz targets), a file that cannot be
+// opened leaves no descriptor allocated (LeakSanitizer tells).
+struct left_stop {};
+bool throw_at_stop = false;
+void stop_throws() {
+  if (throw_at_stop) throw left_stop{};
+}
+
+TEST(Opnpaf, MissingFileLeavesNothingAllocated) {
+  static const bool set = (on_stop(stop_throws), true);
+  (void)set;
+  tmpdir dir;
+  const std::string old = pth;
+  pth = dir.path + "/";
+  throw_at_stop = true;
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(opdffl("indiv2.dat", indvlg), left_stop);
+  throw_at_stop = false;
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR! Unable to open indiv2.dat file.\n");
+  pth = old;
+}
+
 TEST(Opnpaf, MissingConfigurationFile) {
   tmpdir dir;
   // Standard error is the same file here: the hint stands on a line of its own.
   EXPECT_EXIT(opnpafin(dir.path), testing::ExitedWithCode(255),
               "^ERROR! Unable to open configuration file,KINKIT.CFG.\nkinkit: no kinkit.cfg in the "
               "current directory; make a database with 'kinkit-import FILE.ged DIR'");
+}
+
+// A database held in memory reads as the same files on disk, and opening it
+// again serves the new bytes.
+TEST(Opnimgs, ImagesReadAsTheFiles) {
+  pafdb db;
+  int16_t f = db.addindv("Ames", "Ruth", 'F');
+  int16_t m = db.addindv("Bell", "Otto", 'M');
+  db.addchild(db.addfam(m, f), db.addindv("Bell", "Ida", 'F'));
+  tmpdir dir;
+  db.write(dir.path);
+  std::string img[4];
+  const char* fns[4] = {"indiv2.dat", "marr2.dat", "name2.dat", "notes2.dat"};
+  for (int i = 0; i < 4; ++i) img[i] = pafbuild::readfile(dir.path + "/paf/" + fns[i]);
+
+  opnimgs(img);
+  EXPECT_EQ(inrdf->name, pth + "indiv2.dat");
+  EXPECT_EQ(std::string(getprnm(m)), "BELL,Otto  ");
+  read_marr(1);
+  EXPECT_EQ(fmrc.hu, m);
+  EXPECT_EQ(fmrc.ch, 3);
+  EXPECT_EQ(std::string(getprnm(3)), "BELL,Ida  ");
+
+  img[2].replace(size_t{4} * namelg + 2, 4, "Otis");
+  opnimgs(img);
+  EXPECT_EQ(std::string(getprnm(m)), "BELL,Otis  ");
+  clspaf();
 }
 
 // A FIFO, a folder or a device in place of a file: refused at once, never

@@ -56,8 +56,9 @@ void rdccnm(std::string& txt, const char* sep, int nn) {
   if (nn == 0) return;
   char wk[120];
   read_name(std::abs(nn), wk);
-  if (nn < 0) text_upper(wk);
-  txt += wk;
+  std::string nm(wk);
+  if (nn < 0) text_upper(nm);
+  txt += nm;
 }
 
 void rdccintl(std::string& txt, const char* sep, int nn) {
@@ -65,9 +66,9 @@ void rdccintl(std::string& txt, const char* sep, int nn) {
   if (nn == 0) return;
   char wk[30];
   read_name(std::abs(nn), wk);
-  wk[text_bytes(wk, 1)] = '\0';  // the first character, a whole UTF-8 sequence
-  if (nn < 0) text_upper(wk);
-  txt += wk;
+  std::string nm(wk, text_cluster(wk, 0));  // the first character, a whole cluster
+  if (nn < 0) text_upper(nm);
+  txt += nm;
 }
 
 const char* getprnm(int16_t rin) {

@@ -169,6 +169,13 @@ void rdimg(rcdftyp* df) {
   df->img.resize(n);
 }
 
+void setimg(rcdftyp* df, const uint8_t* b, size_t n) {
+  ++dfopns;
+  const size_t cap = size_t{65536} * static_cast<size_t>(df->rclg);
+  df->img.assign(b, b + std::min(n, cap));
+  df->whole = true;
+}
+
 int64_t dfsize(const rcdftyp* df) {
   if (df->whole) return static_cast<int64_t>(df->img.size());
   struct stat st;

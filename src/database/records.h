@@ -83,6 +83,9 @@ extern int16_t nterl;
 // Reads the open file df->fd into df->img from its first byte (opdffl; again
 // whenever the file is to be taken as it now stands).
 void rdimg(rcdftyp* df);
+/// Serves df from the bytes b[0..n) instead of its file: a database held in
+/// memory (tests, fuzzing). Read as a whole file; df->fd is not used.
+void setimg(rcdftyp* df, const uint8_t* b, size_t n);
 // Files opened so far: what is kept from records stays valid while it stands.
 extern uint32_t dfopns;
 // The bytes of record rn when all of them are in memory, else null.

@@ -10,6 +10,7 @@
 #include "graph/arena.h"
 #include "platform/diagnostics.h"
 #include "platform/format.h"
+#include "platform/text.h"
 
 namespace kinkit {
 
@@ -187,8 +188,9 @@ void ldrls(int16_t i) {
   getrls(graph.upmx, graph.dwmx);
 }
 
-int nmbkt(const char* nme) {
-  int b = static_cast<signed char>(nme[0]) - 64;
+int nmbkt(const char* key) {
+  if (static_cast<unsigned char>(key[0]) >= 0x80) return nsrtne - 1;  // not a Latin letter
+  int b = key[0] - 64;
   return b < 0 ? 0 : b > nsrtne - 1 ? nsrtne - 1 : b;
 }
 
@@ -199,26 +201,41 @@ char* mkrf(const char* tx) {
   return p;
 }
 
-// Each bucket is sorted stably, which gives the order of inserting every
-// name after all names that compare less or equal.
+// Each bucket is sorted stably by sort key, then by the name's bytes, which
+// gives the order of inserting every name after all names that compare less
+// or equal. A plain ASCII name is its own key.
 void srtnms() {
-  std::vector<reltyp*> bkt[nsrtne];
+  struct ent {
+    reltyp* r;
+    const char* key;
+  };
+  std::vector<ent> bkt[nsrtne];
   for (reltyp*& h : graph.nsrtix) h = nullptr;
   for (reltyp* r = graph.fsrl; r; r = r->nxr) {
     if (r->dup != 0) continue;
     const char* nm = mkrf(getprnm(r->rin));
     for (reltyp* d = r; d; d = d->nxd) d->nme = nm;
-    bkt[nmbkt(nm)].push_back(r);
+    const char* k = nm;
+    for (const char* p = nm; *p; ++p) {
+      if (static_cast<unsigned char>(*p) >= 0x80) {
+        std::string key = text_sortkey(nm);
+        k = key == nm ? nm : mkrf(key.c_str());
+        break;
+      }
+    }
+    bkt[nmbkt(k)].push_back({r, k});
   }
   for (int b = 0; b < nsrtne; ++b) {
-    std::vector<reltyp*>& v = bkt[b];
-    std::stable_sort(v.begin(), v.end(), [](const reltyp* x, const reltyp* y) {
-      return std::strcmp(x->nme, y->nme) < 0;
+    std::vector<ent>& v = bkt[b];
+    std::stable_sort(v.begin(), v.end(), [](const ent& x, const ent& y) {
+      int c = std::strcmp(x.key, y.key);
+      if (c == 0 && (x.key != x.r->nme || y.key != y.r->nme)) c = std::strcmp(x.r->nme, y.r->nme);
+      return c < 0;
     });
     reltyp* nx = nullptr;
     for (size_t i = v.size(); i-- > 0;) {
-      v[i]->nxs = nx;
-      nx = v[i];
+      v[i].r->nxs = nx;
+      nx = v[i].r;
     }
     graph.nsrtix[b] = nx;
   }

@@ -39,8 +39,8 @@ void getcchn(int16_t c, reltyp* r, mrrtyp* f, int16_t skp);
 /// Loads the father and mother of c, a generation above.
 void getprn(reltyp* c);
 
-/// Bucket of a display name.
-int nmbkt(const char* nme);
+/// Bucket of a name by its sort key.
+int nmbkt(const char* key);
 /// Names every first instance and files it in the buckets nsrtix, sorted.
 void srtnms();
 /// An arena copy of tx; lives until the next load.

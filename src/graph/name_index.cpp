@@ -28,44 +28,6 @@ struct nameindex {
 
 nameindex nix;
 
-// Latin letters U+00C0 to U+00FF without their accents ("" not a letter).
-// clang-format off
-const char lat1[64][3] = {
-    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
-    "d", "n", "o", "o", "o", "o", "o", "",  "o", "u", "u", "u", "u", "y", "th", "ss",
-    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
-    "d", "n", "o", "o", "o", "o", "o", "",  "o", "u", "u", "u", "u", "y", "th", "y"};
-// clang-format on
-// U+0100 to U+017F, in runs: the letter and how many code points it covers.
-const struct {
-  char l[3];
-  int n;
-} latA[] = {{"a", 6}, {"c", 8},  {"d", 4},  {"e", 10}, {"g", 8}, {"h", 4},  {"i", 10}, {"ij", 2},
-            {"j", 2}, {"k", 3},  {"l", 10}, {"n", 9},  {"o", 6}, {"oe", 2}, {"r", 6},  {"s", 8},
-            {"t", 6}, {"u", 12}, {"w", 2},  {"y", 3},  {"z", 6}, {"s", 1}};
-
-uint32_t cpoint(const char* p, int n) {
-  const auto* u = reinterpret_cast<const unsigned char*>(p);
-  if (n == 2) return (u[0] & 0x1fu) << 6 | (u[1] & 0x3fu);
-  if (n == 3) return (u[0] & 0x0fu) << 12 | (u[1] & 0x3fu) << 6 | (u[2] & 0x3fu);
-  return (u[0] & 0x07u) << 18 | (u[1] & 0x3fu) << 12 | (u[2] & 0x3fu) << 6 | (u[3] & 0x3fu);
-}
-
-// The folded form of code point c, or null to keep its bytes.
-const char* foldcp(uint32_t c) {
-  if (c >= 0x300 && c < 0x370) return "";  // combining accents
-  if (c >= 0xc0 && c < 0x100) return lat1[c - 0xc0][0] ? lat1[c - 0xc0] : nullptr;
-  if (c >= 0x100 && c < 0x180) {
-    uint32_t at = 0x100;
-    for (const auto& r : latA) {
-      if (c < at + static_cast<uint32_t>(r.n)) return r.l;
-      at += static_cast<uint32_t>(r.n);
-    }
-  }
-  if (c >= 0x218 && c < 0x21c) return c < 0x21a ? "s" : "t";
-  return nullptr;
-}
-
 bool isletter(unsigned char u) {
   return (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u >= 0x80;
 }
@@ -151,22 +113,7 @@ void addwds(uint32_t at, std::vector<std::string_view>& w) {
 }  // namespace
 
 std::string nmfold(std::string_view s) {
-  const std::string t = display_text(s);  // code page 437 bytes as their letters
-  std::string f;
-  f.reserve(t.size());
-  for (std::size_t i = 0; i < t.size();) {
-    const unsigned char u = static_cast<unsigned char>(t[i]);
-    const int n = utf8_len(t, i);
-    if (n == 1) {
-      f += static_cast<char>(u >= 'A' && u <= 'Z' ? u + 32 : u);
-    } else if (const char* l = foldcp(cpoint(t.data() + i, n))) {
-      f += l;
-    } else {
-      f.append(t, i, static_cast<std::size_t>(n));
-    }
-    i += static_cast<std::size_t>(n);
-  }
-  return f;
+  return text_fold(display_text(s));  // code page 437 bytes as their letters
 }
 
 std::vector<std::string> nmwords(std::string_view s) {

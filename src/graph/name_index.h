@@ -9,8 +9,8 @@
 
 namespace kinkit {
 
-/// s in lower case with the accents of Latin letters dropped (e-acute to e,
-/// sharp s to ss); code page 437 bytes are taken as their letters.
+/// s folded for matching (platform text_fold: e-acute to e, sharp s to ss,
+/// case folded in every script); code page 437 bytes are taken as their letters.
 std::string nmfold(std::string_view s);
 /// The folded words of s: runs of letters and digits; an apostrophe is dropped.
 std::vector<std::string> nmwords(std::string_view s);

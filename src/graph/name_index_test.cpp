@@ -63,8 +63,10 @@ TEST(NameIndex, WordsMatchTheStartOfNamesInAnyOrder) {
 }
 
 TEST(NameIndex, FoldingAndYears) {
-  EXPECT_EQ(nmfold("ÀÉÎÕÜ Ýÿ ßæŁ Şţ Œ×"), "aeiou yy ssael st oe×");
-  EXPECT_EQ(nmfold("Ελένη"), "Ελένη");  // only Latin letters lose their accents
+  EXPECT_EQ(nmfold("ÀÉÎÕÜ Ýÿ ßæŁ Şţ Œ"), "aeiou yy ssael st oe");
+  EXPECT_EQ(nmfold("Ελένη"), "ελενη");  // other scripts fold their case and marks too
+  EXPECT_EQ(nmfold("ИВАНОВ"), nmfold("Иванов"));
+  EXPECT_EQ(nmfold("Lefe\u0300vre"), nmfold("Lefèvre"));
   EXPECT_EQ(nmwords("O'Brien-Smith, J."), (std::vector<std::string>{"obrien", "smith", "j"}));
   Names f;
   EXPECT_EQ(nmyears(1), "1931-2004");

@@ -482,6 +482,7 @@ gedtext geddecode(std::string_view raw) {
     case gedcs::ansel: dcansel(d, 0); break;
     case gedcs::single: dcsingle(d, *sbload(t.cpname)); break;
   }
+  t.txt = text_nfc(t.txt);  // one form for every text: a letter and its accent as one
   return t;
 }
 

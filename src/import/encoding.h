@@ -26,7 +26,7 @@ void gedcsdetect(std::string_view raw, gedtext& t);
 
 // Decodes the whole file. Invalid UTF-8 bytes and bytes a single-byte set
 // leaves undefined are read as code page 1252; undefined ANSEL bytes and
-// lone UTF-16 surrogates become U+FFFD.
+// lone UTF-16 surrogates become U+FFFD. The text is in normalisation form C.
 gedtext geddecode(std::string_view raw);
 
 void pututf8(std::string& out, char32_t c);

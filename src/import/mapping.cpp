@@ -5,13 +5,15 @@
 #include <unordered_map>
 
 #include "import/dates.h"
+#include "platform/text.h"
 
 namespace kinkit {
 
 bool cututf8(std::string& s, size_t n) {
   if (s.size() <= n) return false;
-  while (n > 0 && (uint8_t(s[n]) & 0xC0) == 0x80) --n;
-  s.resize(n);
+  size_t e = 0;  // whole grapheme clusters only
+  for (size_t k; e < s.size() && e + (k = text_cluster(s, e)) <= n;) e += k;
+  s.resize(e);
   return true;
 }
 

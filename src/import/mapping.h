@@ -60,7 +60,7 @@ std::string impfamname(const impdb& db, int mrin);
 // The error of n records of a kind ("persons") past mxrcno.
 std::string toomany(const char* what, size_t n);
 
-// Cuts a UTF-8 text to n bytes at most, on a character boundary; true if cut.
+/// Cuts a UTF-8 text to n bytes at most, between grapheme clusters; true if cut.
 bool cututf8(std::string& s, size_t n);
 
 }  // namespace kinkit

@@ -37,6 +37,10 @@ TEST(Mapping, NamesShowAsAUserExpects) {
       {"Ann /aaaaaaaaaaaaaaaaaaé/", "AAAAAAAAAAAAAAAAAA,Ann  ", "ANNAAAAAAAAAAAAAAAAAA",
        "cut to 19 bytes"},
       {"Ann /aaaaaaaaaaaaaaaaaé/", "AAAAAAAAAAAAAAAAAÉ,Ann  ", "ANNAAAAAAAAAAAAAAAAAÉ", nullptr},
+      // 17 letters and q with a combining acute (no precomposed form): the
+      // cut keeps a letter and its accent together.
+      {"Ann /aaaaaaaaaaaaaaaaaq\xcc\x81/", "AAAAAAAAAAAAAAAAA,Ann  ", "ANNAAAAAAAAAAAAAAAAA",
+       "cut to 19 bytes"},
   };
   for (const auto& c : cases) {
     imported im(ged("0 @I1@ INDI\n1 NAME " + std::string(c.name) + "\n"));

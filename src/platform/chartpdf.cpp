@@ -16,10 +16,11 @@ cairo_status_t put(void* ctx, const unsigned char* p, unsigned int n) {
 }
 
 // Sets t in lo: at most nl lines of width w (0: one line, not cut), cut
-// with an ellipsis. Its width and height.
+// with an ellipsis. Its width and height. WenQuanYi draws what DejaVu lacks (CJK).
 std::pair<double, double> setl(PangoLayout* lo, const std::string& t, double w, int nl, double size,
                                PangoWeight wt, PangoStyle st) {
-  PangoFontDescription* fd = pango_font_description_from_string("DejaVu Sans");
+  PangoFontDescription* fd = pango_font_description_from_string(
+      "DejaVu Sans,WenQuanYi Micro Hei,sans-serif");
   pango_font_description_set_absolute_size(fd, size * PANGO_SCALE);
   pango_font_description_set_weight(fd, wt);
   pango_font_description_set_style(fd, st);

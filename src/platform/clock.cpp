@@ -7,12 +7,25 @@
 
 namespace kinkit {
 
-int64_t now_seconds() { return static_cast<int64_t>(std::time(nullptr)); }
+namespace {
+int64_t fixed_clock = -1;   // clock_set: the time to report, or -1
+}  // namespace
+
+void clock_set(int64_t seconds) { fixed_clock = seconds < 0 ? -1 : seconds; }
+
+int64_t now_seconds() {
+  return fixed_clock >= 0 ? fixed_clock : static_cast<int64_t>(std::time(nullptr));
+}
 
 std::string local_datetime() {
-  std::time_t t = std::time(nullptr);
   std::tm tmv{};
-  localtime_r(&t, &tmv);
+  if (fixed_clock >= 0) {
+    const std::time_t t = static_cast<std::time_t>(fixed_clock);
+    gmtime_r(&t, &tmv);
+  } else {
+    const std::time_t t = std::time(nullptr);
+    localtime_r(&t, &tmv);
+  }
   char buf[64];
   std::strftime(buf, sizeof buf, "%a %b %d %H:%M:%S %Y", &tmv);
   return buf;

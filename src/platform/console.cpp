@@ -13,6 +13,8 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -31,11 +33,14 @@ constexpr int nrows = 25;
 enum class backend { unset, terminal, plain, memory };
 
 struct cell {
+  cell() = default;
+  cell(char c, int f, int b) : ch(c), fg(f), bg(b) {}
   char ch = ' ';
   int fg = 7;
   int bg = 0;
-  char cont[3] = {};  // the rest of a UTF-8 character begun by ch
-  int ncont = 0;
+  std::string cont;  // the rest of the grapheme cluster begun by ch
+  bool wide = false;  // the cluster takes this cell and the next
+  bool right = false;  // the right half of the wide cluster to the left
 };
 
 backend be = backend::unset;
@@ -125,12 +130,14 @@ void term_move(int col, int row) {
 
 void term_put(int col, int row) {
   const cell& c = grid[row][col];
+  if (c.right) return;  // drawn with the cell to its left
   term_move(col, row);
   term_colours(c.fg, c.bg);
   emit_text(shown(c.ch));
-  for (int i = 0; i < c.ncont; ++i) emit_text(c.cont[i]);
-  if (col < ncols)
-    tx = col + 1;
+  for (char ch : c.cont) emit_text(ch);
+  int to = col + (c.wide ? 1 : 0);
+  if (to < ncols)
+    tx = to + 1;
   else
     wrap_pending = true;
 }
@@ -138,7 +145,7 @@ void term_put(int col, int row) {
 void plain_put(const cell& c) {
   if (last_out != '\n' && (!last_ours || cy != prow)) emit_text('\n');
   emit_text(shown(c.ch));
-  for (int i = 0; i < c.ncont; ++i) emit_text(c.cont[i]);
+  for (char ch : c.cont) emit_text(ch);
   prow = cy;
 }
 
@@ -175,7 +182,8 @@ void line_feed() {
   repaint_window();
 }
 
-// One character: a byte, or a whole UTF-8 sequence of len bytes (one cell).
+// One character: a byte, or a grapheme cluster of len bytes, in one cell or
+// two (a wide one; it goes to the next row when one cell is left).
 void put_char(const char* p, int len) {
   char ch = p[0];
   if (ch == '\n') {   // the only control that moves the cursor
@@ -183,16 +191,38 @@ void put_char(const char* p, int len) {
     return;
   }
   const bool c1 = c1_control(p, static_cast<std::size_t>(len));
-  cell& c = grid[cy][cx];
-  c = cell{c1 ? ' ' : shown(ch), fgc, bgc};
-  if (!c1)
-    for (int i = 1; i < len; ++i) c.cont[c.ncont++] = p[i];
-  if (be == backend::plain) plain_put(c);
-  if (be == backend::terminal) term_put(cx, cy);
-  if (++cx > wr) {
+  int w = len == 1 || c1 ? 1 : cluster_cols(std::string_view(p, static_cast<std::size_t>(len)));
+  if (w == 0) return;  // a mark with nothing to stand on
+  if (w == 2 && cx == wr) {
+    if (wl == wr) return;
     cx = wl;
     line_feed();
   }
+  cell& c = grid[cy][cx];
+  c = cell{c1 ? ' ' : shown(ch), fgc, bgc};
+  if (!c1) c.cont.assign(p + 1, static_cast<std::size_t>(len - 1));
+  c.wide = w == 2;
+  if (c.wide) {
+    grid[cy][cx + 1] = cell{' ', fgc, bgc};
+    grid[cy][cx + 1].right = true;
+  }
+  if (be == backend::plain) plain_put(c);
+  if (be == backend::terminal) term_put(cx, cy);
+  cx += w;
+  if (cx > wr) {
+    cx = wl;
+    line_feed();
+  }
+}
+
+// The terminal's cursor goes to the start of the next row, scrolling at the bottom.
+void term_new_line() {
+  cx = 1;
+  if (cy < nrows)
+    ++cy;
+  else
+    scroll_screen();
+  wrap_pending = false;
 }
 
 // The terminal shows a byte that the program wrote to standard output.
@@ -245,6 +275,40 @@ void term_feed(char ch) {
   ty = cy;
 }
 
+// The terminal shows text the program wrote: a byte at a time, a cluster of
+// several bytes in its columns.
+void term_feed_text(std::string_view out) {
+  for (std::size_t i = 0; i < out.size();) {
+    std::size_t n = text_cluster(out, i);
+    if (n <= 1) {
+      term_feed(out[i]);
+      i += 1;
+      continue;
+    }
+    std::string_view cl = out.substr(i, n);
+    i += n;
+    int w = cluster_cols(cl);
+    if (w == 0) continue;
+    if (wrap_pending || (w == 2 && cx == ncols)) term_new_line();
+    cell& c = grid[cy][cx];
+    c = cell{cl[0], tfg < 0 ? 7 : tfg, tbg < 0 ? 0 : tbg};
+    c.cont.assign(cl.substr(1));
+    c.wide = w == 2;
+    if (c.wide) {
+      grid[cy][cx + 1] = cell{' ', c.fg, c.bg};
+      grid[cy][cx + 1].right = true;
+    }
+    if (cx + w - 1 < ncols) {
+      cx += w;
+    } else {
+      cx = ncols;
+      wrap_pending = true;
+    }
+    tx = cx;
+    ty = cy;
+  }
+}
+
 std::string held;  // the start of a UTF-8 character that the next write may end
 
 // Bytes of a UTF-8 character still missing after the last of s[0..n).
@@ -279,8 +343,7 @@ void show_out(const std::string& s) {
     }
   }
   write_all(out.data(), out.size());
-  if (be == backend::terminal)
-    for (char ch : out) term_feed(ch);
+  if (be == backend::terminal) term_feed_text(out);
   if (!out.empty()) {
     last_out = out.back();
     last_ours = false;
@@ -317,12 +380,7 @@ void begin() {
   flush_held();
   if (be == backend::terminal && wrap_pending && cx == ncols) {
     // Console output goes on where the terminal would put the next character.
-    cx = 1;
-    if (cy < nrows)
-      ++cy;
-    else
-      scroll_screen();
-    wrap_pending = false;
+    term_new_line();
     tx = ty = -1;
   }
 }
@@ -521,9 +579,10 @@ int cprintf(const char* fmt, ...) {
   std::vector<char> text(static_cast<std::size_t>(n) + 1);
   std::vsnprintf(text.data(), text.size(), fmt, ap2);
   va_end(ap2);
-  for (int i = 0; i < n;) {
-    int len = utf8_len(text.data() + i, n - i);
-    put_char(text.data() + i, len);
+  const std::string_view tv(text.data(), static_cast<std::size_t>(n));
+  for (std::size_t i = 0; i < tv.size();) {
+    std::size_t len = text_cluster(tv, i);
+    put_char(tv.data() + i, static_cast<int>(len));
     i += len;
   }
   if (be == backend::terminal) term_move(cx, cy);
@@ -550,8 +609,9 @@ std::string screen_row(int row) {
   std::string s;
   if (row < 1 || row > nrows) return s;
   for (int c = 1; c <= ncols; ++c) {
+    if (grid[row][c].right) continue;
     s += grid[row][c].ch;
-    s.append(grid[row][c].cont, static_cast<std::size_t>(grid[row][c].ncont));
+    s += grid[row][c].cont;
   }
   return s;
 }

@@ -177,6 +177,24 @@ TEST(Console, AUtf8CharacterTakesOneCell) {
   EXPECT_EQ(wherex(), 20);  // 16 characters, a bar, a stray byte, a bar
 }
 
+// A wide letter takes two columns, a letter with a combining accent one; a
+// wide letter that finds one column left at the right edge goes on to the
+// next row.
+TEST(Console, WideLettersTakeTwoColumns) {
+  console_use_memory();
+  window(1, 1, 80, 25);
+  clrscr();
+  gotoxy(1, 3);
+  cprintf("%s|", "\xe7\x8e\x8b,\xe7\xa7\x80\xe8\x8b\xb1 Lefe\xcc\x80vre");
+  EXPECT_EQ(wherex(), 17);  // 7 columns, a blank, 7 columns, a bar
+  EXPECT_EQ(screen_row(3).substr(0, 21), "\xe7\x8e\x8b,\xe7\xa7\x80\xe8\x8b\xb1 Lefe\xcc\x80vre|");
+  gotoxy(80, 4);
+  cprintf("\xe7\x8e\x8b");
+  EXPECT_EQ(wherey(), 5);
+  EXPECT_EQ(wherex(), 3);
+  EXPECT_EQ(screen_row(5).substr(0, 3), "\xe7\x8e\x8b");
+}
+
 // Standard output on the screen: a byte that is not UTF-8 shows as its code
 // page 437 letter, a UTF-8 character split between two writes stays whole,
 // and no control character reaches the terminal as a command.

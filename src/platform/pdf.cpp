@@ -4,6 +4,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/files.h"
@@ -65,11 +65,11 @@ constexpr double area_h = 10 * 72;
 constexpr double margin = 36;
 
 struct cell {
-  int64_t x;      // left edge, units
-  char ch[4];     // the character, UTF-8
-  uint8_t len;
+  int64_t x;       // left edge, units
+  std::string ch;  // the grapheme cluster, UTF-8
+  uint8_t cells;   // 2 for a wide character, else 1
   bool bold;
-  bool cond;      // printed at 17 per inch
+  bool cond;       // printed at 17 per inch
 };
 
 struct pline {
@@ -81,16 +81,14 @@ struct pline {
 // ---- fonts -----------------------------------------------------------------
 
 struct fontset {
-  cairo_font_face_t* face[2] = {};  // regular, bold
-  double adv = 0.6;                 // advance of a character, in ems
-  std::unordered_map<std::string, std::vector<cairo_glyph_t>> glyphs[2];
-  cairo_scaled_font_t* unit[2] = {};  // the faces at 1 em, for glyph look-ups
+  cairo_font_face_t* face = nullptr;  // DejaVu Sans Mono, or what stands in for it
+  double adv = 0.6;                   // advance of a character, in ems
+  PangoFontDescription* desc[2] = {};  // regular, bold; size set per run
 };
 
-cairo_font_face_t* mono_face(bool bold) {
+cairo_font_face_t* mono_face() {
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans Mono,monospace"));
   if (!pat) return nullptr;
-  FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcConfigSubstitute(nullptr, pat, FcMatchPattern);
   FcDefaultSubstitute(pat);
   FcResult r;
@@ -106,45 +104,29 @@ cairo_font_face_t* mono_face(bool bold) {
   return f;
 }
 
-// The faces, found once; nullptr when there is no font at all.
+// The fonts, found once; nullptr when there is no monospaced font at all.
 fontset* fonts() {
   static fontset fs;
   static bool tried = false;
-  if (tried) return fs.face[0] ? &fs : nullptr;
+  if (tried) return fs.face ? &fs : nullptr;
   tried = true;
-  for (int b = 0; b < 2; ++b) {
-    fs.face[b] = mono_face(b == 1);
-    if (!fs.face[b]) return nullptr;
-    cairo_matrix_t one, id;
-    cairo_matrix_init_identity(&one);
-    cairo_matrix_init_identity(&id);
-    cairo_font_options_t* opt = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(opt, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(opt, CAIRO_HINT_STYLE_NONE);
-    fs.unit[b] = cairo_scaled_font_create(fs.face[b], &one, &id, opt);
-    cairo_font_options_destroy(opt);
-    if (cairo_scaled_font_status(fs.unit[b]) != CAIRO_STATUS_SUCCESS) return nullptr;
+  fs.face = mono_face();
+  if (!fs.face) return nullptr;
+  cairo_matrix_t one, id;
+  cairo_matrix_init_identity(&one);
+  cairo_matrix_init_identity(&id);
+  cairo_font_options_t* opt = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(opt, CAIRO_HINT_METRICS_OFF);
+  cairo_scaled_font_t* unit = cairo_scaled_font_create(fs.face, &one, &id, opt);
+  cairo_font_options_destroy(opt);
+  if (cairo_scaled_font_status(unit) == CAIRO_STATUS_SUCCESS) {
+    cairo_text_extents_t e;
+    cairo_scaled_font_text_extents(unit, "0", &e);
+    if (e.x_advance > 0.1) fs.adv = e.x_advance;
   }
-  cairo_text_extents_t e;
-  cairo_scaled_font_text_extents(fs.unit[0], "0", &e);
-  if (e.x_advance > 0.1) fs.adv = e.x_advance;
+  cairo_scaled_font_destroy(unit);
+  for (int b = 0; b < 2; ++b) fs.desc[b] = pango_font_description_from_string(pdf_font(b == 1).c_str());
   return &fs;
-}
-
-// The glyphs of one character at 1 em, from the left edge of its cell.
-const std::vector<cairo_glyph_t>& glyphs_of(fontset& fs, int bold, const cell& c) {
-  std::string key(c.ch, c.len);
-  auto it = fs.glyphs[bold].find(key);
-  if (it != fs.glyphs[bold].end()) return it->second;
-  std::vector<cairo_glyph_t> v;
-  cairo_glyph_t* g = nullptr;
-  int n = 0;
-  if (cairo_scaled_font_text_to_glyphs(fs.unit[bold], 0, 0, c.ch, c.len, &g, &n, nullptr,
-                                       nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
-    v.assign(g, g + n);
-    cairo_glyph_free(g);
-  }
-  return fs.glyphs[bold].emplace(key, std::move(v)).first->second;
 }
 
 // ---- the printer -----------------------------------------------------------
@@ -152,6 +134,7 @@ const std::vector<cairo_glyph_t>& glyphs_of(fontset& fs, int bold, const cell& c
 struct printer {
   cairo_t* cr = nullptr;
   fontset* fs = nullptr;
+  PangoLayout* lay = nullptr;
   double cap = area_h;      // printable height, points before scaling
   std::vector<pline> page;  // lines of the page so far
   pline cur;                // the line being printed
@@ -164,38 +147,69 @@ struct printer {
 
 int64_t pitch(const printer& p) { return p.cond ? condensed : pica; }
 
+double pt(int64_t units) { return static_cast<double>(units) * 72 / unit_per_inch; }
+
+// Cells side by side in one style, shaped by Pango (fontconfig finds a font
+// for every character) and set so that each cluster fills its cells.
+void draw_run(printer& p, const std::vector<cell>& cs, std::size_t b, std::size_t e, double base) {
+  const cell& first = cs[b];
+  double size = (first.cond ? 72.0 / 17 : 72.0 / 10) / p.fs->adv;
+  std::string utf8;
+  std::vector<std::size_t> starts;  // byte offset in utf8 of each cell's cluster
+  for (std::size_t i = b; i < e; ++i) {
+    starts.push_back(utf8.size());
+    utf8 += cs[i].ch;
+  }
+  auto cell_of = [&](int off) {
+    auto it = std::upper_bound(starts.begin(), starts.end(), static_cast<std::size_t>(off));
+    return b + static_cast<std::size_t>(it - starts.begin()) - 1;
+  };
+  PangoFontDescription* d = p.fs->desc[first.bold ? 1 : 0];
+  pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
+  pango_layout_set_font_description(p.lay, d);
+  pango_layout_set_text(p.lay, utf8.data(), static_cast<int>(utf8.size()));
+  PangoLayoutLine* line = pango_layout_get_line_readonly(p.lay, 0);
+  if (!line) return;
+  for (GSList* r = line->runs; r; r = r->next) {
+    auto* gi = static_cast<PangoGlyphItem*>(r->data);
+    PangoGlyphString* gs = gi->glyphs;
+    if (gs->num_glyphs == 0) continue;
+    // Each glyph stands at the left edge of its cluster's cells; the last
+    // glyph of a cluster reaches the next cluster's edge.
+    std::size_t c0 = cell_of(gi->item->offset + gs->log_clusters[0]);
+    for (int g = 0; g < gs->num_glyphs; ++g) {
+      std::size_t c = cell_of(gi->item->offset + gs->log_clusters[g]);
+      bool last = g + 1 == gs->num_glyphs ||
+                  cell_of(gi->item->offset + gs->log_clusters[g + 1]) != c;
+      if (last) {
+        int64_t right = cs[c].x + int64_t{cs[c].cells} * (cs[c].cond ? condensed : pica);
+        int64_t next = g + 1 < gs->num_glyphs
+                           ? cs[cell_of(gi->item->offset + gs->log_clusters[g + 1])].x
+                           : right;
+        int used = 0;
+        for (int k = g - 1; k >= 0 && cell_of(gi->item->offset + gs->log_clusters[k]) == c; --k)
+          used += gs->glyphs[k].geometry.width;
+        gs->glyphs[g].geometry.width =
+            static_cast<int>(pt(next - cs[c].x) * PANGO_SCALE) - used;
+      }
+    }
+    cairo_move_to(p.cr, pt(cs[c0].x), base);
+    pango_cairo_show_glyph_item(p.cr, utf8.c_str(), gi);
+  }
+}
+
 void draw_line(printer& p, pline& l) {
   std::stable_sort(l.cells.begin(), l.cells.end(),
                    [](const cell& a, const cell& b) { return a.x < b.x; });
   // Letters hang from the top of the line as from a print head.
   double base = static_cast<double>(l.y) + 0.75 * static_cast<double>(std::min<int64_t>(l.ls, 12));
-  std::string utf8;
-  std::vector<cairo_glyph_t> gl;
-  std::vector<cairo_text_cluster_t> cl;
   for (std::size_t i = 0; i < l.cells.size();) {
     const cell& first = l.cells[i];
-    int bold = first.bold ? 1 : 0;
-    double size = (first.cond ? 72.0 / 17 : 72.0 / 10) / p.fs->adv;
-    utf8.clear();
-    gl.clear();
-    cl.clear();
-    for (; i < l.cells.size() && l.cells[i].bold == first.bold && l.cells[i].cond == first.cond; ++i) {
-      const cell& c = l.cells[i];
-      const auto& g = glyphs_of(*p.fs, bold, c);
-      double cx = static_cast<double>(c.x) * 72 / unit_per_inch;
-      for (cairo_glyph_t one : g) {
-        one.x = cx + one.x * size;
-        one.y = base + one.y * size;
-        gl.push_back(one);
-      }
-      utf8.append(c.ch, c.len);
-      cl.push_back({c.len, static_cast<int>(g.size())});
-    }
-    cairo_set_font_face(p.cr, p.fs->face[bold]);
-    cairo_set_font_size(p.cr, size);
-    cairo_show_text_glyphs(p.cr, utf8.data(), static_cast<int>(utf8.size()), gl.data(),
-                           static_cast<int>(gl.size()), cl.data(), static_cast<int>(cl.size()),
-                           static_cast<cairo_text_cluster_flags_t>(0));
+    std::size_t j = i + 1;
+    while (j < l.cells.size() && l.cells[j].bold == first.bold && l.cells[j].cond == first.cond)
+      ++j;
+    draw_run(p, l.cells, i, j, base);
+    i = j;
   }
 }
 
@@ -215,27 +229,30 @@ void end_line(printer& p) {
   p.cur = pline{};
 }
 
-// One character at the print position; past the right margin it is cut.
-// Struck again where it stands, it is bold.
-void put(printer& p, const char* ch, int len) {
-  int64_t w = pitch(p);
-  if (p.x + w <= line_width) {
-    if (p.cur.cells.empty()) {
-      if (static_cast<double>(p.off + p.ls) > p.cap + 1e-6) end_page(p);  // paper full
-      p.cur.y = p.off;
-      p.cur.ls = p.ls;
-    }
-    cell c{p.x, {}, static_cast<uint8_t>(len), false, p.cond};
-    std::memcpy(c.ch, ch, static_cast<std::size_t>(len));
-    auto at = std::find_if(p.cur.cells.begin(), p.cur.cells.end(),
-                           [&](const cell& o) { return o.x == p.x; });
-    if (at == p.cur.cells.end()) {
-      p.cur.cells.push_back(c);
-    } else if (at->len == c.len && std::memcmp(at->ch, c.ch, c.len) == 0) {
-      at->bold = true;
-    } else {
-      *at = c;
-    }
+// One cluster at the print position, cells wide; one that would pass the
+// right margin goes on at the start of the next line (on a new page when
+// the paper is full), after the blanks that were past the margin. Struck again where it stands, it is bold.
+void put(printer& p, std::string_view ch, int cells) {
+  int64_t w = pitch(p) * cells;
+  while (p.x > 0 && p.x + w > line_width) {
+    end_line(p);
+    p.off += p.ls;
+    p.x = p.x >= line_width ? p.x - line_width : 0;  // blanks past the margin go on too
+  }
+  if (p.cur.cells.empty()) {
+    if (static_cast<double>(p.off + p.ls) > p.cap + 1e-6) end_page(p);  // paper full
+    p.cur.y = p.off;
+    p.cur.ls = p.ls;
+  }
+  cell c{p.x, std::string(ch), static_cast<uint8_t>(cells), false, p.cond};
+  auto at = std::find_if(p.cur.cells.begin(), p.cur.cells.end(),
+                         [&](const cell& o) { return o.x == p.x; });
+  if (at == p.cur.cells.end()) {
+    p.cur.cells.push_back(std::move(c));
+  } else if (at->ch == c.ch) {
+    at->bold = true;
+  } else {
+    *at = std::move(c);
   }
   p.x += w;
 }
@@ -287,19 +304,17 @@ void print_stream(printer& p, std::string_view s) {
       ++i;
       continue;
     }
-    int len = utf8_len(s, i);
-    if (len > 1) {
+    std::size_t len = text_cluster(s, i);
+    std::string_view cl = s.substr(i, len);
+    if (len > 1 || b < 0x80) {
       bool c1 = b == 0xc2 && static_cast<unsigned char>(s[i + 1]) < 0xa0;  // U+0080..U+009F
-      if (!c1) put(p, s.data() + i, len);
-      i += static_cast<std::size_t>(len);
+      int w = cluster_cols(cl);
+      if (!c1 && w > 0) put(p, cl, w);
+      i += len;
       continue;
     }
-    if (b < 0x80) {
-      put(p, s.data() + i, 1);
-    } else {
-      const char* u = cp437_utf8(b);
-      put(p, u, static_cast<int>(std::strlen(u)));
-    }
+    std::string_view u = cp437_utf8(b);
+    put(p, u, 1);
     ++i;
   }
   end_line(p);
@@ -341,6 +356,11 @@ paper print_paper() {
   return paper_named("a4");
 }
 
+std::string pdf_font(bool bold) {
+  std::string f = "DejaVu Sans Mono,WenQuanYi Micro Hei Mono,WenQuanYi Micro Hei,monospace";
+  return bold ? f + " Bold" : f;
+}
+
 std::string pdf_unavailable() { return fonts() ? "" : nofont; }
 
 std::string make_pdf(std::string_view stream, const paper& pp, std::string& out) {
@@ -358,9 +378,19 @@ std::string make_pdf(std::string_view stream, const paper& pp, std::string& out)
   printer p;
   p.cr = cr;
   p.fs = fs;
+  p.lay = pango_cairo_create_layout(cr);
+  PangoContext* ctx = pango_layout_get_context(p.lay);
+  cairo_font_options_t* fo = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+  pango_cairo_context_set_font_options(ctx, fo);
+  cairo_font_options_destroy(fo);
+  pango_context_set_round_glyph_positions(ctx, FALSE);
+  pango_layout_context_changed(p.lay);
   p.cap = (pp.height - 2 * margin) / s;
   print_stream(p, stream);
   if (p.pages == 0) cairo_show_page(cr);  // an empty report is one empty page
+  g_object_unref(p.lay);
 
   cairo_status_t st = cairo_status(cr);
   cairo_destroy(cr);

@@ -1,16 +1,19 @@
 // Printer pages as PDF: the bytes a report sends to an ESC/P printer, laid
-// out as that printer would lay them out and drawn with cairo in a
-// monospaced font (DejaVu Sans Mono through fontconfig).
+// out as that printer would lay them out and drawn with cairo, the text
+// shaped by Pango in a monospaced font (DejaVu Sans Mono; fontconfig finds
+// a font for what it lacks, a CJK font for Chinese, Japanese and Korean).
 //
 // Understood: CR LF and LF end a line; FF begins a page; SI and DC2 choose
 // 17 or 10 characters per inch; ESC 0, ESC 2 and ESC A n set the line
 // spacing to 1/8, 1/6 and n/72 inch; a character, BS and the same character
 // is that character in bold. Other control bytes are dropped (an unknown
-// ESC command with its command byte). Valid UTF-8 is drawn as it is, any
-// other byte as its code page 437 character. A line is 8 inches: 80
-// characters at 10 per inch, 136 at 17; the rest is cut, never wrapped.
-// Lines run from the top of the page down and go on to a new page when the
-// paper is full; no page is made that would stay blank.
+// ESC command with its command byte). Valid UTF-8 is drawn as it is, one
+// grapheme cluster to a cell (two cells for a wide character), any other
+// byte as its code page 437 character. A line is 8 inches: 80 cells at 10
+// per inch, 136 at 17; a character that would pass the margin goes on at
+// the start of the next line. Lines run from the top of the page down and
+// go on to a new page when the paper is full; no page is made that would
+// stay blank.
 #pragma once
 
 #include <string>
@@ -30,6 +33,9 @@ paper paper_named(std::string_view name);
 // file PAPERCONF names, ~/.config/papersize, /etc/papersize), else A4.
 paper print_paper();
 
+/// The Pango font description of PDF text (families in order of choice),
+/// without a size; bold when asked.
+std::string pdf_font(bool bold);
 // Why no PDF pages can be made here (no font), or empty.
 std::string pdf_unavailable();
 // stream as PDF pages on p, in out. Empty when made, else one line saying

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pafbuild.h"
+#include "platform/text.h"
 #include "pdfcheck.h"
 #include "session.h"
 
@@ -38,7 +39,7 @@ std::vector<std::string> numbered(int n, const std::string& tail) {
   return v;
 }
 
-TEST_F(PdfTest, EachFormatFillsItsPagesAndCutsLongLines) {
+TEST_F(PdfTest, EachFormatFillsItsPagesAndWrapsLongLines) {
   struct fmt {
     const char* ctl;
     int cpi, lpi, lines, cols;
@@ -57,13 +58,22 @@ TEST_F(PdfTest, EachFormatFillsItsPagesAndCutsLongLines) {
       std::vector<std::string> p2 = numbered(f.lines, longtail);
       std::string path =
           render(f.ctl + std::string("\r\n\f") + crlf(p1) + "\f" + crlf(p2) + "\f", paper);
-      EXPECT_EQ(pdf_pages(path), 2);
+      // Every long line goes on over as many lines as it needs, and those
+      // over the pages the paper takes; not a character is lost.
+      std::vector<std::string> want;
+      for (const std::string& l : p2)
+        for (std::size_t at = 0; at < l.size(); at += static_cast<std::size_t>(f.cols))
+          want.push_back(l.substr(at, static_cast<std::size_t>(f.cols)));
       EXPECT_NE(pdf_size(path).find(size), std::string::npos) << pdf_size(path);
       auto pages = pdf_text(path, f.cpi, f.lpi);
-      ASSERT_EQ(pages.size(), 2u);
+      ASSERT_GE(pages.size(), 3u);
+      EXPECT_EQ(pdf_pages(path), static_cast<int>(pages.size()));
       EXPECT_EQ(pages[0], p1);
-      for (std::string& l : p2) l.resize(static_cast<std::size_t>(f.cols));
-      EXPECT_EQ(pages[1], p2);
+      std::vector<std::string> rest;
+      for (std::size_t q = 1; q < pages.size(); ++q) {
+        rest.insert(rest.end(), pages[q].begin(), pages[q].end());
+      }
+      EXPECT_EQ(rest, want);
     }
   }
 }
@@ -80,6 +90,28 @@ TEST_F(PdfTest, BoldUtf8AndCodePage437Letters) {
   EXPECT_EQ(pages[0], (std::vector<std::string>{"Kinkit  Müller, Jörg", "über ÜBERend"}));
   std::string fonts = pdf_fonts(path);
   EXPECT_NE(fonts.find("DejaVuSansMono-Bold"), std::string::npos) << fonts;
+}
+
+// A Chinese name is drawn from a CJK font, two cells to a letter, so what
+// follows it stands in its column; a letter with a combining accent is one
+// cell.
+TEST_F(PdfTest, WideLettersTakeTwoCellsAndComeBackAsText) {
+  std::string path = render(
+      "\x12\x1b" "2\r\n\f"
+      "\xe7\x8e\x8b,\xe7\xa7\x80\xe8\x8b\xb1  (5) x\r\n"   // 王,秀英
+      "WANG,XY  (6) x\r\n"
+      "Lefe\xcc\x80vre   (7) x\r\n");
+  auto pages = pdf_text(path, 10, 6);
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(pages[0].size(), 3u);
+  EXPECT_EQ(pages[0][0], "\xe7\x8e\x8b,\xe7\xa7\x80\xe8\x8b\xb1  (5) x");
+  EXPECT_EQ(pages[0][1], "WANG,XY  (6) x");
+  EXPECT_EQ(text_cols(pages[0][0]), text_cols(pages[0][1]));
+  // pdftotext gives the accent back composed or not; either stands in one cell.
+  EXPECT_EQ(text_nfc(pages[0][2]), "Lef\xc3\xa8vre   (7) x");
+  std::string fonts = pdf_fonts(path);
+  EXPECT_NE(fonts.find("WenQuanYi"), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find("DejaVuSansMono"), std::string::npos) << fonts;
 }
 
 TEST_F(PdfTest, PagesBeginOnlyWhenSomethingIsPutOnThem) {

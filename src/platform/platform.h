@@ -15,6 +15,8 @@ namespace kinkit {
 // Writes "Abnormal program termination" and stops with status 3.
 [[noreturn]] void abnormal_stop();
 // Routine run by stop() before exiting (the console registers its restorer).
+// Routines run last registered first; one may throw to leave stop() without
+// exiting (the in-process fuzz targets do), skipping those registered before.
 void on_stop(void (*fn)());
 
 // ---- console ---------------------------------------------------------------
@@ -71,6 +73,9 @@ void input_use_string(const std::string& text);  // tests: input from a text
 // ---- clock -----------------------------------------------------------------
 int64_t now_seconds();              // calendar time in seconds
 std::string local_datetime();       // "Www Mmm dd hh:mm:ss yyyy"
+/// Fixes the clock at `seconds` for both routines above (tests, fuzzing),
+/// read as UTC so the text does not depend on the zone; negative: the real clock.
+void clock_set(int64_t seconds);
 void pause_seconds(int n);          // skipped when KINKIT_NOPAUSE=1
 /// Seconds of pause asked for so far, skipped ones included (tests).
 int64_t pauses_asked();

@@ -71,20 +71,17 @@ int gtntln() {
   return ntrbc;
 }
 
-// Widths count characters and a cut never falls inside a UTF-8 sequence.
-// A break character is an ASCII byte, which no UTF-8 sequence holds, so the
-// search for it goes back byte by byte from the character at the room.
+// Widths count display columns and a cut never falls inside a grapheme
+// cluster. A break character is an ASCII byte, which no UTF-8 sequence
+// holds, so the search for it goes back byte by byte from the cluster at the
+// room.
 int dlmpln() {
   const int bd = ntlmx - ntecn;
   const std::size_t n = ntln.size();
-  std::size_t o = 0;   // offset of character bd
-  for (int i = 0; i < bd && o < n; ++i) {
-    const auto c = static_cast<unsigned char>(ntln[o]);
-    o += c < 0x80 ? 1 : static_cast<std::size_t>(utf8_len(ntln, o));
-  }
+  const std::size_t o = text_bytes(ntln, static_cast<std::size_t>(std::max(bd, 0)));
   if (o >= n) return static_cast<int>(n);   // not longer than the room
   for (std::size_t k = o; k >= 1; --k)
-    if (isbrk(ntln[k])) return static_cast<int>(k + 1);
+    if (isbrk(ntln[k]) && text_cluster(ntln, k) == 1) return static_cast<int>(k + 1);
   return static_cast<int>(text_bytes(ntln, static_cast<std::size_t>(ntlmx)));
 }
 
@@ -98,7 +95,7 @@ int ptntln(const char* pfx, const char* tl) {
 }
 
 int dspnts(const char* pfx, const char* tl, uint16_t fs) {
-  ntlmx = 80 - static_cast<int>(text_chars(pfx)) - static_cast<int>(text_chars(tl));
+  ntlmx = 80 - static_cast<int>(text_cols(pfx)) - static_cast<int>(text_cols(tl));
   if (ntlmx < ntlmn) ntlmx = ntlmn;
   ntln.clear();
   pgsp = 0;

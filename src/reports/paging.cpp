@@ -28,9 +28,9 @@ bool rptpnd = false;
 void mkttln(const char* tl, const char* nm, const char* now) {
   std::string tail = " ";
   tail += now;
-  std::size_t room = ttlmx - text_chars(tail);
+  std::size_t room = ttlmx - text_cols(tail);
   std::string head(text_cut(tl, room));
-  std::size_t left = room - text_chars(head);
+  std::size_t left = room - text_cols(head);
   if (nm && *nm && left > 1) {
     head += ' ';
     head += text_cut(nm, left - 1);

@@ -148,7 +148,7 @@ TEST(Paging, LongHeadingKeepsTitleAndDateAndCutsTheName) {
     testing::internal::CaptureStdout();
     izdsp(c.title, &r);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(text_chars(ttln), 79u) << c.title;
+    EXPECT_EQ(text_cols(ttln), 79u) << c.title;
     EXPECT_EQ(masked(ttln), c.want);
   }
   // A name that fits is whole.
@@ -201,6 +201,9 @@ TEST(Paging, DateAndTimeOfTheHeading) {
       now, std::regex("(Mon|Tue|Wed|Thu|Fri|Sat|Sun) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
                       "[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}\n")))
       << now;
+  clock_set(1000000000);
+  EXPECT_STREQ(dspnow(), "Sun Sep 09 01:46:40 2001\n");
+  clock_set(-1);
 }
 
 }  // namespace

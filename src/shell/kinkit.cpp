@@ -10,6 +10,7 @@
 #include "reports/paging.h"
 #include "reports/relation.h"
 #include "dialogue/prompts.h"
+#include "picklists/picklist.h"
 #include "shell/command_line.h"
 #include "shell/switches.h"
 #include "shell/tasks.h"
@@ -24,11 +25,16 @@ int clock_seed(int64_t seconds) {
   return t % 997;
 }
 
-int16_t dotask() {
-  tskx = getpms();
-  // The menu read no line because the input has ended: end as task 0 does.
-  // A word still pending is reported first, as at any other time.
-  if (tskx == -99 && input_ended() && itk >= ntk) tskx = 0;
+namespace {
+
+// The arena is full: its message, then the abnormal stop (status 3).
+[[noreturn]] void arnstop(const arnfull& e) {
+  std::printf("Out of memory: the relatives need more than %zu bytes\n", e.mx);
+  abnormal_stop();
+}
+
+// Runs the task chosen at the menu (tskx).
+void runtsk() {
   switch (tskx) {
     case 0:
       break;
@@ -71,19 +77,27 @@ int16_t dotask() {
       itk = static_cast<int16_t>(ntk + 1);
       break;
   }
-  pause_seconds(1);
-  return tskx;
-}
-
-namespace {
-
-// The arena is full: its message, then the abnormal stop (status 3).
-[[noreturn]] void arnstop(const arnfull& e) {
-  std::printf("Out of memory: the relatives need more than %zu bytes\n", e.mx);
-  abnormal_stop();
 }
 
 }  // namespace
+
+int16_t dotask() {
+  tskx = getpms();
+  // The menu read no line because the input has ended: end as task 0 does.
+  // A word still pending is reported first, as at any other time.
+  if (tskx == -99 && input_ended() && itk >= ntk) tskx = 0;
+  try {
+    runtsk();
+  } catch (const pbnomem& e) {
+    // A game's pick list ran out of memory: its message, then the abnormal stop.
+    std::printf("%s\n", e.what());
+    abnormal_stop();
+  } catch (const arnfull& e) {
+    arnstop(e);
+  }
+  pause_seconds(1);
+  return tskx;
+}
 
 ldsink ldconsole() {
   ldsink s;
@@ -93,15 +107,6 @@ ldsink ldconsole() {
   };
   s.entry = [](const reltyp* r) { dsprel(r); };
   return s;
-}
-
-void tskloop() {
-  try {
-    while (dotask() != 0) {
-    }
-  } catch (const arnfull& e) {
-    arnstop(e);
-  }
 }
 
 int kinkit_main(int argc, char** argv) {
@@ -123,7 +128,8 @@ int kinkit_main(int argc, char** argv) {
   textmode(2);
   opnpaf();
   izchclss();
-  tskloop();
+  while (dotask() != 0) {
+  }
   stop(0);
 }
 

@@ -1,6 +1,7 @@
 #include "shell/kinkit.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "pafbuild.h"
 #include "platform/platform.h"
 #include "session.h"
+#include "trivia/trivia_testing.h"
 #include "platform/diagnostics.h"
 #include "dialogue/prompts.h"
 #include "tokenizer/tokenizer.h"
@@ -91,7 +93,7 @@ TEST(TaskLoop, FullArenaEndsWithStatusThree) {
         pafbuild::openpaf(d.path);
         arena.arnmx = 300;
         start_dialogue("3 1 1 1\n0\n");
-        tskloop();
+        dotask();
       },
       testing::ExitedWithCode(3),
       "Out of memory: the relatives need more than 300 bytes\nAbnormal program termination\n$");
@@ -139,6 +141,21 @@ TEST(Task10, PromptStandsAloneAtRow10) {
   for (int r = 11; r <= 25; ++r) EXPECT_EQ(screen_row(r), std::string(80, ' ')) << r;
   EXPECT_EQ(cursor_col(), 65);
   EXPECT_EQ(cursor_row(), 10);
+}
+
+// A game whose pick list finds the arena full ends with the list's message
+// and the abnormal stop, as exhausted memory does.
+TEST(TaskLoop, GameOutOfMemoryStopsWithStatusThree) {
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        Family f;
+        f.load(3, 2);
+        arena.arnmx = arnused();   // the same load again leaves no room after it
+        start_dialogue("4 " + std::to_string(f.S) + " 3 2\n");
+        dotask();
+      },
+      testing::ExitedWithCode(3), "(^|\n)Ran out of menory in bgnpbls\nAbnormal program termination\n$");
 }
 
 TEST(StartUp, ClockSeed) {

@@ -1,5 +1,8 @@
 #include "wordfind/grid.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/text.h"
 
 namespace kinkit {
@@ -9,18 +12,44 @@ stptyp st[3] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0}};
 lnetyp ln[lnsz];
 int16_t nln = 0;
 
+namespace {
+
+// Clusters longer than 4 bytes, by the number their cell holds.
+struct wfclusters {
+  std::vector<std::string> lng;
+};
+wfclusters wfcl;
+
+}  // namespace
+
 wfch wfchr(std::string_view s, std::size_t at, int* len) {
-  int n = utf8_len(s, at);
+  std::size_t n = text_cluster(s, at);
+  *len = static_cast<int>(n);
+  if (n > 4) {
+    std::string_view cl = s.substr(at, n);
+    auto it = std::find(wfcl.lng.begin(), wfcl.lng.end(), cl);
+    if (it == wfcl.lng.end()) it = wfcl.lng.insert(it, std::string(cl));
+    return static_cast<wfch>(it - wfcl.lng.begin() + 1) << 8;
+  }
   wfch c = 0;
-  for (int i = 0; i < n; ++i) c |= static_cast<wfch>(static_cast<unsigned char>(s[at + i])) << (8 * i);
-  *len = n;
+  for (std::size_t i = 0; i < n; ++i)
+    c |= static_cast<wfch>(static_cast<unsigned char>(s[at + i])) << (8 * i);
   return c;
 }
 
 std::string wfbytes(wfch c) {
+  if (c != 0 && (c & 0xff) == 0) {
+    std::size_t i = (c >> 8) - 1;
+    return i < wfcl.lng.size() ? wfcl.lng[i] : std::string();
+  }
   std::string b;
   for (; c != 0; c >>= 8) b += static_cast<char>(c & 0xff);
   return b;
+}
+
+bool wfletter(wfch c) {
+  if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  return cluster_letter(wfbytes(c));
 }
 
 int16_t wfword(std::string_view s, wfch* wd, int sz) {
@@ -29,7 +58,7 @@ int16_t wfword(std::string_view s, wfch* wd, int sz) {
     int len;
     wfch c = wfchr(s, at, &len);
     at += static_cast<std::size_t>(len);
-    if (c != ' ') wd[n++] = c;
+    if (wfletter(c)) wd[n++] = c;
   }
   wd[n] = 0;
   return n;

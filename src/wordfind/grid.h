@@ -8,16 +8,19 @@
 
 namespace kinkit {
 
-// One character of a name or the grid: the bytes of one UTF-8 sequence (or
-// of one other byte), the first byte lowest; a name letter takes one cell
-// whatever its bytes. 0 ends a name.
+// One cell of a name or the grid: a grapheme cluster. A cluster of up to 4
+// bytes is its bytes, the first lowest (never 0 in the lowest byte); a
+// longer one is (n + 1) << 8 for the n-th long cluster met, its bytes kept
+// aside. 0 ends a name.
 using wfch = uint32_t;
-// The character at s[at]; *len gets its bytes.
+/// The cluster at s[at]; *len gets its bytes.
 wfch wfchr(std::string_view s, std::size_t at, int* len);
-// The bytes of character c.
+/// The bytes of cell c.
 std::string wfbytes(wfch c);
-// The characters of s but its blanks, at most sz - 1, into wd, then 0;
-// returns how many.
+/// Whether cell c is a letter of any script.
+bool wfletter(wfch c);
+/// The letters of s (any script; blanks, digits and signs left out), at
+/// most sz - 1, into wd, then 0; returns how many.
 int16_t wfword(std::string_view s, wfch* wd, int sz);
 
 constexpr int ltbmx = 120;

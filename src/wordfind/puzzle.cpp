@@ -7,6 +7,7 @@
 #include "picklists/picklist.h"
 #include "platform/diagnostics.h"
 #include "platform/platform.h"
+#include "platform/text.h"
 #include "platform/textfile.h"
 #include "relationship/terms.h"
 #include "reports/paging.h"
@@ -23,9 +24,21 @@ int16_t pss = 0;
 
 namespace {
 
-bool ascii_capital(wfch c) { return c >= 'A' && c <= 'Z'; }
+// Name letters are every cell but blanks and the small filler letters.
+bool nmlt(wfch c) { return c != ' ' && !(c >= 'a' && c <= 'z'); }
 
-void putch(wfch c) { std::fputs(wfbytes(c).c_str(), otfp); }
+// One cell of a chart: the cluster and blanks to two columns; bold struck
+// twice, after a backspace for each of its columns.
+void putcl(wfch c, bool bold) {
+  std::string b = wfbytes(c);
+  std::fputs(b.c_str(), otfp);
+  int w = cluster_cols(b);
+  if (bold) {
+    for (int i = 0; i < w; ++i) std::fputc('\b', otfp);
+    std::fputs(b.c_str(), otfp);
+  }
+  for (; w < 2; ++w) std::fputc(' ', otfp);
+}
 
 // The reader prompt at a break of the puzzle, while the reader waits at
 // breaks: after "c" (or in a repeat) the pages run on as at page breaks;
@@ -64,7 +77,7 @@ void wdfnd() {
 }
 
 void bldprpl() {
-  prpbs = bgnpbls();
+  pbhdtyp* prpbs = pbls().prpbs = bgnpbls();
   for (reltyp* r = graph.fsrl; r; r = r->nxr) {
     int w = 25 - r->gu * (r->gd + 1);
     if (w <= 1) w = 2;
@@ -78,6 +91,7 @@ void mkplze() {
   nbhits = 0;
   // Without the trace the screen shows one progress line (not on plain output).
   const bool prog = !showwdf && !console_plain();
+  pbhdtyp* prpbs = pbls().prpbs;
   while (nbhits < n2do && nbhits < nmsmx && nbtries < n2try) {
     reltyp* r = static_cast<reltyp*>(sampbl(prpbs, 0));
     if (!r) break;
@@ -120,16 +134,14 @@ int16_t prplze() {
   for (int y = 0; y < yb; ++y) {
     for (int x = 0; x < xb; ++x) {
       wfch c = ltb[x][y];
-      putch(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-      std::fputc(' ', otfp);
+      putcl(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, false);
     }
     std::fputc('\n', otfp);
   }
   if (pzbrk() == 0 || newpz() == 0) return 0;
   for (int i = 0; i < nbhits; ++i) {
     const reltyp* r = rllist[i];
-    dtmrl(r, rlship);
-    std::fprintf(otfp, " %d.  %s(%d)  %s\n", i + 1, getflnm(r->rin), r->rin, rlship);
+    std::fprintf(otfp, " %d.  %s(%d)  %s\n", i + 1, getflnm(r->rin), r->rin, dtmrl(r).tx);
   }
   return pzbrk();
 }
@@ -139,10 +151,7 @@ int16_t prsolu() {
   for (int y = 0; y < yb; ++y) {
     for (int x = 0; x < xb; ++x) {
       wfch c = ltb[x][y];
-      putch(c);
-      // Struck twice on paper; the screen has no overstrike.
-      if (ascii_capital(c) && flty != 1) std::fprintf(otfp, "\b%c", static_cast<char>(c));
-      std::fputc(' ', otfp);
+      putcl(c, nmlt(c) && flty != 1);  // struck twice on paper; the screen has no overstrike
     }
     std::fputc('\n', otfp);
   }
@@ -150,8 +159,8 @@ int16_t prsolu() {
   for (int y = 0; y < yb; ++y) {
     for (int x = 0; x < xb; ++x) {
       wfch c = ltb[x][y];
-      if (ascii_capital(c)) {
-        std::fprintf(otfp, "%c ", static_cast<char>(c));
+      if (nmlt(c)) {
+        putcl(c, false);
       } else {
         std::fputs("  ", otfp);
       }

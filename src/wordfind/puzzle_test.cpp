@@ -39,7 +39,7 @@ TEST(WordFindPuzzle, WeightsByCloseness) {
   graph.fsrl = keep;
   std::size_t i = 0;
   int64_t sum = 0;
-  for (const pbvlty* e = prpbs->fsv; e; e = e->nxv, ++i) {
+  for (const pbvlty* e = pbls().prpbs->fsv; e; e = e->nxv, ++i) {
     ASSERT_LT(i, rs.size());
     EXPECT_EQ(e->rf, &rs[i]);
     EXPECT_EQ(e->pb, cases[i].w) << cases[i].gu << "/" << cases[i].gd;
@@ -47,8 +47,8 @@ TEST(WordFindPuzzle, WeightsByCloseness) {
     sum += e->pb;
   }
   EXPECT_EQ(i, rs.size());
-  EXPECT_EQ(prpbs->psum, sum);
-  EXPECT_EQ(prpbs->nvals, static_cast<int32_t>(rs.size()));
+  EXPECT_EQ(pbls().prpbs->psum, sum);
+  EXPECT_EQ(pbls().prpbs->nvals, static_cast<int32_t>(rs.size()));
 }
 
 // A family whose names hold a hyphen, an apostrophe, a blank and letters
@@ -90,21 +90,23 @@ struct cell {
 };
 using chart = std::vector<std::vector<cell>>;
 
-// Rows of "c " cells (a bold cell "c\bc "), one character each.
+// Rows of cells two columns wide: a cluster and blanks (a bold cell is the
+// cluster, a backspace for each of its columns and the cluster again).
 chart cells(const std::vector<std::string>& rows) {
   chart c;
   for (const std::string& r : rows) {
     std::vector<cell> row;
     for (std::size_t at = 0; at < r.size();) {
       cell x;
-      x.ch = r.substr(at, static_cast<std::size_t>(utf8_len(r, at)));
+      x.ch = r.substr(at, text_cluster(r, at));
       at += x.ch.size();
-      if (r.compare(at, 1 + x.ch.size(), "\b" + x.ch) == 0) {
+      int w = cluster_cols(x.ch);
+      std::string strike = std::string(static_cast<std::size_t>(w), '\b') + x.ch;
+      if (r.compare(at, strike.size(), strike) == 0) {
         x.bold = true;
-        at += 1 + x.ch.size();
+        at += strike.size();
       }
-      EXPECT_EQ(r.substr(at, 1), " ") << r;
-      at += 1;
+      for (; w < 2; ++w, ++at) EXPECT_EQ(r.substr(at, 1), " ") << r;
       row.push_back(x);
     }
     c.push_back(row);
@@ -144,13 +146,13 @@ std::vector<page> pages(const std::string& file) {
   return ps;
 }
 
-// Where name nm (blanks removed) runs across, down or diagonally in the
-// stored chart: the cells it takes, or none.
+// Where the letters of name nm (blanks and signs left out) run across, down
+// or diagonally in the stored chart: the cells they take, or none.
 std::vector<std::pair<int, int>> find(const chart& c, const std::string& nm) {
   std::vector<std::string> chars;
   for (std::size_t at = 0; at < nm.size();) {
-    std::size_t n = static_cast<std::size_t>(utf8_len(nm, at));
-    if (nm[at] != ' ') chars.push_back(nm.substr(at, n));
+    std::size_t n = text_cluster(nm, at);
+    if (cluster_letter(nm.substr(at, n))) chars.push_back(nm.substr(at, n));
     at += n;
   }
   const int dirs[3][2] = {{1, 0}, {0, 1}, {1, 1}};
@@ -169,7 +171,10 @@ std::vector<std::pair<int, int>> find(const chart& c, const std::string& nm) {
   return {};
 }
 
-bool capital(const std::string& ch) { return ch.size() == 1 && ch[0] >= 'A' && ch[0] <= 'Z'; }
+// A name letter: any cell but a blank and the small filler letters a to z.
+bool nmletter(const std::string& ch) {
+  return ch != " " && !(ch.size() == 1 && ch[0] >= 'a' && ch[0] <= 'z');
+}
 
 // The whole task to a disk file: four pages per chart, every listed name in
 // the grid where the second solution shows capitals.
@@ -217,10 +222,11 @@ TEST(WordFindPuzzle, SeededTaskToADiskFile) {
           const std::string& s = sol1[y][x].ch;
           std::string up = s;
           text_upper(up);
+          EXPECT_TRUE(cluster_letter(s)) << s;      // no sign or digit in a cell
           EXPECT_EQ(puzzle[y][x].ch, up);          // the chart: everything in capitals
           EXPECT_FALSE(puzzle[y][x].bold);
-          EXPECT_EQ(sol1[y][x].bold, capital(s));  // name letters struck twice
-          EXPECT_EQ(sol2[y][x].ch, capital(s) ? s : " ");
+          EXPECT_EQ(sol1[y][x].bold, nmletter(s));  // name letters struck twice
+          EXPECT_EQ(sol2[y][x].ch, nmletter(s) ? s : " ");
           EXPECT_FALSE(sol2[y][x].bold);
         }
       }
@@ -238,7 +244,7 @@ TEST(WordFindPuzzle, SeededTaskToADiskFile) {
         ASSERT_FALSE(path.empty()) << nm;
         for (auto [x, y] : path) {
           used[y][x] = true;
-          if (!capital(sol1[y][x].ch)) {
+          if (!nmletter(sol1[y][x].ch)) {
             EXPECT_EQ(sol2[y][x].ch, " ");
           }
         }
