@@ -21,6 +21,7 @@
 #include "reports/lists.h"
 #include "reports/paging.h"
 #include "reports/worksheets.h"
+#include "shell/kinkit.h"
 #include "tokenizer/tokenizer.h"
 #include "trivia/questions.h"
 #include "wordfind/grid.h"
@@ -31,7 +32,9 @@ using namespace kinkit;
 
 namespace {
 
-// A task with its answers typed ahead; stop() inside it ends the input.
+// A task with its answers typed ahead; stop() inside it, or a full arena or
+// pick list (which the program's task loop turns into the abnormal stop),
+// ends the input.
 template <class F>
 bool typed(const std::string& line, F task) {
   input_use_string(line + "\n");
@@ -42,6 +45,10 @@ bool typed(const std::string& line, F task) {
     return true;
   } catch (const fuzzhost::stopped&) {
     return false;
+  } catch (const arnfull&) {
+    return false;
+  } catch (const pbnomem&) {
+    return false;
   }
 }
 
@@ -49,8 +56,8 @@ bool typed(const std::string& line, F task) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzhost::setup();
-  arnmx = size_t{16} << 20;
-  ldentry = dsprel;
+  arena.arnmx = size_t{16} << 20;
+  graph.sink = ldconsole();
   izchclss();
   return 0;
 }
@@ -93,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!getspecs(3, 1, 1)) return;
       // Every relative lies within the limits: up to upmx generations up,
       // dwmx down from the common ancestor.
-      for (const reltyp* q = fsrl; q; q = q->nxr) {
-        if (q->gu < 0 || q->gu > upmx || q->gd < 0 || q->gd > dwmx) std::abort();
+      for (const reltyp* q = graph.fsrl; q; q = q->nxr) {
+        if (q->gu < 0 || q->gu > graph.upmx || q->gd < 0 || q->gd > graph.dwmx) std::abort();
       }
       rls2tsl();
       std::string nme;

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("KINKIT_PRN", (fuzzhost::scratch + "/printer.prn").c_str(), 1);
   setenv("KINKIT_PAPER", "a4", 1);
   fuzzhost::sample_images(img);
-  ldentry = dsprel;
+  graph.sink = ldconsole();
   return 0;
 }
 

@@ -57,9 +57,9 @@ inline reltyp* spsin(const reltyp* r, const mrrtyp* m) { return r->sex == 'M' ? 
 /// A spouse taken in by marriage (a mother is a parent whatever her sp).
 inline bool isspse(const reltyp* r) { return r->sp == -2 && !r->mthr; }
 
-/// Words of the filter of record numbers met (rin % 200, one bit each).
+/// Words in rmks, and the modulus of its filter: rin sets bit rin % 200.
 constexpr int rmksne = 200;
-/// Buckets of the name index: by the first byte of a display name.
+/// Buckets of the name index: by the first letter of a name's sort key.
 constexpr int nsrtne = 28;
 
 /// The kinds of line a load writes.
@@ -80,7 +80,7 @@ struct ldsink {
   bool quiet = false;   ///< start, progress, dup and end lines are neither built nor written
 };
 
-/// Records met in the chain being followed, to stop a chain that loops: a
+/// Records met in the chain being followed, to end a chain that loops: a
 /// record belongs to the current chain when its mark equals the chain's.
 struct chnmks {
   std::vector<uint32_t> mk = std::vector<uint32_t>(65536);   ///< mark by record number
