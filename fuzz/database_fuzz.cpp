@@ -35,12 +35,14 @@ namespace {
 template <class F>
 bool typed(const std::string& line, F task) {
   input_use_string(line + "\n");
-  ntk = -1;
-  itk = 0;
+  tokens.ntk = -1;
+  tokens.itk = 0;
   try {
     task();
     return true;
   } catch (const fuzzhost::stopped&) {
+    return false;
+  } catch (const kinkit::paf_error&) {
     return false;
   }
 }
@@ -78,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     img[i].assign(reinterpret_cast<const char*>(data) + at, n);
     at += n;
   }
-  pth = "paf\\";
+  paf.pth = "paf\\";
   opnimgs(img);
   reset_output();
   otfp = fuzzhost::counting_stream();

@@ -48,8 +48,8 @@ struct chnmks {
     return true;
   }
 };
-chnmks chmks{"children", inrdf, "indiv2.dat"};
-chnmks mrmks{"marriages", fmrdf, "marr2.dat"};
+chnmks chmks{"children", paf.inrdf, "indiv2.dat"};
+chnmks mrmks{"marriages", paf.fmrdf, "marr2.dat"};
 
 // Whether rin stands on the line through which r was reached: with up, r
 // and the ancestors below it down to the subject; else r and its forebears
@@ -60,7 +60,7 @@ bool ownln(const reltyp* r, int16_t rin, bool up) {
   for (; r; r = up || r->gd > 0 ? r->tie : nullptr) {
     if (r->rin != rin) continue;
     std::printf("Person %d of file %s is his or her own %s; not loaded again as %s\n", rin,
-                inrdf ? inrdf->name.c_str() : "indiv2.dat", up ? "ancestor" : "descendant",
+                paf.inrdf ? paf.inrdf->name.c_str() : "indiv2.dat", up ? "ancestor" : "descendant",
                 up ? "a parent" : "a child");
     return true;
   }
@@ -71,7 +71,7 @@ bool ownln(const reltyp* r, int16_t rin, bool up) {
 
 void getspse(reltyp* r, mrrtyp* f) {
   bool man = r->sex == 'M';
-  int16_t p = man ? fmrc.wif : fmrc.hu;
+  int16_t p = man ? paf.fmrc.wif : paf.fmrc.hu;
   reltyp* s = nullptr;
   if (p != 0) {
     s = getinv(r, f, p, r->gu, r->gd);
@@ -95,7 +95,7 @@ void getcchn(int16_t c, reltyp* r, mrrtyp* f, int16_t skp) {
       f->fsch = ch;
       lst = ch;
     }
-    c = inrc.oldsib;
+    c = paf.inrc.oldsib;
   }
 }
 
@@ -118,8 +118,8 @@ void getmchn(reltyp* r, int16_t skp) {
       r->fsmrf = f;
     else
       (man ? pv->nxhum : pv->nxwfm) = f;
-    if (r->gd < dwmx && r->sp >= 0) getcchn(fmrc.ch, r, f, skp);
-    m = man ? fmrc.huom : fmrc.wifom;   // getcchn reads individuals only
+    if (r->gd < dwmx && r->sp >= 0) getcchn(paf.fmrc.ch, r, f, skp);
+    m = man ? paf.fmrc.huom : paf.fmrc.wifom;   // getcchn reads individuals only
     pv = f;
   }
 }
@@ -127,7 +127,7 @@ void getmchn(reltyp* r, int16_t skp) {
 void getprn(reltyp* c) {
   if (c->prm == 0) return;
   mrrtyp* f = getmrr(c->prm);
-  int16_t hu = fmrc.hu, wif = fmrc.wif;
+  int16_t hu = paf.fmrc.hu, wif = paf.fmrc.wif;
   // c's line runs through ancestors only, down to the subject. A parent
   // left out there counts as not on file.
   if (hu != 0 && ownln(c, hu, true)) hu = 0;

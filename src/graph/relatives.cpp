@@ -84,9 +84,9 @@ reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd) 
   r->tie = tie;
   r->prmrf = prmrf;
   r->rin = rin;
-  r->sex = inrc.sex;
-  r->prm = inrc.parmarr;
-  r->owm = inrc.ownmarr;
+  r->sex = paf.inrc.sex;
+  r->prm = paf.inrc.parmarr;
+  r->owm = paf.inrc.ownmarr;
   if (showinp)
     std::printf("%p.%p %d   %s %c %d ^ %d  @ %d,%d\n", static_cast<void*>(tie),
                 static_cast<void*>(r), rin, getprnm(0), r->sex, r->owm, r->prm, gu, gd);

@@ -1,5 +1,9 @@
 #include "shell/kinkit.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
+
 #include "database/database.h"
 #include "platform/platform.h"
 #include "dialogue/run_parameters.h"
@@ -25,7 +29,7 @@ int16_t dotask() {
   tskx = getpms();
   // The menu read no line because the input has ended: end as task 0 does.
   // A word still pending is reported first, as at any other time.
-  if (tskx == -99 && input_ended() && itk >= ntk) tskx = 0;
+  if (tskx == -99 && input_ended() && tokens.itk >= tokens.ntk) tskx = 0;
   switch (tskx) {
     case 0:
       break;
@@ -65,27 +69,49 @@ int16_t dotask() {
     default:
       gotoxy(5, 21);
       cprintf("%d is not a valid task\n", tskx);
-      itk = static_cast<int16_t>(ntk + 1);
+      tokens.itk = static_cast<int16_t>(tokens.ntk + 1);
       break;
   }
   pause_seconds(1);
   return tskx;
 }
 
+void rdmsg(const std::string& line) { std::fwrite(line.data(), 1, line.size(), stdout); }
+
+void paferr(const paf_error& e) {
+  const std::string out = e.what();
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  if (!e.err.empty()) {
+    // A text without its line end: where both streams reach one file or
+    // terminal, the reason begins a line of its own.
+    struct stat o, r;
+    const bool same = !out.empty() && out.back() != '\n' && fstat(1, &o) == 0 && fstat(2, &r) == 0 &&
+                      o.st_dev == r.st_dev && o.st_ino == r.st_ino;
+    std::fflush(stdout);
+    std::fprintf(stderr, "%skinkit: %s\n", same ? "\n" : "", e.err.c_str());
+  }
+  stop(e.status);
+}
+
 int kinkit_main(int argc, char** argv) {
   if (int st = rdargs(argc, argv, stdout, stderr); st >= 0) stop(st);
-  if (cmdl.mode) {
+  paf.msg = rdmsg;
+  try {
+    if (cmdl.mode) {
+      opnpaf();
+      stop(runcmd(stdout, stderr));
+    }
+    seed_random(startup_seed(clock_seed(now_seconds())));
+    console_open();
+    otfp = stdout;  // the console gives standard output a stream of its own
+    ldentry = dsprel;
+    textmode(2);
     opnpaf();
-    stop(runcmd(stdout, stderr));
-  }
-  seed_random(startup_seed(clock_seed(now_seconds())));
-  console_open();
-  otfp = stdout;  // the console gives standard output a stream of its own
-  ldentry = dsprel;
-  textmode(2);
-  opnpaf();
-  izchclss();
-  while (dotask() != 0) {
+    izchclss();
+    while (dotask() != 0) {
+    }
+  } catch (const paf_error& e) {
+    paferr(e);
   }
   stop(0);
 }
