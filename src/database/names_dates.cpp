@@ -116,7 +116,7 @@ dttyp convdate(const date4& d) {
   // A qualifier stands before the date without its leading blanks: as a
   // word when the whole fits 12 characters, else as a one-character mark.
   const date_qualifier q = date_qualifier_of(d.byte4date);
-  static const char* const words[] = {"abt ", "bef ", "aft ", "bet ", "cal ", "est "};
+  static constexpr char words[][5] = {"abt ", "bef ", "aft ", "bet ", "cal ", "est "};
   static const char marks[] = {'~', '<', '>', '~', '~', '~'};
   const char* b = wk;
   while (*b == ' ') ++b;

@@ -107,12 +107,10 @@ void exporter::load() {
   fm.resize(size_t(nf) + 1);
   nms.resize(size_t(nn) + 1);
   for (int p = 1; p <= np; ++p) {
-    read_indv(int16_t(p));
-    pi[size_t(p)] = paf.inrc;
+    pi[size_t(p)] = read_indv(int16_t(p));
   }
   for (int m = 1; m <= nf; ++m) {
-    read_marr(int16_t(m));
-    fm[size_t(m)] = paf.fmrc;
+    fm[size_t(m)] = read_marr(int16_t(m));
   }
   char txt[namelg];
   for (int k = 1; k <= nn; ++k) {

@@ -70,25 +70,24 @@ int wrdnds(int lv, const reltyp* r) {
 }
 
 int shwrel(const char* pfx, const char* tl, const reltyp* r, bool above) {
-  read_indv(r->rin);
+  const indvstr& in = read_indv(r->rin);
   if (!countdl(1)) return 0;
   const std::string epfx = std::string(pfx) + "         ";
   dsprid(pfx, tl, r, "\n");
-  showev(epfx.c_str(), "birth: ", &paf.inrc.birth, "\n");
+  showev(epfx.c_str(), "birth: ", &in.birth, "\n");
   if (above) {
     if (!countdl(1)) return 0;
     fmtcat(otfp, epfx, " previously encountered. See above\n");
     return 1;
   }
-  showev(epfx.c_str(), "death: ", &paf.inrc.death, "\n");
-  dspnts(epfx.c_str(), "", paf.inrc.notes);
+  showev(epfx.c_str(), "death: ", &in.death, "\n");
+  dspnts(epfx.c_str(), "", in.notes);
   return 1;
 }
 
 int shwspe(const char* pfx, const reltyp* r, int16_t mrin) {
   if (mrin == 0) return 1;
-  read_marr(mrin);
-  const int w = showev(pfx, "  married ", &paf.fmrc.mrg, "");
+  const int w = showev(pfx, "  married ", &read_marr(mrin).mrg, "");
   if (w == 0) return 0;
   if (w == -1) {
     if (!countdl(1)) return 0;
@@ -129,10 +128,10 @@ int dsprel(const reltyp* r) {
     fmtcat(otfp, "    ", trm, " thru ", d->tie ? d->tie->nme : "self", '\n');
   }
   shwmrs("    ", r);
-  read_indv(r->rin);
-  showev("    ", "birth: ", &paf.inrc.birth, "\n");
-  showev("    ", "death: ", &paf.inrc.death, "\n");
-  dspnts("    ", "", paf.inrc.notes);
+  const indvstr& in = read_indv(r->rin);
+  showev("    ", "birth: ", &in.birth, "\n");
+  showev("    ", "death: ", &in.death, "\n");
+  dspnts("    ", "", in.notes);
   return 1;
 }
 

@@ -87,15 +87,15 @@ void wssspe(const char* pfx, const reltyp* r, int16_t mrin) {
   dspev(pfx, " married ", mrin != 0 ? &read_marr(mrin).mrg : nullptr, " ");
   if (mrin != 0) fmtcat(otfp, '(', fmtd{mrin}, ')');
   std::fputc('\n', otfp);
-  if (r) read_indv(r->rin);
+  const indvstr* in = r ? &read_indv(r->rin) : nullptr;
   dsprid(pfx, " ", r, "\n");
-  dspev(pfx, "   |b: ", r ? &paf.inrc.birth : nullptr, "");
+  dspev(pfx, "   |b: ", in ? &in->birth : nullptr, "");
   if (!r) {
     dspev("", " d: ", nullptr, "\n");
     dspnpd(pfx, 2);
   } else if (!r->dup) {
-    dspev("", " d: ", &paf.inrc.death, "\n");
-    dspnts(pfx, "   |", paf.inrc.notes);
+    dspev("", " d: ", &in->death, "\n");
+    dspnts(pfx, "   |", in->notes);
     dspnpd(pfx, 2);
   } else {
     wsevrl(pfx);
