@@ -11,11 +11,14 @@
 
 namespace kinkit {
 
-/// Record lengths of indiv2.dat, marr2.dat, name2.dat, notes2.dat.
-constexpr int16_t indvlg = 92;   // indiv2.dat
-constexpr int16_t famlg = 28;    // marr2.dat
-constexpr int16_t namelg = 21;   // name2.dat
-constexpr int16_t notelg = 256;  // notes2.dat
+/// Record length of indiv2.dat.
+constexpr int16_t indvlg = 92;
+/// Record length of marr2.dat.
+constexpr int16_t famlg = 28;
+/// Record length of name2.dat.
+constexpr int16_t namelg = 21;
+/// Record length of notes2.dat.
+constexpr int16_t notelg = 256;
 
 /// A packed date: year, month, day; the fourth byte a qualifier.
 struct date4 {
