@@ -11,6 +11,7 @@
 #include "reports/paging.h"
 #include "reports/relation.h"
 #include "dialogue/prompts.h"
+#include "picklists/picklist.h"
 #include "shell/command_line.h"
 #include "shell/switches.h"
 #include "shell/tasks.h"
@@ -25,11 +26,10 @@ int clock_seed(int64_t seconds) {
   return t % 997;
 }
 
-int16_t dotask() {
-  tskx = getpms();
-  // The menu read no line because the input has ended: end as task 0 does.
-  // A word still pending is reported first, as at any other time.
-  if (tskx == -99 && input_ended() && tokens.itk >= tokens.ntk) tskx = 0;
+namespace {
+
+// Runs the task chosen at the menu (tskx).
+void runtsk() {
   switch (tskx) {
     case 0:
       break;
@@ -71,6 +71,22 @@ int16_t dotask() {
       cprintf("%d is not a valid task\n", tskx);
       tokens.itk = static_cast<int16_t>(tokens.ntk + 1);
       break;
+  }
+}
+
+}  // namespace
+
+int16_t dotask() {
+  tskx = getpms();
+  // The menu read no line because the input has ended: end as task 0 does.
+  // A word still pending is reported first, as at any other time.
+  if (tskx == -99 && input_ended() && tokens.itk >= tokens.ntk) tskx = 0;
+  try {
+    runtsk();
+  } catch (const pbnomem& e) {
+    // A game's pick list ran out of memory: its message, then the abnormal stop.
+    std::printf("%s\n", e.what());
+    abnormal_stop();
   }
   pause_seconds(1);
   return tskx;
