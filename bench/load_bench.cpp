@@ -220,8 +220,8 @@ long procio(const std::string& pid, const std::string& key) {
 // A line typed at the task menu in this process: its task is run.
 void typetask(const std::string& line) {
   input_use_string(line + "\n");
-  ntk = -1;
-  itk = 0;
+  tokens.ntk = -1;
+  tokens.itk = 0;
   dotask();
 }
 

@@ -100,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& c = parts[0];
   const size_t w = c.find_first_not_of(" \t\n\v\f\r");
   if (c.find("..") != std::string::npos || (w != std::string::npos && (c[w] == '/' || c[w] == '\\'))) return 0;
-  dbdir.clear();
-  pth = "paf\\";
+  paf.dbdir.clear();
+  paf.pth = "paf\\";
   try {
     if (prog == 2) {
       expmain(argc, argv.data());
@@ -109,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       opnpaf();
     }
   } catch (const fuzzhost::stopped&) {
+  } catch (const kinkit::paf_error&) {
   }
   clspaf();
   return 0;

@@ -38,8 +38,8 @@ namespace {
 template <class F>
 bool typed(const std::string& line, F task) {
   input_use_string(line + "\n");
-  ntk = -1;
-  itk = 0;
+  tokens.ntk = -1;
+  tokens.itk = 0;
   try {
     task();
     return true;
@@ -48,6 +48,8 @@ bool typed(const std::string& line, F task) {
   } catch (const arnfull&) {
     return false;
   } catch (const pbnomem&) {
+    return false;
+  } catch (const kinkit::paf_error&) {
     return false;
   }
 }
@@ -85,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     img[i].assign(reinterpret_cast<const char*>(data) + at, n);
     at += n;
   }
-  pth = "paf\\";
+  paf.pth = "paf\\";
   opnimgs(img);
   reset_output();
   otfp = fuzzhost::counting_stream();

@@ -43,12 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   input_use_string(std::string(reinterpret_cast<const char*>(data), size));
   seed_random(1);
   izchclss();
-  ntk = -1;
-  itk = 0;
+  tokens.ntk = -1;
+  tokens.itk = 0;
   showinp = showmen = showdup = showqz = showwdf = 0;
   dspnote("");
   reset_output();
-  pth = "paf\\";
+  paf.pth = "paf\\";
   opnimgs(img);
   textmode(2);
   fuzzhost::outbytes = 0;
@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (fuzzhost::outbytes < outmx && dotask() != 0) {
     }
   } catch (const fuzzhost::stopped&) {
+  } catch (const kinkit::paf_error&) {
   }
   try {
     reset_output();   // closes a file or printer stream left open

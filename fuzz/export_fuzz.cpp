@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     wfd[i] = open((std::string(dir) + "/" + files[i]).c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
     if (wfd[i] < 0) abort();
   }
-  pth = std::string(dir) + "/";
+  paf.pth = std::string(dir) + "/";
   opnfls();
   return 0;
 }
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       abort();
     at += n;
   }
-  for (rcdftyp* df : {inrdf, fmrdf, nmrdf, ntrdf}) rdimg(df);
+  for (rcdftyp* df : {paf.inrdf, paf.fmrdf, paf.nmrdf, paf.ntrdf}) rdimg(df);
   for (int v : {5, 7}) {
     expged g = gedexport(expopts{v, "fuzz", 0});
     std::set<std::string> defined, named;

@@ -23,6 +23,7 @@
 #include "dialogue/run_parameters.h"
 #include "graph/loader.h"
 #include "platform/platform.h"
+#include "shell/kinkit.h"
 #include "wordfind/parameters.h"
 
 namespace fuzzhost {
@@ -101,6 +102,7 @@ inline runstate startup;
 /// skipped and the clock stands still.
 inline void setup() {
   kinkit::on_stop(leave_stop);
+  kinkit::paf.msg = kinkit::rdmsg;   // the reader's lines on standard output, as in the program
   std::fflush(stdout);
   stdout = counting_stream();
   char dir[] = "/tmp/kinkit_fuzzXXXXXX";

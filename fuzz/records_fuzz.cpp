@@ -31,8 +31,8 @@ void cleanup() {
 }
 
 void events(const eventstr& e) {
-  char dt[13], pl[81];
-  getev(&e, dt, pl);
+  const evtyp ev = getev(&e);
+  if (std::strlen(ev.dt.tx) > 12) abort();
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     wfd[i] = open((std::string(dir) + "/" + files[i]).c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
     if (wfd[i] < 0) abort();
   }
-  pth = std::string(dir) + "/";
+  paf.pth = std::string(dir) + "/";
   opnfls();
   if (!std::freopen("/dev/null", "w", stdout)) abort();  // the read messages
   return 0;
@@ -61,33 +61,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ftruncate(wfd[i], 0) != 0 || (n && pwrite(wfd[i], data + at, n, 0) != static_cast<ssize_t>(n))) abort();
     at += n;
   }
-  for (rcdftyp* df : {inrdf, fmrdf, nmrdf, ntrdf}) rdimg(df);   // the files as they now stand
+  for (rcdftyp* df : {paf.inrdf, paf.fmrdf, paf.nmrdf, paf.ntrdf}) rdimg(df);   // the files as they now stand
 
   const int nindv = static_cast<int>(lseek(wfd[0], 0, SEEK_END) / indvlg);
   for (int rin = 1; rin <= nindv + 1 && rin <= 200; ++rin) {
     getprnm(static_cast<int16_t>(rin));
     getflnm(0);
-    const indvstr p = inrc;
+    const indvstr p = paf.inrc;
     events(p.birth);
     events(p.death);
     // Links are followed when positive: a negative one stops the program on
     // purpose (a failed positioning), which a fuzz run cannot go through.
     for (int16_t m = p.ownmarr, k = 0; m > 0 && k < 8; ++k) {
       read_marr(m);
-      const famstr f = fmrc;
+      const famstr f = paf.fmrc;
       events(f.mrg);
       for (int16_t r : {f.hu, f.wif, f.ch}) {
         if (r > 0) getprnm(r);
       }
-      if (inrc.oldsib > 0) getflnm(inrc.oldsib);
+      if (paf.inrc.oldsib > 0) getflnm(paf.inrc.oldsib);
       m = p.sex == 'M' ? f.huom : f.wifom;
     }
     if (p.parmarr > 0) read_marr(p.parmarr);
     uint16_t nt = p.notes;
     for (int k = 0; nt != 0 && k < 16; ++k) {
-      read_note(ntrdf, nt);
-      if (nterl < 0 || nterl > notelg) abort();
-      nt = static_cast<uint16_t>(nterc[0] | nterc[1] << 8);
+      read_note(paf.ntrdf, nt);
+      if (paf.nterl < 0 || paf.nterl > notelg) abort();
+      nt = static_cast<uint16_t>(paf.nterc[0] | paf.nterc[1] << 8);
     }
   }
   // Every name number and every date, straight from the input bytes.
@@ -98,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rdccintl(t, ",", static_cast<int16_t>(data[i + 1] | data[i + 2] << 8));
     if (t.size() > 25) abort();  // " " name "," initial (one character, up to 4 bytes)
     date4 d{data[i], data[i + 1], data[i + 2], 0};
-    const char* s = convdate(d);
-    if (std::strlen(s) > 12) abort();
+    const dttyp dd = convdate(d);
+    if (std::strlen(dd.tx) > 12) abort();
   }
   return 0;
 }

@@ -18,11 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   input_use_string(std::string(reinterpret_cast<const char*>(data), size));
   char v[linesz + 1];
   while (rdandpr()) {
-    for (int i = 0; i <= ntk; ++i) {
-      if (tk[i].bg < 0 || tk[i].lg < 0 || tk[i].bg + tk[i].lg >= linesz) __builtin_trap();
+    for (int i = 0; i <= tokens.ntk; ++i) {
+      if (tokens.tk[i].bg < 0 || tokens.tk[i].lg < 0 || tokens.tk[i].bg + tokens.tk[i].lg >= linesz) __builtin_trap();
     }
-    if (tk[ntk].ty != tkeol) __builtin_trap();
-    while (itk < ntk) {
+    if (tokens.tk[tokens.ntk].ty != tkeol) __builtin_trap();
+    while (tokens.itk < tokens.ntk) {
       int16_t j = 0;
       if (intk(&j)) continue;
       if (tkv("on")) continue;

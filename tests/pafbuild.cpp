@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "database/database.h"
+#include "shell/kinkit.h"
 
 namespace pafbuild {
 
@@ -164,7 +165,8 @@ kinkit::date4 mkdate(int year, int month, int day) {
 
 void openpaf(const std::string& dir, const std::string& prefix) {
   kinkit::clspaf();
-  kinkit::pth = dir + "/" + prefix;
+  kinkit::paf.pth = dir + "/" + prefix;
+  kinkit::paf.msg = kinkit::rdmsg;   // the reader's lines where the program writes them
   kinkit::opnfls();
 }
 

@@ -24,8 +24,8 @@ void start_dialogue(const std::string& input) {
   console_use_memory();
   input_use_string(input);
   izchclss();
-  ntk = -1;
-  itk = 0;
+  tokens.ntk = -1;
+  tokens.itk = 0;
   showinp = showmen = showdup = showqz = showwdf = 0;
   dspnote("");
   reset_output();

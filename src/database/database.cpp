@@ -5,12 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
 #include "platform/files.h"
-#include "platform/platform.h"
 
 namespace kinkit {
 
@@ -20,37 +18,22 @@ constexpr std::size_t cfgmx = 4096;
 
 bool blank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// The line on standard error after the message of a missing kinkit.cfg:
-// why, and how to come by a database. err is the errno of the open, 0 when
-// the file is not a regular file (notreg says what it is).
-void cfghint(int err, const std::string& notreg) {
-  std::string why;
+// The reason shown after the message of a missing kinkit.cfg: why, and how
+// to come by a database. err is the errno of the open, 0 when the file is
+// not a regular file (notreg says what it is).
+std::string cfghint(int err, const std::string& notreg) {
   struct stat st;
-  if (!dbdir.empty() && stat(dbdir.c_str(), &st) != 0) {
-    why = dbdir + ": " + std::strerror(errno);
-  } else if (!dbdir.empty() && !S_ISDIR(st.st_mode)) {
-    why = dbdir + ": " + std::strerror(ENOTDIR);
-  } else if (err == 0) {
-    why = dbpath("kinkit.cfg") + ": " + notreg;
-  } else if (err != ENOENT) {
-    why = dbpath("kinkit.cfg") + ": " + std::strerror(err);
-  } else {
-    why = "no kinkit.cfg in " + (dbdir.empty() ? std::string("the current directory") : dbdir) +
-          "; make a database with 'kinkit-import FILE.ged DIR' and run 'kinkit DIR'";
-    if (!smpdir.empty()) why += ", or try the sample: 'kinkit " + smpdir + "'";
-  }
-  // The message has no line end: where both streams reach one file or
-  // terminal, the hint begins a line of its own.
-  struct stat o, e;
-  bool same = fstat(1, &o) == 0 && fstat(2, &e) == 0 && o.st_dev == e.st_dev && o.st_ino == e.st_ino;
-  std::fflush(stdout);
-  std::fprintf(stderr, "%skinkit: %s\n", same ? "\n" : "", why.c_str());
+  if (!paf.dbdir.empty() && stat(paf.dbdir.c_str(), &st) != 0) return paf.dbdir + ": " + std::strerror(errno);
+  if (!paf.dbdir.empty() && !S_ISDIR(st.st_mode)) return paf.dbdir + ": " + std::strerror(ENOTDIR);
+  if (err == 0) return dbpath("kinkit.cfg") + ": " + notreg;
+  if (err != ENOENT) return dbpath("kinkit.cfg") + ": " + std::strerror(err);
+  std::string why = "no kinkit.cfg in " +
+                    (paf.dbdir.empty() ? std::string("the current directory") : paf.dbdir) +
+                    "; make a database with 'kinkit-import FILE.ged DIR' and run 'kinkit DIR'";
+  if (!paf.smpdir.empty()) why += ", or try the sample: 'kinkit " + paf.smpdir + "'";
+  return why;
 }
 }  // namespace
-
-std::string pth = "paf\\";
-std::string dbdir;
-std::string smpdir;
 
 std::string hostpath(const std::string& name) {
   std::string p = name;
@@ -62,22 +45,19 @@ std::string hostpath(const std::string& name) {
 
 std::string dbpath(const std::string& name) {
   std::string p = hostpath(name);
-  if (dbdir.empty() || (!p.empty() && p[0] == '/')) return p;
-  return dbdir + (dbdir.back() == '/' ? "" : "/") + p;
+  if (paf.dbdir.empty() || (!p.empty() && p[0] == '/')) return p;
+  return paf.dbdir + (paf.dbdir.back() == '/' ? "" : "/") + p;
 }
 
 rcdftyp* opdffl(const char* fn, int16_t rclg) {
-  // Opened before the descriptor is made: stop() leaves nothing allocated.
-  const std::string name = pth + fn;
+  // Opened before the descriptor is made: an error leaves nothing allocated.
+  const std::string name = paf.pth + fn;
   std::string path = dbpath(name), why;
   const int fd = open_regular(path, why);
   if (fd < 0) {
-    std::printf("ERROR! Unable to open %s file.\n", fn);
-    if (fd == -2) {  // there, but a FIFO, a device or a folder
-      std::fflush(stdout);
-      std::fprintf(stderr, "kinkit: %s: %s\n", path.c_str(), why.c_str());
-    }
-    stop(255);
+    // A reason only when it is there, but a FIFO, a device or a folder.
+    throw paf_error(std::string("ERROR! Unable to open ") + fn + " file.\n", 255,
+                    fd == -2 ? path + ": " + why : std::string());
   }
   auto* df = new rcdftyp;
   df->name = name;
@@ -90,20 +70,20 @@ rcdftyp* opdffl(const char* fn, int16_t rclg) {
 }
 
 void opnfls() {
-  inrdf = opdffl("indiv2.dat", indvlg);
-  fmrdf = opdffl("marr2.dat", famlg);
-  nmrdf = opdffl("name2.dat", namelg);
-  ntrdf = opdffl("notes2.dat", notelg);
+  paf.inrdf = opdffl("indiv2.dat", indvlg);
+  paf.fmrdf = opdffl("marr2.dat", famlg);
+  paf.nmrdf = opdffl("name2.dat", namelg);
+  paf.ntrdf = opdffl("notes2.dat", notelg);
 }
 
 void opnimgs(const std::string img[4]) {
   clspaf();
-  rcdftyp** dfs[4] = {&inrdf, &fmrdf, &nmrdf, &ntrdf};
+  rcdftyp** dfs[4] = {&paf.inrdf, &paf.fmrdf, &paf.nmrdf, &paf.ntrdf};
   const char* fns[4] = {"indiv2.dat", "marr2.dat", "name2.dat", "notes2.dat"};
   const int16_t lgs[4] = {indvlg, famlg, namelg, notelg};
   for (int i = 0; i < 4; ++i) {
     auto* df = new rcdftyp;
-    df->name = pth + fns[i];
+    df->name = paf.pth + fns[i];
     df->rclg = lgs[i];
     setimg(df, reinterpret_cast<const uint8_t*>(img[i].data()), img[i].size());
     *dfs[i] = df;
@@ -120,9 +100,7 @@ void opnpaf() {
   }
   if (cf < 0) {
     int err = cf == -2 ? 0 : errno;
-    std::printf("ERROR! Unable to open configuration file,KINKIT.CFG.");
-    cfghint(err, why);
-    stop(255);
+    throw paf_error("ERROR! Unable to open configuration file,KINKIT.CFG.", 255, cfghint(err, why));
   }
   guard_file(cf, cfpath);
   close(cf);
@@ -131,12 +109,12 @@ void opnpaf() {
   while (b < text.size() && blank(static_cast<unsigned char>(text[b]))) ++b;
   std::size_t e = b;
   while (e < text.size() && !blank(static_cast<unsigned char>(text[e]))) ++e;
-  if (e > b) pth = text.substr(b, e - b);
+  if (e > b) paf.pth = text.substr(b, e - b);
   opnfls();
 }
 
 void clspaf() {
-  for (rcdftyp** df : {&inrdf, &fmrdf, &nmrdf, &ntrdf}) {
+  for (rcdftyp** df : {&paf.inrdf, &paf.fmrdf, &paf.nmrdf, &paf.ntrdf}) {
     if (*df) {
       if ((*df)->fd >= 0) close((*df)->fd);
       delete *df;

@@ -1,4 +1,6 @@
 // Opening the database: the configuration file and the four PAF files.
+// Where the database is (pth, dbdir, smpdir) and the open files are members
+// of paf (database/records.h). An error throws paf_error.
 #pragma once
 
 #include <cstdint>
@@ -8,28 +10,20 @@
 
 namespace kinkit {
 
-// Directory prefix of the database files, "paf\" until kinkit.cfg names one.
-// A backslash in it is a directory separator.
-extern std::string pth;
-// Folder of kinkit.cfg; empty for the current directory. A relative prefix
-// is taken from this folder too; files the program writes are not.
-extern std::string dbdir;
-// The database offered when there is no kinkit.cfg (the installed sample),
-// or empty.
-extern std::string smpdir;
-
+/// Reads the prefix from kinkit.cfg in paf.dbdir and opens the four files.
 void opnpaf();
+/// Opens database file fn under the prefix, its records rclg bytes long.
 rcdftyp* opdffl(const char* fn, int16_t rclg);
-// Opens the four files under the current prefix (the last step of opnpaf).
+/// Opens the four files under the current prefix (the last step of opnpaf).
 void opnfls();
 /// Opens the four files from byte images held in memory (indiv2, marr2,
 /// name2, notes2), under the current prefix; files open before are closed.
 void opnimgs(const std::string img[4]);
-// Closes the four files and drops their descriptors (tests, fuzzing).
+/// Closes the four files and drops their descriptors (tests, fuzzing).
 void clspaf();
-// The path to open for a database path: backslashes become slashes.
+/// The path to open for a database path: backslashes become slashes.
 std::string hostpath(const std::string& name);
-// hostpath, a relative path taken from dbdir.
+/// hostpath, a relative path taken from paf.dbdir.
 std::string dbpath(const std::string& name);
 
 }  // namespace kinkit

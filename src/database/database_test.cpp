@@ -8,6 +8,7 @@
 
 #include "database/names_dates.h"
 #include "pafbuild.h"
+#include "shell/kinkit.h"
 #include "platform/platform.h"
 
 namespace kinkit {
@@ -20,7 +21,11 @@ using pafbuild::tmpdir;
 void opnpafin(const std::string& dir) {
   if (chdir(dir.c_str()) != 0) _exit(1);
   dup2(2, 1);
-  opnpaf();
+  try {
+    opnpaf();
+  } catch (const paf_error& e) {
+    paferr(e);   // as the program ends for it
+  }
   std::fflush(stdout);
   _exit(0);
 }
@@ -43,19 +48,19 @@ TEST(Opnpaf, PrefixJoinedToTheFileNames) {
     db.person(1).sname = ++mark;
     db.write(dir.path, c.prefix);
     pafbuild::writefile(dir.path + "/kinkit.cfg", c.cfg);
-    pth = "paf\\";
+    paf.pth = "paf\\";
     ASSERT_EQ(chdir(dir.path.c_str()), 0);
     opnpaf();
     ASSERT_EQ(chdir(cwd), 0);
-    EXPECT_EQ(inrdf->name, c.name);
-    EXPECT_EQ(ntrdf->name, c.name.substr(0, c.name.size() - 10) + "notes2.dat");
-    EXPECT_EQ(inrdf->rclg, 92);
-    EXPECT_EQ(fmrdf->rclg, 28);
-    EXPECT_EQ(nmrdf->rclg, 21);
-    EXPECT_EQ(ntrdf->rclg, 256);
-    EXPECT_EQ(inrdf->crrc, 0);
+    EXPECT_EQ(paf.inrdf->name, c.name);
+    EXPECT_EQ(paf.ntrdf->name, c.name.substr(0, c.name.size() - 10) + "notes2.dat");
+    EXPECT_EQ(paf.inrdf->rclg, 92);
+    EXPECT_EQ(paf.fmrdf->rclg, 28);
+    EXPECT_EQ(paf.nmrdf->rclg, 21);
+    EXPECT_EQ(paf.ntrdf->rclg, 256);
+    EXPECT_EQ(paf.inrdf->crrc, 0);
     read_indv(1);
-    EXPECT_EQ(inrc.sname, mark) << c.name;
+    EXPECT_EQ(paf.inrc.sname, mark) << c.name;
     clspaf();
   }
 }
@@ -70,26 +75,21 @@ TEST(Opnpaf, MissingFileStopsBeforeTheLaterOnes) {
   EXPECT_EXIT(opnpafin(dir.path), testing::ExitedWithCode(255), "^ERROR! Unable to open indiv2.dat file.\n$");
 }
 
-// Where stop() returns by a throw (the fuzz targets), a file that cannot be
-// opened leaves no descriptor allocated (LeakSanitizer tells).
-struct left_stop {};
-bool throw_at_stop = false;
-void stop_throws() {
-  if (throw_at_stop) throw left_stop{};
-}
-
+// A file that cannot be opened throws its message and status and leaves no
+// descriptor allocated (LeakSanitizer tells).
 TEST(Opnpaf, MissingFileLeavesNothingAllocated) {
-  static const bool set = (on_stop(stop_throws), true);
-  (void)set;
   tmpdir dir;
-  const std::string old = pth;
-  pth = dir.path + "/";
-  throw_at_stop = true;
-  testing::internal::CaptureStdout();
-  EXPECT_THROW(opdffl("indiv2.dat", indvlg), left_stop);
-  throw_at_stop = false;
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR! Unable to open indiv2.dat file.\n");
-  pth = old;
+  const std::string old = paf.pth;
+  paf.pth = dir.path + "/";
+  try {
+    opdffl("indiv2.dat", indvlg);
+    ADD_FAILURE() << "opened";
+  } catch (const paf_error& e) {
+    EXPECT_STREQ(e.what(), "ERROR! Unable to open indiv2.dat file.\n");
+    EXPECT_EQ(e.status, 255);
+    EXPECT_EQ(e.err, "");
+  }
+  paf.pth = old;
 }
 
 TEST(Opnpaf, MissingConfigurationFile) {
@@ -114,11 +114,11 @@ TEST(Opnimgs, ImagesReadAsTheFiles) {
   for (int i = 0; i < 4; ++i) img[i] = pafbuild::readfile(dir.path + "/paf/" + fns[i]);
 
   opnimgs(img);
-  EXPECT_EQ(inrdf->name, pth + "indiv2.dat");
+  EXPECT_EQ(paf.inrdf->name, paf.pth + "indiv2.dat");
   EXPECT_EQ(std::string(getprnm(m)), "BELL,Otto  ");
   read_marr(1);
-  EXPECT_EQ(fmrc.hu, m);
-  EXPECT_EQ(fmrc.ch, 3);
+  EXPECT_EQ(paf.fmrc.hu, m);
+  EXPECT_EQ(paf.fmrc.ch, 3);
   EXPECT_EQ(std::string(getprnm(3)), "BELL,Ida  ");
 
   img[2].replace(size_t{4} * namelg + 2, 4, "Otis");

@@ -1,33 +1,20 @@
 #include "database/events.h"
 
-#include <cstring>
-#include <string>
-
-#include "database/names_dates.h"
-
 namespace kinkit {
 
-const char* getplnm(const eventstr& e) {
-  static std::string pl;  // up to 80 characters
-  pl.clear();
-  if (e.plx1 == 0 && e.plx2 == 0 && e.plx3 == 0 && e.plx4 == 0) return pl.c_str();
+std::string getplnm(const eventstr& e) {
+  std::string pl;  // up to 80 characters
+  if (e.plx1 == 0 && e.plx2 == 0 && e.plx3 == 0 && e.plx4 == 0) return pl;
   rdccnm(pl, ",", e.plx1);
   rdccnm(pl, ",", e.plx2);
   rdccnm(pl, " ", -e.plx3);
   rdccnm(pl, " ", e.plx4);
-  return pl.c_str();
+  return pl;
 }
 
-void getev(const eventstr* e, char* dt, char* pl) {
-  if (!e) {
-    dt[0] = '\0';
-    pl[0] = '\0';
-    return;
-  }
-  const char* d = convdate(e->evdate);
-  std::memcpy(dt, d, std::strlen(d) + 1);
-  const char* p = getplnm(*e);
-  std::memcpy(pl, p, std::strlen(p) + 1);
+evtyp getev(const eventstr* e) {
+  if (!e) return {};
+  return {convdate(e->evdate), getplnm(*e)};
 }
 
 }  // namespace kinkit

@@ -1,15 +1,22 @@
 // Events: the place text and the date and place of an event.
 #pragma once
 
+#include <string>
+
+#include "database/names_dates.h"
 #include "database/records.h"
 
 namespace kinkit {
 
-// ",Town,County STATE Land" ("" when no part is recorded); valid until the
-// next call.
-const char* getplnm(const eventstr& e);
-// Date text into dt (13 bytes or more) and place text into pl (81 or more);
-// empty texts when e is null, and then year, month and day keep their values.
-void getev(const eventstr* e, char* dt, char* pl);
+/// The date and place of an event.
+struct evtyp {
+  dttyp dt;         // the date, as convdate gives it
+  std::string pl;   // the place, as getplnm gives it
+};
+
+/// ",Town,County STATE Land" ("" when no part is recorded).
+std::string getplnm(const eventstr& e);
+/// The date and place of e; empty texts and a zero date when e is null.
+evtyp getev(const eventstr* e);
 
 }  // namespace kinkit

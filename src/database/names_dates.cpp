@@ -12,41 +12,26 @@
 
 namespace kinkit {
 
-int16_t year = 0;
-int16_t month = 0;
-int16_t day = 0;
+names_state names;
 const char mos[12][4] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 namespace {
 
-// Display names already formed, by individual record number, with the name
-// numbers each was formed from: a person's name is formed once while the
-// files stay open. A name is kept only when all its name records read in
-// full, and none is used or kept while showinp traces every read.
-struct prnm {
-  int16_t nn[4];
-  uint32_t off = 0;   // in prnmtx
-  uint16_t len = 0;
-  bool set = false;
-};
-std::vector<prnm> prnms;
-std::string prnmtx;
-uint32_t prnmop = 0;   // dfopns when they were formed
-
-// The entry of individual rin, or of the record in inrc (read last) when
+// The entry of individual rin, or of the record in paf.inrc (read last) when
 // rin <= 0.
-prnm* prnmof(int32_t rin) {
-  if (showinp || !inrdf || !nmrdf) return nullptr;
-  if (rin <= 0) rin = inrdf->crrc;
-  if (prnmop != dfopns) {
-    prnmop = dfopns;
-    const int64_t n = dfsize(inrdf) / indvlg;
-    prnms.assign(static_cast<size_t>(std::clamp<int64_t>(n, 0, 32768)), prnm{});
-    prnmtx.clear();
+prnmtyp* prnmof(int32_t rin) {
+  names_state& n = names;
+  if (showinp || !paf.inrdf || !paf.nmrdf) return nullptr;
+  if (rin <= 0) rin = paf.inrdf->crrc;
+  if (n.prnmop != paf.dfopns) {
+    n.prnmop = paf.dfopns;
+    const int64_t k = dfsize(paf.inrdf) / indvlg;
+    n.prnms.assign(static_cast<size_t>(std::clamp<int64_t>(k, 0, 32768)), prnmtyp{});
+    n.prnmtx.clear();
   }
-  return rin > 0 && rin < static_cast<int32_t>(prnms.size()) ? &prnms[static_cast<size_t>(rin)]
-                                                              : nullptr;
+  return rin > 0 && rin < static_cast<int32_t>(n.prnms.size()) ? &n.prnms[static_cast<size_t>(rin)]
+                                                                : nullptr;
 }
 
 }  // namespace
@@ -71,32 +56,29 @@ void rdccintl(std::string& txt, const char* sep, int nn) {
   txt += nm;
 }
 
+// A name taken from the cache reads no name record: paf.nmrdf->crrc stays
+// the record the reader read last.
 const char* getprnm(int16_t rin) {
-  static std::string nm;  // up to 79 characters, held whole
-  if (rin > 0) read_indv(rin);
-  const int16_t nn[4] = {inrc.sname, inrc.gname1, inrc.gname2, inrc.gname3};
-  prnm* c = prnmof(rin);
+  std::string& nm = names.prnm;  // up to 79 characters, held whole
+  const indvstr& in = rin > 0 ? read_indv(rin) : paf.inrc;
+  const int16_t nn[4] = {in.sname, in.gname1, in.gname2, in.gname3};
+  prnmtyp* c = prnmof(rin);
   if (c && c->set && std::equal(nn, nn + 4, c->nn)) {
-    nm.assign(prnmtx, c->off, c->len);
-    for (int i = 3; i >= 0; --i) {   // the name record read last, as the reads would leave it
-      if (nn[i] != 0) {
-        nmrdf->crrc = std::abs(int{nn[i]});
-        break;
-      }
-    }
+    nm.assign(names.prnmtx, c->off, c->len);
     return nm.c_str();
   }
   nm.clear();
-  rdccnm(nm, "", -inrc.sname);
-  rdccnm(nm, ",", inrc.gname1);
-  rdccnm(nm, " ", inrc.gname2);
-  rdccnm(nm, " ", inrc.gname3);
-  if (c && !c->set && std::all_of(nn, nn + 4, [](int16_t n) { return n == 0 || rcmem(nmrdf, std::abs(int{n})); })) {
+  rdccnm(nm, "", -in.sname);
+  rdccnm(nm, ",", in.gname1);
+  rdccnm(nm, " ", in.gname2);
+  rdccnm(nm, " ", in.gname3);
+  if (c && !c->set &&
+      std::all_of(nn, nn + 4, [](int16_t n) { return n == 0 || rcmem(paf.nmrdf, std::abs(int{n})); })) {
     std::copy(nn, nn + 4, c->nn);
-    c->off = static_cast<uint32_t>(prnmtx.size());
+    c->off = static_cast<uint32_t>(names.prnmtx.size());
     c->len = static_cast<uint16_t>(nm.size());
     c->set = true;
-    prnmtx += nm;
+    names.prnmtx += nm;
   }
   return nm.c_str();
 }
@@ -104,53 +86,49 @@ const char* getprnm(int16_t rin) {
 // Every part in capitals whatever the sign stored: the word find tells name
 // letters from filler letters by case alone.
 const char* getflnm(int16_t rin) {
-  static std::string nm;
-  if (rin > 0) read_indv(rin);
+  std::string& nm = names.flnm;
+  const indvstr& in = rin > 0 ? read_indv(rin) : paf.inrc;
   nm.clear();
-  rdccnm(nm, "", -std::abs(inrc.gname1));
-  rdccintl(nm, "", -std::abs(inrc.gname2));
-  rdccnm(nm, "", -std::abs(inrc.sname));
+  rdccnm(nm, "", -std::abs(in.gname1));
+  rdccintl(nm, "", -std::abs(in.gname2));
+  rdccnm(nm, "", -std::abs(in.sname));
   return nm.c_str();
 }
 
-const char* convdate(const date4& d) {
-  static char dt[24];  // at most 12 characters; room for what the compiler cannot rule out
-  year = static_cast<int16_t>(static_cast<int8_t>(d.byte1date) * 16 + (d.byte2date >> 4));
-  month = static_cast<int16_t>((d.byte2date & 0x0f) * 2 + (d.byte3date >> 7));
-  day = static_cast<int16_t>((d.byte3date >> 2) & 0x1f);
-  if (year == 0) {
-    dt[0] = '\0';
-    return dt;
-  }
-  const char* mo = month >= 1 && month <= 12 ? mos[month - 1] : day != 0 ? "?" : " ";
+dttyp convdate(const date4& d) {
+  dttyp r;
+  char* dt = r.tx;   // at most 12 characters
+  r.year = static_cast<int16_t>(static_cast<int8_t>(d.byte1date) * 16 + (d.byte2date >> 4));
+  r.month = static_cast<int16_t>((d.byte2date & 0x0f) * 2 + (d.byte3date >> 7));
+  r.day = static_cast<int16_t>((d.byte3date >> 2) & 0x1f);
+  if (r.year == 0) return r;
+  const char* mo = r.month >= 1 && r.month <= 12 ? mos[r.month - 1] : r.day != 0 ? "?" : " ";
   // "%d %s %d" with the day, else "%s %d"
-  char* p = dt;
-  if (day != 0) {
-    p = putint(p, day);
+  char wk[24];   // room for what the compiler cannot rule out
+  char* p = wk;
+  if (r.day != 0) {
+    p = putint(p, r.day);
     *p++ = ' ';
   }
   while (*mo) *p++ = *mo++;
   *p++ = ' ';
-  *putint(p, year) = '\0';
+  *putint(p, r.year) = '\0';
   // A qualifier stands before the date without its leading blanks: as a
   // word when the whole fits 12 characters, else as a one-character mark.
   const date_qualifier q = date_qualifier_of(d.byte4date);
-  if (q == dq_none) return dt;
-  static const char* const words[] = {"abt ", "bef ", "aft ", "bet ", "cal ", "est "};
+  static constexpr char words[][5] = {"abt ", "bef ", "aft ", "bet ", "cal ", "est "};
   static const char marks[] = {'~', '<', '>', '~', '~', '~'};
-  const char* b = dt;
+  const char* b = wk;
   while (*b == ' ') ++b;
   const size_t n = std::strlen(b);
   const size_t k = size_t(q - dq_about);
-  char qd[sizeof dt];
-  if (4 + n <= 12)
-    std::strcat(std::strcpy(qd, words[k]), b);
-  else if (1 + n <= 12)
-    std::strcpy(qd + 1, b), qd[0] = marks[k];
+  if (q != dq_none && 4 + n <= 12)
+    std::strcat(std::strcpy(dt, words[k]), b);
+  else if (q != dq_none && 1 + n <= 12)
+    std::strcpy(dt + 1, b), dt[0] = marks[k];
   else
-    return dt;
-  std::strcpy(dt, qd);
-  return dt;
+    std::memcpy(dt, wk, std::min(std::strlen(wk), sizeof r.tx - 1));
+  return r;
 }
 
 }  // namespace kinkit

@@ -34,10 +34,11 @@ TEST(Convdate, TextAndParts) {
       {pafbuild::mkdate(2047, 0, 0), "  2047", 2047, 0, 0},
   };
   for (const auto& c : cases) {
-    EXPECT_STREQ(convdate(c.d), c.text);
-    EXPECT_EQ(year, c.y) << c.text;
-    EXPECT_EQ(month, c.m) << c.text;
-    EXPECT_EQ(day, c.dd) << c.text;
+    const dttyp d = convdate(c.d);
+    EXPECT_STREQ(d.tx, c.text);
+    EXPECT_EQ(d.year, c.y) << c.text;
+    EXPECT_EQ(d.month, c.m) << c.text;
+    EXPECT_EQ(d.day, c.dd) << c.text;
   }
 }
 
@@ -66,7 +67,7 @@ TEST(Convdate, Qualifiers) {
       {q(1830, 3, 12, 0x87), "12 MAR 1830"},    {q(1762, 0, 0, 0x01), "  1762"},
       {q(0, 3, 12, 0x81), ""},
   };
-  for (const auto& c : cases) EXPECT_STREQ(convdate(c.d), c.text) << int(c.d.byte4date);
+  for (const auto& c : cases) EXPECT_STREQ(convdate(c.d).tx, c.text) << int(c.d.byte4date);
 }
 
 class Names : public ::testing::Test {
@@ -122,7 +123,7 @@ TEST_F(Names, RinZeroUsesTheRecordInInrc) {
   EXPECT_STREQ(getprnm(0), "smith,quincy  ");
   EXPECT_STREQ(getflnm(0), "QUINCYSMITH");
   EXPECT_STREQ(getprnm(1), "SMITH,john  ");
-  EXPECT_EQ(inrc.gname1, 13);
+  EXPECT_EQ(paf.inrc.gname1, 13);
 }
 
 TEST_F(Names, PuzzleNames) {
@@ -160,9 +161,9 @@ TEST_F(Names, ANameAskedAgainReadsAsTheFirstTime) {
     EXPECT_STREQ(getprnm(2), "SMITH,  ");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Can not read record 99 of file " + f + "name2.dat\n");
-    EXPECT_EQ(nmrdf->crrc, 99);
+    EXPECT_EQ(paf.nmrdf->crrc, 99);
     EXPECT_STREQ(getprnm(1), "SMITH,john  ");
-    EXPECT_EQ(nmrdf->crrc, 13);
+    EXPECT_EQ(paf.nmrdf->crrc, 99);   // a name from the cache reads no record
     showinp = 1;
     testing::internal::CaptureStdout();
     getprnm(1);
@@ -172,7 +173,7 @@ TEST_F(Names, ANameAskedAgainReadsAsTheFirstTime) {
                   f + "name2.dat \nreading record 13 at byte 273 of " + f + "name2.dat \n");
   }
   read_indv(1);
-  inrc.gname1 = 14;  // rin 0: the numbers in inrc, whatever was read
+  paf.inrc.gname1 = 14;  // rin 0: the numbers in paf.inrc, whatever was read
   EXPECT_STREQ(getprnm(0), "SMITH,quincy  ");
   db.setname(13, "jim");  // another database with the same numbers
   open();
@@ -192,26 +193,26 @@ TEST_F(Names, PlaceTexts) {
       {{{}, -20, 0, 0, -23}, ",TOWN,  LAND"},
       {{}, ""},
   };
-  for (const auto& c : cases) EXPECT_STREQ(getplnm(c.e), c.text);
+  for (const auto& c : cases) EXPECT_EQ(getplnm(c.e), c.text);
 }
 
-TEST_F(Names, EventsFillBothBuffers) {
+TEST_F(Names, EventsGiveDateAndPlace) {
   db.setname(20, "Town");
   open();
-  char dt[13], pl[81];
   eventstr e{pafbuild::mkdate(1900, 1, 5), 20, 0, 0, 0};
-  getev(&e, dt, pl);
-  EXPECT_STREQ(dt, "5 JAN 1900");
-  EXPECT_STREQ(pl, ",Town,  ");
-  getev(nullptr, dt, pl);
-  EXPECT_STREQ(dt, "");
-  EXPECT_STREQ(pl, "");
-  EXPECT_EQ(year, 1900);  // no event: the parts keep their values
+  evtyp ev = getev(&e);
+  EXPECT_STREQ(ev.dt.tx, "5 JAN 1900");
+  EXPECT_EQ(ev.dt.year, 1900);
+  EXPECT_EQ(ev.pl, ",Town,  ");
+  ev = getev(nullptr);
+  EXPECT_STREQ(ev.dt.tx, "");
+  EXPECT_EQ(ev.dt.year, 0);
+  EXPECT_EQ(ev.pl, "");
 
   e = {pafbuild::mkdate(-2048, 12, 31), 16, 16, 16, 16};
-  getev(&e, dt, pl);
-  EXPECT_STREQ(dt, "31 DEC -2048");
-  EXPECT_EQ(std::strlen(pl), 80u);
+  ev = getev(&e);
+  EXPECT_STREQ(ev.dt.tx, "31 DEC -2048");
+  EXPECT_EQ(ev.pl.size(), 80u);
 }
 
 }  // namespace

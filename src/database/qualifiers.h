@@ -7,6 +7,7 @@
 
 namespace kinkit {
 
+/// The qualifier codes of the fourth date byte.
 enum date_qualifier : uint8_t {
   dq_none = 0,
   dq_about = 0x81,       // about, circa, uncertain ("?")

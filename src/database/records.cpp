@@ -5,30 +5,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
-#include "platform/platform.h"
 #include "platform/diagnostics.h"
 
 namespace kinkit {
 
-rcdftyp* inrdf = nullptr;
-rcdftyp* fmrdf = nullptr;
-rcdftyp* nmrdf = nullptr;
-rcdftyp* ntrdf = nullptr;
-
-indvstr inrc;
-famstr fmrc;
-uint8_t nterc[notelg];
-int16_t nterl = 0;
+paf_state paf;
 
 namespace {
-
-// Byte areas of the reads.
-uint8_t inbt[indvlg];
-uint8_t fmbt[famlg];
-uint8_t nmbt[namelg];
 
 int16_t get16(const uint8_t* b) { return static_cast<int16_t>(b[0] | (b[1] << 8)); }
 uint16_t getu16(const uint8_t* b) { return static_cast<uint16_t>(b[0] | (b[1] << 8)); }
@@ -138,10 +123,8 @@ void encode_fam(const famstr& r, uint8_t* b) {
   b[27] = static_cast<uint8_t>(r.divflg);
 }
 
-uint32_t dfopns = 0;
-
 void rdimg(rcdftyp* df) {
-  ++dfopns;
+  ++paf.dfopns;
   df->img.clear();
   df->whole = false;
   struct stat st;
@@ -170,7 +153,7 @@ void rdimg(rcdftyp* df) {
 }
 
 void setimg(rcdftyp* df, const uint8_t* b, size_t n) {
-  ++dfopns;
+  ++paf.dfopns;
   const size_t cap = size_t{65536} * static_cast<size_t>(df->rclg);
   df->img.assign(b, b + std::min(n, cap));
   df->whole = true;
@@ -188,11 +171,10 @@ const uint8_t* rcmem(const rcdftyp* df, int32_t rn) {
   return df->img.data() + pos;
 }
 
-int rdgnrc(rcdftyp* df, int32_t rn, uint8_t* buf) {
+void rdgnrc(rcdftyp* df, int32_t rn, uint8_t* buf) {
   const int64_t pos = int64_t{rn} * df->rclg;
-  if (showinp) {
-    std::printf("reading record %d at byte %lld of %s \n", static_cast<int>(rn),
-                static_cast<long long>(pos), df->name.c_str());
+  if (showinp && paf.msg) {
+    paf.msg("reading record " + std::to_string(rn) + " at byte " + std::to_string(pos) + " of " + df->name + " \n");
   }
   ssize_t got = 0;
   bool moved = pos >= 0 && pos <= INT32_MAX;
@@ -216,49 +198,48 @@ int rdgnrc(rcdftyp* df, int32_t rn, uint8_t* buf) {
     }
   }
   if (!moved) {
-    std::printf("Can not move from record %d to record %d of file %s\n", static_cast<int>(df->crrc),
-                static_cast<int>(rn), df->name.c_str());
-    stop(255);
+    throw paf_error("Can not move from record " + std::to_string(df->crrc) + " to record " +
+                        std::to_string(rn) + " of file " + df->name + "\n",
+                    255);
   }
   if (got < df->rclg) {
     // A record that cannot be read whole is read as zero bytes: it has no
     // links, so nothing of another record is taken for it.
-    std::printf("Can not read record %d of file %s\n", static_cast<int>(rn), df->name.c_str());
+    if (paf.msg) paf.msg("Can not read record " + std::to_string(rn) + " of file " + df->name + "\n");
     std::memset(buf, 0, static_cast<size_t>(df->rclg));
   }
   df->crrc = rn;
-  return 1;
 }
 
-int read_indv(int16_t rin) {
-  rdgnrc(inrdf, rin, inbt);
-  decode_indv(inbt, inrc);
-  return 1;
+const indvstr& read_indv(int16_t rin) {
+  rdgnrc(paf.inrdf, rin, paf.inbt);
+  decode_indv(paf.inbt, paf.inrc);
+  return paf.inrc;
 }
 
-int read_marr(int16_t mrin) {
-  rdgnrc(fmrdf, mrin, fmbt);
-  decode_fam(fmbt, fmrc);
-  return 1;
+const famstr& read_marr(int16_t mrin) {
+  rdgnrc(paf.fmrdf, mrin, paf.fmbt);
+  decode_fam(paf.fmbt, paf.fmrc);
+  return paf.fmrc;
 }
 
 // A name record that cannot be read yields an empty text.
 void read_name(int32_t nn, char* txt) {
-  rdgnrc(nmrdf, nn, nmbt);
+  rdgnrc(paf.nmrdf, nn, paf.nmbt);
   int n = 0;
-  while (n < namelg - 2 && nmbt[2 + n] != 0) {
-    txt[n] = static_cast<char>(nmbt[2 + n]);
+  while (n < namelg - 2 && paf.nmbt[2 + n] != 0) {
+    txt[n] = static_cast<char>(paf.nmbt[2 + n]);
     ++n;
   }
   txt[n] = '\0';
 }
 
-int read_note(rcdftyp* df, uint16_t rn) {
-  rdgnrc(df, rn, nterc);
+const uint8_t* read_note(rcdftyp* df, uint16_t rn) {
+  rdgnrc(df, rn, paf.nterc);
   int16_t l = notelg - 1;
-  while (l >= 0 && nterc[l] == 0) --l;
-  nterl = static_cast<int16_t>(l + 1);
-  return 1;
+  while (l >= 0 && paf.nterc[l] == 0) --l;
+  paf.nterl = static_cast<int16_t>(l + 1);
+  return paf.nterc;
 }
 
 }  // namespace kinkit

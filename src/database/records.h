@@ -5,29 +5,40 @@
 
 #include <cstdint>
 #include <string>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace kinkit {
 
-constexpr int16_t indvlg = 92;   // indiv2.dat
-constexpr int16_t famlg = 28;    // marr2.dat
-constexpr int16_t namelg = 21;   // name2.dat
-constexpr int16_t notelg = 256;  // notes2.dat
+/// Record length of indiv2.dat.
+constexpr int16_t indvlg = 92;
+/// Record length of marr2.dat.
+constexpr int16_t famlg = 28;
+/// Record length of name2.dat.
+constexpr int16_t namelg = 21;
+/// Record length of notes2.dat.
+constexpr int16_t notelg = 256;
 
+/// A packed date: year, month, day; the fourth byte a qualifier.
 struct date4 {
   uint8_t byte1date = 0, byte2date = 0, byte3date = 0, byte4date = 0;
 };
+/// A packed ordinance date.
 struct date3 {
   uint8_t byt1date = 0, byt2date = 0, byt3date = 0;
 };
+/// An event: date and four place parts (name numbers).
 struct eventstr {          // 12 bytes
   date4 evdate;
   int16_t plx1 = 0, plx2 = 0, plx3 = 0, plx4 = 0;
 };
+/// An ordinance: date and temple.
 struct sealstr {           // 5 bytes
   date3 sldate;
   int16_t temple = 0;
 };
+/// A record of indiv2.dat.
 struct indvstr {           // 92 bytes
   int16_t sname = 0, gname1 = 0, gname2 = 0, gname3 = 0, title = 0;
   char sex = 0;
@@ -37,6 +48,7 @@ struct indvstr {           // 92 bytes
   char id[10] = {};
   uint16_t notes = 0;
 };
+/// A record of marr2.dat.
 struct famstr {            // 28 bytes
   int16_t hu = 0, wif = 0, ch = 0;
   eventstr mrg;
@@ -46,15 +58,21 @@ struct famstr {            // 28 bytes
 };
 
 // Byte codecs of the layouts (the fixture builder and the importer encode).
+/// The individual record in the 92 bytes at b.
 void decode_indv(const uint8_t* b, indvstr& r);
+/// r as its 92 bytes at b.
 void encode_indv(const indvstr& r, uint8_t* b);
+/// The marriage record in the 28 bytes at b.
 void decode_fam(const uint8_t* b, famstr& r);
+/// r as its 28 bytes at b.
 void encode_fam(const famstr& r, uint8_t* b);
+/// The event in the 12 bytes at b.
 void decode_event(const uint8_t* b, eventstr& e);
+/// e as its 12 bytes at b.
 void encode_event(const eventstr& e, uint8_t* b);
 
-// An open database file. Its bytes are read into img once when it is opened,
-// so a record read is a copy; what changes in the file later is not seen.
+/// An open database file. Its bytes are read into img once when it is opened,
+/// so a record read is a copy; what changes in the file later is not seen.
 struct rcdftyp {
   std::string name;   // prefix and file name as shown in messages; backslashes
                       // in it are opened as directory separators
@@ -67,38 +85,80 @@ struct rcdftyp {
   int32_t crrc = 0;   // wide like the name and notes record numbers
   int16_t mxrc = 0;
 };
-using rcdfstr = rcdftyp;
 
-extern rcdftyp* inrdf;
-extern rcdftyp* fmrdf;
-extern rcdftyp* nmrdf;
-extern rcdftyp* ntrdf;
+/// A fatal error of the database: a file that cannot be opened, a record
+/// position that cannot be reached. what() is the text for standard output;
+/// err, when not empty, the reason for standard error after "kinkit: ".
+struct paf_error : std::runtime_error {
+  int status;        // the exit status the program ends with
+  std::string err;
+  /// The error with its standard output text, exit status and reason.
+  paf_error(const std::string& out, int st, std::string why = {})
+      : std::runtime_error(out), status(st), err(std::move(why)) {}
+};
 
-// Record buffers, one per kind; every read replaces them.
-extern indvstr inrc;
-extern famstr fmrc;
-extern uint8_t nterc[notelg];
-extern int16_t nterl;
+/// The database's state: where it is, its four open files, the record
+/// buffers every read replaces, and where the reader's lines go.
+struct paf_state {
+  // Directory prefix of the database files, "paf\" until kinkit.cfg names
+  // one. A backslash in it is a directory separator.
+  std::string pth = "paf\\";
+  // Folder of kinkit.cfg; empty for the current directory. A relative prefix
+  // is taken from this folder too; files the program writes are not.
+  std::string dbdir;
+  // The database offered when there is no kinkit.cfg (the installed sample),
+  // or empty.
+  std::string smpdir;
 
-// Reads the open file df->fd into df->img from its first byte (opdffl; again
-// whenever the file is to be taken as it now stands).
+  rcdftyp* inrdf = nullptr;
+  rcdftyp* fmrdf = nullptr;
+  rcdftyp* nmrdf = nullptr;
+  rcdftyp* ntrdf = nullptr;
+
+  // Record buffers, one per kind; every read replaces them. inrc stays the
+  // record read last: getprnm(0) names it.
+  indvstr inrc;
+  famstr fmrc;
+  uint8_t nterc[notelg] = {};
+  int16_t nterl = 0;
+  // Byte areas of the reads.
+  uint8_t inbt[indvlg] = {};
+  uint8_t fmbt[famlg] = {};
+  uint8_t nmbt[namelg] = {};
+
+  // Files opened so far: what is kept from records stays valid while it stands.
+  uint32_t dfopns = 0;
+  // Takes the reader's lines ("Can not read record ...", the showinp trace);
+  // they are dropped while it is null. The program writes them to standard output.
+  void (*msg)(const std::string& line) = nullptr;
+};
+/// The one database state.
+extern paf_state paf;
+
+/// Reads the open file df->fd into df->img from its first byte (opdffl; again
+/// whenever the file is to be taken as it now stands).
 void rdimg(rcdftyp* df);
 /// Serves df from the bytes b[0..n) instead of its file: a database held in
 /// memory (tests, fuzzing). Read as a whole file; df->fd is not used.
 void setimg(rcdftyp* df, const uint8_t* b, size_t n);
-// Files opened so far: what is kept from records stays valid while it stands.
-extern uint32_t dfopns;
-// The bytes of record rn when all of them are in memory, else null.
+/// The bytes of record rn when all of them are in memory, else null.
 const uint8_t* rcmem(const rcdftyp* df, int32_t rn);
-// The size in bytes of the file as it is served.
+/// The size in bytes of the file as it is served.
 int64_t dfsize(const rcdftyp* df);
 
 // Record numbers are taken wide: a name number's magnitude reaches 32768 and
 // notes numbers are unsigned; individual and marriage numbers are 16-bit.
-int rdgnrc(rcdftyp* df, int32_t rn, uint8_t* buf);
-int read_indv(int16_t rin);
-int read_marr(int16_t mrin);
-void read_name(int32_t nn, char* txt);   // txt holds at least 20 bytes
-int read_note(rcdftyp* df, uint16_t rn);
+/// Reads record rn of df into buf (df->rclg bytes); zero bytes when it cannot
+/// be read whole. Throws paf_error when its position cannot be reached.
+void rdgnrc(rcdftyp* df, int32_t rn, uint8_t* buf);
+/// Reads individual rin into paf.inrc; returns it.
+const indvstr& read_indv(int16_t rin);
+/// Reads marriage mrin into paf.fmrc; returns it.
+const famstr& read_marr(int16_t mrin);
+/// The text of name record nn into txt (20 bytes or more); empty when it cannot be read.
+void read_name(int32_t nn, char* txt);
+/// Reads notes record rn of df into paf.nterc, its length without the zeros
+/// that end it into paf.nterl; returns paf.nterc.
+const uint8_t* read_note(rcdftyp* df, uint16_t rn);
 
 }  // namespace kinkit

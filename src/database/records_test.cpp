@@ -126,10 +126,10 @@ TEST_F(Reader, RecordThreeIsReadFromByte276) {
   read_indv(3);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "reading record 3 at byte 276 of " + path("indiv2.dat") + " \n");
-  EXPECT_EQ(inrc.sname, 103);
-  EXPECT_EQ(inrc.oldsib, 77);
-  EXPECT_EQ(inrc.notes, 0xbeef);
-  EXPECT_EQ(inrdf->crrc, 3);
+  EXPECT_EQ(paf.inrc.sname, 103);
+  EXPECT_EQ(paf.inrc.oldsib, 77);
+  EXPECT_EQ(paf.inrc.notes, 0xbeef);
+  EXPECT_EQ(paf.inrdf->crrc, 3);
 }
 
 TEST_F(Reader, PastTheEndIsReportedEveryTimeAndReadsAsZero) {
@@ -144,17 +144,17 @@ TEST_F(Reader, PastTheEndIsReportedEveryTimeAndReadsAsZero) {
     read_indv(9);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Can not read record 9 of file " + path("indiv2.dat") + "\n");
-    EXPECT_EQ(inrc.sname, 0);
-    EXPECT_EQ(inrc.ownmarr, 0);
-    EXPECT_EQ(inrdf->crrc, 9);
+    EXPECT_EQ(paf.inrc.sname, 0);
+    EXPECT_EQ(paf.inrc.ownmarr, 0);
+    EXPECT_EQ(paf.inrdf->crrc, 9);
   }
   read_marr(1);
   testing::internal::CaptureStdout();
   read_marr(2);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Can not read record 2 of file " + path("marr2.dat") + "\n");
-  EXPECT_EQ(fmrc.hu, 0);
-  EXPECT_EQ(fmrc.ch, 0);
+  EXPECT_EQ(paf.fmrc.hu, 0);
+  EXPECT_EQ(paf.fmrc.ch, 0);
 }
 
 TEST_F(Reader, ShortAndEmptyFilesReadAsZero) {
@@ -171,18 +171,18 @@ TEST_F(Reader, ShortAndEmptyFilesReadAsZero) {
   pafbuild::writefile(hostpath(path("indiv2.dat")), bytes);
   pafbuild::writefile(hostpath(path("notes2.dat")), "");
   pafbuild::openpaf(dir.path);
-  inrc.sex = 'M';
-  nterc[5] = 'x';
+  paf.inrc.sex = 'M';
+  paf.nterc[5] = 'x';
   testing::internal::CaptureStdout();
   read_indv(1);
-  read_note(ntrdf, 1);
+  read_note(paf.ntrdf, 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Can not read record 1 of file " + path("indiv2.dat") + "\nCan not read record 1 of file " +
                 path("notes2.dat") + "\n");
-  EXPECT_EQ(inrc.sname, 0);
-  EXPECT_EQ(inrc.gname1, 0);
-  EXPECT_EQ(inrc.sex, '\0');
-  EXPECT_EQ(nterl, 0);
+  EXPECT_EQ(paf.inrc.sname, 0);
+  EXPECT_EQ(paf.inrc.gname1, 0);
+  EXPECT_EQ(paf.inrc.sex, '\0');
+  EXPECT_EQ(paf.nterl, 0);
 }
 
 TEST_F(Reader, RecordsAreServedAsTheFileStoodWhenOpened) {
@@ -196,13 +196,13 @@ TEST_F(Reader, RecordsAreServedAsTheFileStoodWhenOpened) {
   other.write(dir.path);
   testing::internal::CaptureStdout();
   read_indv(2);
-  EXPECT_EQ(inrc.sname, 6);
+  EXPECT_EQ(paf.inrc.sname, 6);
   read_indv(1);
-  EXPECT_EQ(inrc.sname, 5);
+  EXPECT_EQ(paf.inrc.sname, 5);
   read_indv(3);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Can not read record 3 of file " + path("indiv2.dat") + "\n");
-  EXPECT_EQ(inrc.sname, 0);
+  EXPECT_EQ(paf.inrc.sname, 0);
 }
 
 TEST_F(Reader, NoteLengthCountsUpToTheLastNonNulByte) {
@@ -221,22 +221,22 @@ TEST_F(Reader, NoteLengthCountsUpToTheLastNonNulByte) {
   db.notes.push_back(full);
   open();
   for (size_t i = 0; i < std::size(cases); ++i) {
-    read_note(ntrdf, static_cast<uint16_t>(i + 1));
-    EXPECT_EQ(nterl, cases[i].nterl) << "case " << i;
+    read_note(paf.ntrdf, static_cast<uint16_t>(i + 1));
+    EXPECT_EQ(paf.nterl, cases[i].nterl) << "case " << i;
   }
-  read_note(ntrdf, static_cast<uint16_t>(std::size(cases) + 1));
-  EXPECT_EQ(nterl, 256);
+  read_note(paf.ntrdf, static_cast<uint16_t>(std::size(cases) + 1));
+  EXPECT_EQ(paf.nterl, 256);
 }
 
 TEST_F(Reader, NotesNumbersAreUnsignedAndPositionsWide) {
   open();
   showinp = 1;
   testing::internal::CaptureStdout();
-  read_note(ntrdf, 40000);
+  read_note(paf.ntrdf, 40000);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "reading record 40000 at byte 10240000 of " + path("notes2.dat") +
                 " \nCan not read record 40000 of file " + path("notes2.dat") + "\n");
-  EXPECT_EQ(ntrdf->crrc, 40000);
+  EXPECT_EQ(paf.ntrdf->crrc, 40000);
 }
 
 TEST_F(Reader, NameTextUpToNulOrAllNineteen) {
@@ -257,16 +257,22 @@ TEST_F(Reader, NameTextUpToNulOrAllNineteen) {
   EXPECT_STREQ(t, "");
 }
 
-TEST_F(Reader, FailedSeekStopsWithStatus255) {
+TEST_F(Reader, FailedSeekThrowsStatus255) {
   open();
-  EXPECT_EXIT(
-      {
-        dup2(2, 1);  // the messages go to standard output; show them to the matcher
-        read_indv(2);
-        read_indv(-1);
-      },
-      testing::ExitedWithCode(255),
-      "Can not read record 2 of file .*indiv2.dat\n(.|\n)*Can not move from record 2 to record -1 of file .*indiv2.dat\n");
+  static std::string got;
+  got.clear();
+  auto* const sink = paf.msg;
+  paf.msg = [](const std::string& l) { got += l; };
+  read_indv(2);
+  try {
+    read_indv(-1);
+    ADD_FAILURE() << "read";
+  } catch (const paf_error& e) {
+    EXPECT_EQ(e.what(), "Can not move from record 2 to record -1 of file " + path("indiv2.dat") + "\n");
+    EXPECT_EQ(e.status, 255);
+  }
+  paf.msg = sink;
+  EXPECT_EQ(got, "Can not read record 2 of file " + path("indiv2.dat") + "\n");
 }
 
 }  // namespace

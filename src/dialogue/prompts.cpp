@@ -35,7 +35,7 @@ void shownote() {
 void dspnote(const std::string& s) { note = s; }
 
 int16_t dspsel(int16_t nln, const char* const* pm) {
-  if (itk < ntk) {
+  if (tokens.itk < tokens.ntk) {
     shownote();
     return 1;
   }

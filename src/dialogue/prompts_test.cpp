@@ -75,7 +75,7 @@ TEST(Prompts, GetiDropsAPendingWord) {
   EXPECT_EQ(getpms(), 4);
   EXPECT_EQ(geti(3, "Ancestral generations"), 9);
   EXPECT_EQ(at(10, 10, 34), "Ancestral generations default=3   ");
-  EXPECT_EQ(itk, ntk);
+  EXPECT_EQ(tokens.itk, tokens.ntk);
 }
 
 TEST(Prompts, SolintKeepsAPendingWord) {

@@ -26,36 +26,36 @@ long lstindv() { return nmlast(); }
 
 
 bool isname(int16_t t) {
-  const token& k = tk[t];
+  const token& k = tokens.tk[t];
   return k.ty == tkfv || k.ty == tkbv || (k.ty == tklt && k.lg > 0) ||
-         (k.ty == tknstn && static_cast<unsigned char>(line[k.bg]) >= 0x80);
+         (k.ty == tknstn && static_cast<unsigned char>(tokens.line[k.bg]) >= 0x80);
 }
 
 // The text of tokens a to b - 1 as typed.
 std::string tktext(int16_t a, int16_t b) {
-  const int e = b > a ? tk[b - 1].bg + tk[b - 1].lg + (tk[b - 1].ty == tklt ? 1 : 0) : tk[a].bg;
-  std::string s(line + tk[a].bg, line + std::min(e, static_cast<int>(std::strlen(line))));
+  const int e = b > a ? tokens.tk[b - 1].bg + tokens.tk[b - 1].lg + (tokens.tk[b - 1].ty == tklt ? 1 : 0) : tokens.tk[a].bg;
+  std::string s(tokens.line + tokens.tk[a].bg, tokens.line + std::min(e, static_cast<int>(std::strlen(tokens.line))));
   while (!s.empty() && (s.back() == ' ' || s.back() == ',')) s.pop_back();
   return s;
 }
 
 // A pending number (a minus sign before it makes it negative), taken wide.
 bool widenb(long* v, std::string* typed) {
-  int16_t t = itk;
+  int16_t t = tokens.itk;
   bool neg = false;
-  if (t < ntk && tk[t].ty == tkdm && tk[t].lg == 1 && line[tk[t].bg] == '-' && t + 1 < ntk &&
-      tk[t + 1].ty == tknb) {
+  if (t < tokens.ntk && tokens.tk[t].ty == tkdm && tokens.tk[t].lg == 1 && tokens.line[tokens.tk[t].bg] == '-' && t + 1 < tokens.ntk &&
+      tokens.tk[t + 1].ty == tknb) {
     neg = true;
     ++t;
   }
-  if (t >= ntk || tk[t].ty != tknb) return false;
-  std::string d(line + tk[t].bg, static_cast<std::size_t>(tk[t].lg));
+  if (t >= tokens.ntk || tokens.tk[t].ty != tknb) return false;
+  std::string d(tokens.line + tokens.tk[t].bg, static_cast<std::size_t>(tokens.tk[t].lg));
   *typed = (neg ? "-" : "") + d;
   const std::size_t z = d.find_first_not_of('0');
   d = z == std::string::npos ? "0" : d.substr(z);
   *v = d.size() > 9 ? 999999999L : std::stol(d);
   if (neg) *v = -*v;
-  itk = static_cast<int16_t>(t + 1);
+  tokens.itk = static_cast<int16_t>(t + 1);
   return true;
 }
 
@@ -65,10 +65,10 @@ int16_t pickrin(const std::vector<int16_t>& h, const std::string& q) {
   // The answer is read on a line of its own: what was typed after the name
   // still answers the questions that follow.
   char svln[linesz];
-  std::memcpy(svln, line, sizeof svln);
+  std::memcpy(svln, tokens.line, sizeof svln);
   token svtk[ntkmx];
-  std::copy(tk, tk + ntkmx, svtk);
-  const int16_t svntk = ntk, svitk = itk;
+  std::copy(tokens.tk, tokens.tk + ntkmx, svtk);
+  const int16_t svntk = tokens.ntk, svitk = tokens.itk;
   constexpr long pgsz = 18;   // entries on a screen page
   for (long i = 0; i < n; ++i) {
     if (i % pgsz == 0) {
@@ -94,10 +94,10 @@ int16_t pickrin(const std::vector<int16_t>& h, const std::string& q) {
   cprintf("ENTER number of the person  ");
   int16_t v = 0;
   const bool got = rdandpr() != 0 && intk(&v) && v >= 1 && v <= n;
-  std::memcpy(line, svln, sizeof svln);
-  std::copy(svtk, svtk + ntkmx, tk);
-  ntk = svntk;
-  itk = svitk;
+  std::memcpy(tokens.line, svln, sizeof svln);
+  std::copy(svtk, svtk + ntkmx, tokens.tk);
+  tokens.ntk = svntk;
+  tokens.itk = svitk;
   return got ? h[static_cast<std::size_t>(v - 1)] : 0;
 }
 
@@ -105,8 +105,8 @@ int16_t pickrin(const std::vector<int16_t>& h, const std::string& q) {
 
 int16_t getrin(int16_t df, const char* s) {
   std::string msg;
-  bool ask = !(itk < ntk && (isname(itk) || tk[itk].ty == tknb ||
-                             (tk[itk].ty == tkdm && line[tk[itk].bg] == '-')));
+  bool ask = !(tokens.itk < tokens.ntk && (isname(tokens.itk) || tokens.tk[tokens.itk].ty == tknb ||
+                             (tokens.tk[tokens.itk].ty == tkdm && tokens.line[tokens.tk[tokens.itk].bg] == '-')));
   for (;;) {
     if (ask) {
       clrscr();
@@ -125,12 +125,12 @@ int16_t getrin(int16_t df, const char* s) {
       const long lst = lstindv();
       if (v >= 1 && v <= 0x7fff && (lst < 0 || v <= lst)) return static_cast<int16_t>(v);
       msg = "No person has record number " + typed;
-    } else if (itk < ntk && isname(itk)) {
-      const int16_t a = itk;
+    } else if (tokens.itk < tokens.ntk && isname(tokens.itk)) {
+      const int16_t a = tokens.itk;
       int16_t b = a;
-      while (b < ntk && tk[b].ty != tknb && !(tk[b].ty == tkdm && line[tk[b].bg] == ';')) ++b;
+      while (b < tokens.ntk && tokens.tk[b].ty != tknb && !(tokens.tk[b].ty == tkdm && tokens.line[tokens.tk[b].bg] == ';')) ++b;
       const std::string q = tktext(a, b);
-      itk = b < ntk && tk[b].ty == tkdm ? static_cast<int16_t>(b + 1) : b;
+      tokens.itk = b < tokens.ntk && tokens.tk[b].ty == tkdm ? static_cast<int16_t>(b + 1) : b;
       const std::vector<int16_t> h = nmfind(q);
       if (h.size() == 1) return h[0];
       if (h.empty()) {
@@ -142,7 +142,7 @@ int16_t getrin(int16_t df, const char* s) {
     } else {
       return df;   // neither a number nor a name: pending, as for any prompt
     }
-    itk = ntk;   // what was typed after a refused answer is not taken
+    tokens.itk = tokens.ntk;   // what was typed after a refused answer is not taken
   }
 }
 

@@ -97,22 +97,20 @@ void exporter::load() {
     int64_t n = dfsize(df) / df->rclg - 1;
     return int(std::clamp<int64_t>(n, 0, 65535));
   };
-  np = std::min(count(inrdf), 32767);
-  nf = std::min(count(fmrdf), 32767);
-  nn = std::min(count(nmrdf), 32768);
-  nnt = count(ntrdf);
-  if (count(inrdf) > np) fault("indiv2.dat: records past 32767 are not written");
-  if (count(fmrdf) > nf) fault("marr2.dat: records past 32767 are not written");
+  np = std::min(count(paf.inrdf), 32767);
+  nf = std::min(count(paf.fmrdf), 32767);
+  nn = std::min(count(paf.nmrdf), 32768);
+  nnt = count(paf.ntrdf);
+  if (count(paf.inrdf) > np) fault("indiv2.dat: records past 32767 are not written");
+  if (count(paf.fmrdf) > nf) fault("marr2.dat: records past 32767 are not written");
   pi.resize(size_t(np) + 1);
   fm.resize(size_t(nf) + 1);
   nms.resize(size_t(nn) + 1);
   for (int p = 1; p <= np; ++p) {
-    read_indv(int16_t(p));
-    pi[size_t(p)] = inrc;
+    pi[size_t(p)] = read_indv(int16_t(p));
   }
   for (int m = 1; m <= nf; ++m) {
-    read_marr(int16_t(m));
-    fm[size_t(m)] = fmrc;
+    fm[size_t(m)] = read_marr(int16_t(m));
   }
   char txt[namelg];
   for (int k = 1; k <= nn; ++k) {
@@ -339,10 +337,10 @@ std::vector<std::string> exporter::notelines(int p) {
       break;
     }
     ntstamp[n] = ntwalk;
-    read_note(ntrdf, n);
-    uint16_t next = uint16_t(nterc[0] | (nterc[1] << 8));
-    size_t end = next == 0 ? size_t(std::max<int>(nterl, 2)) : size_t(notelg);
-    bytes.append(reinterpret_cast<const char*>(nterc) + 2, end - 2);
+    read_note(paf.ntrdf, n);
+    uint16_t next = uint16_t(paf.nterc[0] | (paf.nterc[1] << 8));
+    size_t end = next == 0 ? size_t(std::max<int>(paf.nterl, 2)) : size_t(notelg);
+    bytes.append(reinterpret_cast<const char*>(paf.nterc) + 2, end - 2);
     n = next;
   }
   std::vector<std::string> ls(1);

@@ -45,9 +45,9 @@ std::string canopen() {
   }
   for (; c != EOF && !blank(c); c = std::fgetc(cf)) w += char(c);
   std::fclose(cf);
-  pth = w.empty() ? std::string("paf\\") : w;
+  paf.pth = w.empty() ? std::string("paf\\") : w;
   for (const char* f : flnms) {
-    std::string p = dbpath(pth + f);
+    std::string p = dbpath(paf.pth + f);
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return oserr("read", p, errno);
     ::close(fd);
@@ -89,17 +89,29 @@ std::string wrged(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 int exprun(const expargs& a, std::time_t when, std::FILE* sum, std::FILE* msg) {
-  dbdir = a.dir;
+  paf.dbdir = a.dir;
   if (std::string err = canopen(); !err.empty()) {
     std::fprintf(msg, "kinkit-export: %s\n", err.c_str());
     return 1;
   }
-  opnfls();
   std::error_code ec;
   std::filesystem::path src = std::filesystem::absolute(a.dir.empty() ? "." : a.dir, ec);
   expopts o{a.vers, ec ? a.dir : src.lexically_normal().string(), when};
   if (o.src.size() > 1 && o.src.back() == '/') o.src.pop_back();
-  expged g = gedexport(o);
+  expged g;
+  // The reader's lines and errors as the program writes them: on standard
+  // output, a reason on standard error.
+  paf.msg = [](const std::string& l) { std::fwrite(l.data(), 1, l.size(), stdout); };
+  try {
+    opnfls();
+    g = gedexport(o);
+  } catch (const paf_error& e) {
+    std::fputs(e.what(), stdout);
+    std::fflush(stdout);
+    if (!e.err.empty()) std::fprintf(stderr, "kinkit: %s\n", e.err.c_str());
+    clspaf();
+    return e.status;
+  }
   clspaf();
   for (const std::string& f : g.faults) std::fprintf(msg, "kinkit-export: %s\n", f.c_str());
   if (a.ged == "-") {

@@ -49,7 +49,7 @@ bool ownln(const reltyp* r, int16_t rin, bool up) {
     if (r->rin != rin) continue;
     if (ldwants(ldln::fault))
       ldput(ldln::fault, "Person " + std::to_string(rin) + " of file " +
-                             (inrdf ? inrdf->name : std::string("indiv2.dat")) +
+                             (paf.inrdf ? paf.inrdf->name : std::string("indiv2.dat")) +
                              " is his or her own " + (up ? "ancestor" : "descendant") +
                              "; not loaded again as " + (up ? "a parent" : "a child") + "\n");
     return true;
@@ -75,7 +75,7 @@ void getcchn(int16_t c, reltyp* r, mrrtyp* f, int16_t skp) {
   reltyp* lst = nullptr;
   chnext(graph.chmks);
   while (c != 0) {
-    if (looped(graph.chmks, c, "children", inrdf, "indiv2.dat")) break;
+    if (looped(graph.chmks, c, "children", paf.inrdf, "indiv2.dat")) break;
     if (c == skp || ownln(r, c, false)) {
       read_indv(c);
     } else {
@@ -84,7 +84,7 @@ void getcchn(int16_t c, reltyp* r, mrrtyp* f, int16_t skp) {
       f->fsch = ch;
       lst = ch;
     }
-    c = inrc.oldsib;
+    c = paf.inrc.oldsib;
   }
 }
 
@@ -94,12 +94,12 @@ void getmchn(reltyp* r, int16_t skp) {
   mrrtyp* pv = nullptr;
   chnext(graph.mrmks);
   while (m != 0) {
-    if (looped(graph.mrmks, m, "marriages", fmrdf, "marr2.dat")) break;
+    if (looped(graph.mrmks, m, "marriages", paf.fmrdf, "marr2.dat")) break;
     mrrtyp* f;
     famstr rc;
     if (r->tiemrf && r->tiemrf->mrin == m) {
       read_marr(m);
-      rc = fmrc;
+      rc = paf.fmrc;
       f = r->tiemrf;
     } else {
       const mrrread rd = getmrr(m);

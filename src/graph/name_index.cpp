@@ -20,7 +20,7 @@ struct nmprs {
 
 struct nameindex {
   bool built = false;
-  uint32_t opns = 0;            // dfopns when built: a reopened file is indexed again
+  uint32_t opns = 0;            // paf.dfopns when built: a reopened file is indexed again
   std::vector<nmprs> prs;       // by record number
   std::vector<uint32_t> nmoff;  // by name record: 1 + start of its words in txt, 0 none yet
   std::string txt;              // folded words of each name record: "w1 w2\0"
@@ -41,12 +41,12 @@ const uint8_t* rcbytes(rcdftyp* df, int32_t rn, uint8_t* buf) {
 
 // Files the folded words of name record nn; false when there is no such record.
 bool nmwds(int nn) {
-  if (nn <= 0 || !nmrdf || nn >= dfsize(nmrdf) / namelg) return false;
+  if (nn <= 0 || !paf.nmrdf || nn >= dfsize(paf.nmrdf) / namelg) return false;
   if (static_cast<std::size_t>(nn) >= nix.nmoff.size())
     nix.nmoff.resize(static_cast<std::size_t>(nn) + 1, 0);
   if (nix.nmoff[static_cast<std::size_t>(nn)] == 0) {
     uint8_t buf[namelg];
-    const uint8_t* b = rcbytes(nmrdf, nn, buf);
+    const uint8_t* b = rcbytes(paf.nmrdf, nn, buf);
     std::string_view s(reinterpret_cast<const char*>(b) + 2,
                        strnlen(reinterpret_cast<const char*>(b) + 2, namelg - 2));
     nix.nmoff[static_cast<std::size_t>(nn)] = static_cast<uint32_t>(nix.txt.size()) + 1;
@@ -62,17 +62,17 @@ bool nmwds(int nn) {
 }
 
 void nmbuild() {
-  if (nix.built && nix.opns == dfopns) return;
+  if (nix.built && nix.opns == paf.dfopns) return;
   nix = nameindex{};
   nix.built = true;
-  nix.opns = dfopns;
+  nix.opns = paf.dfopns;
   const long lst = nmlast();
-  if (lst < 1 || !nmrdf) return;
+  if (lst < 1 || !paf.nmrdf) return;
   nix.prs.resize(static_cast<std::size_t>(lst) + 1, nmprs{});
   uint8_t buf[indvlg];
   indvstr r;
   for (long i = 1; i <= lst; ++i) {
-    decode_indv(rcbytes(inrdf, static_cast<int32_t>(i), buf), r);
+    decode_indv(rcbytes(paf.inrdf, static_cast<int32_t>(i), buf), r);
     nmprs& p = nix.prs[static_cast<std::size_t>(i)];
     const int16_t nm[4] = {r.sname, r.gname1, r.gname2, r.gname3};
     for (int k = 0; k < 4; ++k) {
@@ -80,10 +80,8 @@ void nmbuild() {
       p.nm[k] = static_cast<int16_t>(n > 0x7fff ? 0 : n);
       if (!nmwds(p.nm[k])) p.nm[k] = 0;
     }
-    convdate(r.birth.evdate);
-    p.by = year;
-    convdate(r.death.evdate);
-    p.dy = year;
+    p.by = convdate(r.birth.evdate).year;
+    p.dy = convdate(r.death.evdate).year;
   }
 }
 
@@ -133,7 +131,7 @@ std::vector<std::string> nmwords(std::string_view s) {
 }
 
 long nmlast() {
-  const int64_t sz = inrdf ? dfsize(inrdf) : -1;
+  const int64_t sz = paf.inrdf ? dfsize(paf.inrdf) : -1;
   if (sz < 0) return -1;
   const int64_t n = sz / indvlg - 1;
   return static_cast<long>(n > 0x7fff ? 0x7fff : n);

@@ -91,9 +91,9 @@ reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd) 
   r->tie = tie;
   r->prmrf = prmrf;
   r->rin = rin;
-  r->sex = inrc.sex;
-  r->prm = inrc.parmarr;
-  r->owm = inrc.ownmarr;
+  r->sex = paf.inrc.sex;
+  r->prm = paf.inrc.parmarr;
+  r->owm = paf.inrc.ownmarr;
   if (showinp && ldwants(ldln::trace)) {
     char pp[48];
     std::snprintf(pp, sizeof pp, "%p.%p ", static_cast<void*>(tie), static_cast<void*>(r));
@@ -112,7 +112,7 @@ mrrread getmrr(int16_t mrin) {
   mrrtyp* f = new (arnget(sizeof(mrrtyp))) mrrtyp{};
   f->mrin = mrin;
   f->sqn = ++graph.nxfsqn;
-  return {f, fmrc};
+  return {f, paf.fmrc};
 }
 
 }  // namespace kinkit

@@ -78,7 +78,7 @@ TEST(GedcomDates, EveryFormReadsBackThroughConvdate) {
   for (const auto& c : cases) {
     geddate d;
     ASSERT_TRUE(gedrddate(c.ged, d)) << c.ged;
-    EXPECT_STREQ(convdate(pkdate(d)), c.shown) << c.ged;
+    EXPECT_STREQ(convdate(pkdate(d)).tx, c.shown) << c.ged;
   }
 }
 
@@ -188,17 +188,17 @@ TEST(GedcomDates, FreeFormsStoreTheGedcomDate) {
     ASSERT_EQ(im.err, "");
     for (size_t k = 0; k < n; ++k) {
       read_indv(int16_t(2 * k + 2));
-      const date4 want = inrc.birth.evdate;
+      const date4 want = paf.inrc.birth.evdate;
       read_indv(int16_t(2 * k + 1));
-      const date4& got = inrc.birth.evdate;
-      const std::string shown = convdate(got);
+      const date4& got = paf.inrc.birth.evdate;
+      const std::string shown = convdate(got).tx;
       if (!fs[k].gedcom) {
         EXPECT_EQ(shown, "") << fs[k].text;
         EXPECT_TRUE(im.warned("unreadable date left out", hl + int(6 * k) + 3)) << fs[k].text;
         continue;
       }
       EXPECT_NE(want.byte1date | want.byte2date, 0) << fs[k].gedcom;
-      EXPECT_EQ(shown, convdate(want)) << fs[k].text;
+      EXPECT_EQ(shown, convdate(want).tx) << fs[k].text;
       EXPECT_EQ(got.byte4date, want.byte4date) << fs[k].text;
     }
   };

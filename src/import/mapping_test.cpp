@@ -85,7 +85,7 @@ TEST(Mapping, NamePrefixAndSuffixAreKept) {
     ASSERT_EQ(im.err, "") << c.lines;
     EXPECT_STREQ(getprnm(1), c.shown) << c.lines;
     std::string title;
-    rdccnm(title, "", inrc.title);
+    rdccnm(title, "", paf.inrc.title);
     EXPECT_EQ(title, c.title) << c.lines;
     if (c.warning)
       EXPECT_TRUE(im.warned(c.warning)) << c.lines << "\n" << im.warnings();
@@ -108,7 +108,7 @@ TEST(Mapping, NamePiecesStandInForAMissingSurnameAndEqualTextsShareARecord) {
   const char sexes[] = {'F', 'M', ' ', ' '};
   for (int rin = 1; rin <= 4; ++rin) {
     read_indv(int16_t(rin));
-    EXPECT_EQ(inrc.sex, sexes[rin - 1]) << rin;
+    EXPECT_EQ(paf.inrc.sex, sexes[rin - 1]) << rin;
   }
 }
 
@@ -121,19 +121,19 @@ TEST(Mapping, EventsAndPlacesReadBack) {
           "0 @F1@ FAM\n1 WIFE @I1@\n1 MARR\n2 DATE 1922\n"
           "2 PLAC Iverly,Fenmark,Corrin,Westmarch,Old World, Far Side\n"));
   ASSERT_EQ(im.err, "");
-  char dt[13], pl[81];
+  evtyp ev;
   read_indv(1);
-  getev(&inrc.birth, dt, pl);
-  EXPECT_STREQ(dt, "~5 JAN 1900");
-  EXPECT_STREQ(pl, ",Alder Falls,Wexmoor VELLAMY Westmarch");
-  getev(&inrc.death, dt, pl);
-  EXPECT_STREQ(dt, "");
-  EXPECT_STREQ(pl, ",, VELLAMY ");
+  ev = getev(&paf.inrc.birth);
+  EXPECT_STREQ(ev.dt.tx, "~5 JAN 1900");
+  EXPECT_EQ(ev.pl, ",Alder Falls,Wexmoor VELLAMY Westmarch");
+  ev = getev(&paf.inrc.death);
+  EXPECT_STREQ(ev.dt.tx, "");
+  EXPECT_EQ(ev.pl, ",, VELLAMY ");
   EXPECT_TRUE(im.warned("unreadable date", 9)) << im.warnings();
   read_marr(1);
-  getev(&fmrc.mrg, dt, pl);
-  EXPECT_STREQ(dt, "  1922");
-  EXPECT_STREQ(pl, ",Iverly,Fenmark CORRIN Westmarch,Old World");
+  ev = getev(&paf.fmrc.mrg);
+  EXPECT_STREQ(ev.dt.tx, "  1922");
+  EXPECT_EQ(ev.pl, ",Iverly,Fenmark CORRIN Westmarch,Old World");
   EXPECT_TRUE(im.warned("cut to 19 bytes", 16));
 }
 
@@ -166,16 +166,16 @@ TEST(Mapping, ChristeningBurialAndTitleReadBackWithTheirStandIns) {
   for (const auto& c : cases) {
     imported im(ged("0 @I1@ INDI\n1 NAME Ann /Bell/\n" + std::string(c.lines)));
     ASSERT_EQ(im.err, "") << c.lines;
-    char dt[13], pl[81];
+    evtyp ev;
     read_indv(1);
-    getev(&inrc.chrstn, dt, pl);
-    EXPECT_STREQ(dt, c.chr) << c.lines;
-    EXPECT_STREQ(pl, c.chrpl) << c.lines;
-    getev(&inrc.burial, dt, pl);
-    EXPECT_STREQ(dt, c.bur) << c.lines;
-    EXPECT_STREQ(pl, c.burpl) << c.lines;
+    ev = getev(&paf.inrc.chrstn);
+    EXPECT_STREQ(ev.dt.tx, c.chr) << c.lines;
+    EXPECT_EQ(ev.pl, c.chrpl) << c.lines;
+    ev = getev(&paf.inrc.burial);
+    EXPECT_STREQ(ev.dt.tx, c.bur) << c.lines;
+    EXPECT_EQ(ev.pl, c.burpl) << c.lines;
     std::string title;
-    rdccnm(title, "", inrc.title);
+    rdccnm(title, "", paf.inrc.title);
     EXPECT_EQ(title, c.title) << c.lines;
     EXPECT_STREQ(getprnm(1), "BELL,Ann  ") << c.lines;
     if (c.warning) {
@@ -191,7 +191,7 @@ TEST(Mapping, ChristeningBurialAndTitleReadBackWithTheirStandIns) {
 std::vector<int> chain(int16_t mrin) {
   read_marr(mrin);
   std::vector<int> r;
-  for (int16_t c = fmrc.ch; c != 0 && r.size() < 50; c = inrc.oldsib) {
+  for (int16_t c = paf.fmrc.ch; c != 0 && r.size() < 50; c = paf.inrc.oldsib) {
     r.push_back(c);
     read_indv(c);
   }
@@ -201,9 +201,9 @@ std::vector<int> chain(int16_t mrin) {
 // The marriages of a person, followed as the loader does.
 std::vector<int> marriages(int16_t rin) {
   read_indv(rin);
-  bool man = inrc.sex == 'M';
+  bool man = paf.inrc.sex == 'M';
   std::vector<int> r;
-  for (int16_t m = inrc.ownmarr; m != 0 && r.size() < 50; m = man ? fmrc.huom : fmrc.wifom) {
+  for (int16_t m = paf.inrc.ownmarr; m != 0 && r.size() < 50; m = man ? paf.fmrc.huom : paf.fmrc.wifom) {
     r.push_back(m);
     read_marr(m);
   }
@@ -227,7 +227,7 @@ TEST(Mapping, ChildrenChainFromTheYoungestByBirthDate) {
   EXPECT_EQ(chain(1), (std::vector<int>{4, 3, 5, 7, 6}));
   for (int rin = 3; rin <= 7; ++rin) {
     read_indv(int16_t(rin));
-    EXPECT_EQ(inrc.parmarr, 1) << rin;
+    EXPECT_EQ(paf.inrc.parmarr, 1) << rin;
   }
   EXPECT_EQ(im.log.w.size(), 0u) << im.warnings();
 }
@@ -252,12 +252,12 @@ TEST(Mapping, RemarriagesChainInFamsOrderAndStepChildrenKeepTheirBirthFamily) {
   EXPECT_EQ(marriages(4), (std::vector<int>{2}));
   EXPECT_EQ(marriages(5), (std::vector<int>{3}));
   read_indv(3);
-  EXPECT_EQ(inrc.parmarr, 1);
+  EXPECT_EQ(paf.inrc.parmarr, 1);
   EXPECT_EQ(chain(1), (std::vector<int>{3}));
   EXPECT_EQ(chain(3), (std::vector<int>{}));
   read_marr(1);
-  EXPECT_EQ(fmrc.hu, 1);
-  EXPECT_EQ(fmrc.wif, 2);
+  EXPECT_EQ(paf.fmrc.hu, 1);
+  EXPECT_EQ(paf.fmrc.wif, 2);
 }
 
 TEST(Mapping, ABlankSexFollowsWifomAndAOneSidedSpouseIsAdded) {
@@ -272,7 +272,7 @@ TEST(Mapping, ABlankSexFollowsWifomAndAOneSidedSpouseIsAdded) {
   EXPECT_EQ(marriages(1), (std::vector<int>{2, 1}));
   EXPECT_EQ(marriages(2), (std::vector<int>{1}));
   read_marr(1);
-  EXPECT_EQ(fmrc.hu, 1);
+  EXPECT_EQ(paf.fmrc.hu, 1);
   EXPECT_EQ(im.log.w.size(), 1u) << im.warnings();
   EXPECT_TRUE(im.warned("did not name this spouse", 4)) << im.warnings();
 }
@@ -293,7 +293,7 @@ TEST(Mapping, TwoHusbandsShareHuomAndEachChainHoldsOnlyTheirOwnMarriages) {
     EXPECT_FALSE(ms.empty()) << rin;
     for (int m : ms) {
       read_marr(int16_t(m));
-      EXPECT_TRUE(fmrc.hu == rin || fmrc.wif == rin) << "rin " << rin << " reaches mrin " << m;
+      EXPECT_TRUE(paf.fmrc.hu == rin || paf.fmrc.wif == rin) << "rin " << rin << " reaches mrin " << m;
     }
   }
   EXPECT_TRUE(im.warned("left out of this person's chain")) << im.warnings();
@@ -314,23 +314,23 @@ TEST(Mapping, NotesJoinContAndConcOverChainedRecords) {
   read_indv(1);
   std::string got;
   std::vector<int> recs;
-  for (uint16_t n = inrc.notes; n != 0 && recs.size() < 10;
-       n = uint16_t(nterc[0] | nterc[1] << 8)) {
+  for (uint16_t n = paf.inrc.notes; n != 0 && recs.size() < 10;
+       n = uint16_t(paf.nterc[0] | paf.nterc[1] << 8)) {
     recs.push_back(n);
-    read_note(ntrdf, n);
-    got.append(reinterpret_cast<const char*>(nterc) + 2, size_t(nterl > 2 ? nterl - 2 : 0));
+    read_note(paf.ntrdf, n);
+    got.append(reinterpret_cast<const char*>(paf.nterc) + 2, size_t(paf.nterl > 2 ? paf.nterl - 2 : 0));
   }
   EXPECT_EQ(recs, (std::vector<int>{1, 2}));
   EXPECT_EQ(got, want);
-  read_note(ntrdf, 1);
-  EXPECT_EQ(nterl, 256);
+  read_note(paf.ntrdf, 1);
+  EXPECT_EQ(paf.nterl, 256);
   read_indv(2);
-  uint16_t shared = inrc.notes;
-  read_note(ntrdf, shared);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(nterc) + 2, size_t(nterl - 2)),
+  uint16_t shared = paf.inrc.notes;
+  read_note(paf.ntrdf, shared);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(paf.nterc) + 2, size_t(paf.nterl - 2)),
             std::string("\1Shared\0\1note", 13));
   read_indv(3);
-  EXPECT_EQ(inrc.notes, 0);
+  EXPECT_EQ(paf.inrc.notes, 0);
   EXPECT_EQ(im.log.w.size(), 1u) << im.warnings();
   EXPECT_TRUE(im.warned("dangling pointer", 15)) << im.warnings();
 }
@@ -372,14 +372,14 @@ TEST(Mapping, APersonWhoIsTheirOwnAncestorHasTheClosingLinkCut) {
     int steps = 0;
     for (int16_t p = rin; p != 0 && steps < 10; ++steps) {
       read_indv(p);
-      if (inrc.parmarr == 0) break;
-      read_marr(inrc.parmarr);
-      p = fmrc.hu;
+      if (paf.inrc.parmarr == 0) break;
+      read_marr(paf.inrc.parmarr);
+      p = paf.fmrc.hu;
     }
     EXPECT_LT(steps, 10) << rin;
   }
   read_indv(3);
-  EXPECT_EQ(inrc.parmarr, 1);
+  EXPECT_EQ(paf.inrc.parmarr, 1);
 }
 
 TEST(Mapping, CountsBeyond16BitRecordNumbersStopTheImport) {

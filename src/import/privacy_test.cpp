@@ -56,9 +56,8 @@ struct event {
   std::string dt, pl;
 };
 event ev(const eventstr& e) {
-  char dt[13], pl[81];
-  getev(&e, dt, pl);
-  return {dt, pl};
+  const evtyp v = getev(&e);
+  return {v.dt.tx, v.pl};
 }
 
 TEST(Privacy, WhoIsLiving) {
@@ -90,7 +89,7 @@ TEST(Privacy, KeepChangesNothingAndAMarkedFamilyLosesItsMarriage) {
     imported im(tree, mode(livmode::keep));
     EXPECT_STREQ(getprnm(5), "BERG,Lena  ");
     read_marr(2);
-    EXPECT_EQ(ev(fmrc.mrg).dt, "  1990");
+    EXPECT_EQ(ev(paf.fmrc.mrg).dt, "  1990");
     EXPECT_NE(files(im).find("cello"), std::string::npos);
   }
   const char* fam =
@@ -99,8 +98,8 @@ TEST(Privacy, KeepChangesNothingAndAMarkedFamilyLosesItsMarriage) {
   imported im(ged(fam), mode(livmode::priv));
   EXPECT_STREQ(getprnm(1), "BO,Al  ");
   read_marr(1);
-  EXPECT_EQ(fmrc.hu, 1);
-  EXPECT_EQ(ev(fmrc.mrg).dt, "");
+  EXPECT_EQ(paf.fmrc.hu, 1);
+  EXPECT_EQ(ev(paf.fmrc.mrg).dt, "");
   EXPECT_EQ(files(im).find("Rome"), std::string::npos);
 }
 
@@ -112,25 +111,25 @@ TEST(Privacy, PrivateKeepsPlaceSexAndSurnameOnly) {
   EXPECT_STREQ(getprnm(3), "BERG,Living  ");
   EXPECT_STREQ(getprnm(1), "BERG,Gustav  ");
   read_indv(5);
-  EXPECT_EQ(inrc.sex, 'F');
-  EXPECT_EQ(inrc.parmarr, 2);
-  EXPECT_EQ(inrc.notes, 0);
-  EXPECT_EQ(ev(inrc.birth).dt, "");
-  EXPECT_EQ(ev(inrc.birth).pl, "");
+  EXPECT_EQ(paf.inrc.sex, 'F');
+  EXPECT_EQ(paf.inrc.parmarr, 2);
+  EXPECT_EQ(paf.inrc.notes, 0);
+  EXPECT_EQ(ev(paf.inrc.birth).dt, "");
+  EXPECT_EQ(ev(paf.inrc.birth).pl, "");
   read_indv(1);
-  EXPECT_EQ(ev(inrc.death).dt, "  1920");
-  EXPECT_NE(inrc.notes, 0);
+  EXPECT_EQ(ev(paf.inrc.death).dt, "  1920");
+  EXPECT_NE(paf.inrc.notes, 0);
   // Erik's marriage keeps its links but not its date and place; his parents'
   // keeps everything.
   read_marr(2);
-  EXPECT_EQ(fmrc.hu, 3);
-  EXPECT_EQ(fmrc.wif, 4);
-  EXPECT_NE(fmrc.ch, 0);
-  EXPECT_EQ(ev(fmrc.mrg).dt, "");
-  EXPECT_EQ(ev(fmrc.mrg).pl, "");
+  EXPECT_EQ(paf.fmrc.hu, 3);
+  EXPECT_EQ(paf.fmrc.wif, 4);
+  EXPECT_NE(paf.fmrc.ch, 0);
+  EXPECT_EQ(ev(paf.fmrc.mrg).dt, "");
+  EXPECT_EQ(ev(paf.fmrc.mrg).pl, "");
   read_marr(1);
-  EXPECT_EQ(ev(fmrc.mrg).dt, "  1880");
-  EXPECT_EQ(ev(fmrc.mrg).pl, ",Uppsala,  ");
+  EXPECT_EQ(ev(paf.fmrc.mrg).dt, "  1880");
+  EXPECT_EQ(ev(paf.fmrc.mrg).pl, ",Uppsala,  ");
   // Nothing of the private is left in the files.
   std::string all = files(im);
   for (const char* gone : {"Erik", "Johan", "Ingrid", "Lena", "Oskar", "Astrid", "Lund", "cello"})
@@ -162,20 +161,20 @@ TEST(Privacy, ThePrivateLoseChristeningBurialAndTitle) {
     EXPECT_EQ(im.db.indv.size() - 1, size_t(c.cy));
     for (int16_t rin : c.hidden) {
       read_indv(rin);
-      EXPECT_EQ(inrc.title, 0) << rin;
-      for (const eventstr* e : {&inrc.chrstn, &inrc.burial}) {
+      EXPECT_EQ(paf.inrc.title, 0) << rin;
+      for (const eventstr* e : {&paf.inrc.chrstn, &paf.inrc.burial}) {
         EXPECT_EQ(ev(*e).dt, "") << rin;
         EXPECT_EQ(ev(*e).pl, "") << rin;
       }
     }
     read_indv(c.cy);
     std::string title;
-    rdccnm(title, "", inrc.title);
+    rdccnm(title, "", paf.inrc.title);
     EXPECT_EQ(title, "Sir");
-    EXPECT_EQ(ev(inrc.chrstn).dt, "  1890");
-    EXPECT_EQ(ev(inrc.chrstn).pl, ",Falun,  ");
-    EXPECT_EQ(ev(inrc.burial).dt, "  1960");
-    EXPECT_EQ(ev(inrc.burial).pl, ",Borlange,  ");
+    EXPECT_EQ(ev(paf.inrc.chrstn).dt, "  1890");
+    EXPECT_EQ(ev(paf.inrc.chrstn).pl, ",Falun,  ");
+    EXPECT_EQ(ev(paf.inrc.burial).dt, "  1960");
+    EXPECT_EQ(ev(paf.inrc.burial).pl, ",Borlange,  ");
     std::string all = files(im);
     for (const char* gone : {"Baroness", "Visby", "Count", "Kalmar", "Mora"})
       EXPECT_EQ(all.find(gone), std::string::npos) << gone;
@@ -199,19 +198,19 @@ TEST(Privacy, OmitLeavesTheLivingOutAndCutsTheirLinks) {
     EXPECT_EQ(indiv.substr(size_t(rin) * 92, 92), std::string(92, '\0')) << rin;
   EXPECT_EQ(im.db.fam.size(), 2u);
   read_marr(1);
-  EXPECT_EQ(fmrc.hu, 1);
-  EXPECT_EQ(fmrc.wif, 2);
-  EXPECT_EQ(fmrc.ch, 6);  // Oskar, his older brother left out
-  EXPECT_EQ(ev(fmrc.mrg).dt, "  1880");
+  EXPECT_EQ(paf.fmrc.hu, 1);
+  EXPECT_EQ(paf.fmrc.wif, 2);
+  EXPECT_EQ(paf.fmrc.ch, 6);  // Oskar, his older brother left out
+  EXPECT_EQ(ev(paf.fmrc.mrg).dt, "  1880");
   read_indv(6);
-  EXPECT_EQ(inrc.oldsib, 0);
-  EXPECT_EQ(inrc.parmarr, 1);
+  EXPECT_EQ(paf.inrc.oldsib, 0);
+  EXPECT_EQ(paf.inrc.parmarr, 1);
   for (int16_t rin : {1, 2}) {
     read_indv(rin);
-    EXPECT_EQ(inrc.ownmarr, 1);
+    EXPECT_EQ(paf.inrc.ownmarr, 1);
     read_marr(1);
-    EXPECT_EQ(fmrc.huom, 0);
-    EXPECT_EQ(fmrc.wifom, 0);
+    EXPECT_EQ(paf.fmrc.huom, 0);
+    EXPECT_EQ(paf.fmrc.wifom, 0);
   }
   std::string all = files(im);
   for (const char* gone : {"Erik", "Holm", "Lena", "Oskar", "Lund", "cello"})
@@ -251,25 +250,25 @@ TEST(Privacy, OmitKeepsTheOtherChainsWhole) {
   EXPECT_EQ(im.liv.omit, 2);
   EXPECT_EQ(im.liv.famomit, 0);
   read_indv(1);  // Ann
-  EXPECT_EQ(inrc.ownmarr, 1);
+  EXPECT_EQ(paf.inrc.ownmarr, 1);
   read_marr(1);
-  EXPECT_EQ(fmrc.hu, 0);
-  EXPECT_EQ(fmrc.wif, 1);
-  EXPECT_EQ(fmrc.wifom, 2);
-  EXPECT_EQ(fmrc.huom, 0);
-  EXPECT_EQ(fmrc.ch, 4);  // Dora
+  EXPECT_EQ(paf.fmrc.hu, 0);
+  EXPECT_EQ(paf.fmrc.wif, 1);
+  EXPECT_EQ(paf.fmrc.wifom, 2);
+  EXPECT_EQ(paf.fmrc.huom, 0);
+  EXPECT_EQ(paf.fmrc.ch, 4);  // Dora
   read_marr(2);
-  EXPECT_EQ(fmrc.hu, 3);
-  EXPECT_EQ(fmrc.ch, 5);  // Eve, Fay left out
+  EXPECT_EQ(paf.fmrc.hu, 3);
+  EXPECT_EQ(paf.fmrc.ch, 5);  // Eve, Fay left out
   read_indv(5);
-  EXPECT_EQ(inrc.oldsib, 0);
+  EXPECT_EQ(paf.inrc.oldsib, 0);
   EXPECT_STREQ(getprnm(5), "COLE,Eve  ");
   read_indv(7);  // Gina
-  EXPECT_EQ(inrc.ownmarr, 3);
+  EXPECT_EQ(paf.inrc.ownmarr, 3);
   read_marr(3);
-  EXPECT_EQ(fmrc.hu, 0);
-  EXPECT_EQ(fmrc.wif, 7);
-  EXPECT_EQ(fmrc.ch, 8);
+  EXPECT_EQ(paf.fmrc.hu, 0);
+  EXPECT_EQ(paf.fmrc.wif, 7);
+  EXPECT_EQ(paf.fmrc.ch, 8);
 }
 
 }  // namespace

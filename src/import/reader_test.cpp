@@ -51,8 +51,8 @@ TEST(GedcomReader, LinesBelowAJumpAreSkippedAndTheRecordGoesOn) {
   ASSERT_EQ(im.err, "");
   EXPECT_EQ(im.log.w.size(), 1u) << im.warnings();
   read_indv(1);
-  EXPECT_EQ(inrc.sex, 'F');
-  EXPECT_STREQ(convdate(inrc.birth.evdate), "3 MAY 1901");
+  EXPECT_EQ(paf.inrc.sex, 'F');
+  EXPECT_STREQ(convdate(paf.inrc.birth.evdate).tx, "3 MAY 1901");
 }
 
 TEST(GedcomReader, SplitsLevelIdentifierTagAndValue) {

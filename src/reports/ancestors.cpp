@@ -14,10 +14,11 @@
 namespace kinkit {
 
 std::pair<int16_t, int16_t> prnts(int16_t rin) {
-  if (rin <= 0 || !read_indv(rin)) return {0, 0};
-  int16_t pm = inrc.parmarr;
-  if (pm <= 0 || !read_marr(pm)) return {0, 0};
-  return {fmrc.hu > 0 ? fmrc.hu : int16_t{0}, fmrc.wif > 0 ? fmrc.wif : int16_t{0}};
+  if (rin <= 0) return {0, 0};
+  const int16_t pm = read_indv(rin).parmarr;
+  if (pm <= 0) return {0, 0};
+  const famstr& f = read_marr(pm);
+  return {f.hu > 0 ? f.hu : int16_t{0}, f.wif > 0 ? f.wif : int16_t{0}};
 }
 
 std::vector<ancent> ahntfl(int16_t rin, int16_t gens) {
@@ -62,9 +63,9 @@ int wrancs(const std::vector<ancent>& es) {
       continue;
     }
     fmtcat(otfp, "   ", tl, getprnm(a.rin), '(', fmtd{a.rin}, ")\n");
-    read_indv(a.rin);
-    if (!showev(epfx, "birth: ", &inrc.birth, "\n")) return 0;
-    if (!showev(epfx, "death: ", &inrc.death, "\n")) return 0;
+    const indvstr& in = read_indv(a.rin);
+    if (!showev(epfx, "birth: ", &in.birth, "\n")) return 0;
+    if (!showev(epfx, "death: ", &in.death, "\n")) return 0;
   }
   return 1;
 }

@@ -39,11 +39,9 @@ std::string chnm(int16_t rin) {
 // The name and the "(rin) years" line of a person's box.
 std::vector<std::string> boxlns(int16_t rin) {
   std::vector<std::string> ls{chnm(rin)};
-  read_indv(rin);
-  convdate(inrc.birth.evdate);
-  const int b = year;
-  convdate(inrc.death.evdate);
-  const int d = year;
+  const indvstr& in = read_indv(rin);
+  const int b = convdate(in.birth.evdate).year;
+  const int d = convdate(in.death.evdate).year;
   std::string l = "(";
   l.append(std::to_string(rin)).append(")");
   if (b && d) l.append("  ").append(std::to_string(b)).append("\u2013").append(std::to_string(d));

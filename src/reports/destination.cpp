@@ -44,7 +44,7 @@ std::string otfn;  // the disk file in otfp
 // typed after the refused answer.
 void refuse(const std::string& why) {
   dspnote(why);
-  itk = static_cast<int16_t>(ntk + 1);
+  tokens.itk = static_cast<int16_t>(tokens.ntk + 1);
 }
 
 // What a file name may be, after why one was refused.
@@ -52,12 +52,12 @@ const char* const fnrule = "a name is a-z or _, then a-z A-Z 0-9 _, and .ext up 
 
 // What was typed from token t up to the next blank.
 std::string typed(int16_t t) {
-  const char* b = line + tk[t].bg;
+  const char* b = tokens.line + tokens.tk[t].bg;
   return std::string(b, std::strcspn(b, " \t\n"));
 }
 
 // Token t begins right where token t - 1 ends.
-bool adjacent(int16_t t) { return t > 0 && tk[t].bg == tk[t - 1].bg + tk[t - 1].lg; }
+bool adjacent(int16_t t) { return t > 0 && tokens.tk[t].bg == tokens.tk[t - 1].bg + tokens.tk[t - 1].lg; }
 
 // The file name typed: a word, and "." with an extension word. False when
 // no name was given: the menu is asked again with what is pending, and a
@@ -65,12 +65,12 @@ bool adjacent(int16_t t) { return t > 0 && tk[t].bg == tk[t - 1].bg + tk[t - 1].
 bool getfnm(std::string& nm, std::string& ex) {
   if (dspsel(-1, fnm) == 0) return false;
   char w[linesz];
-  int16_t first = itk;
+  int16_t first = tokens.itk;
   if (!tkt(tkbv, w)) {
-    if (tk[first].ty == tkeol) return false;
+    if (tokens.tk[first].ty == tkeol) return false;
     std::string t = typed(first);
-    const char* why = tk[first].ty == tkfv                    ? "Capital first: "
-                      : tk[first].ty == tknb                  ? "Digit first: "
+    const char* why = tokens.tk[first].ty == tkfv                    ? "Capital first: "
+                      : tokens.tk[first].ty == tknb                  ? "Digit first: "
                       : t.find('/') != std::string::npos      ? "No folder names: "
                                                               : "Bad start: ";
     dspnote(std::string(why) + fnrule);
@@ -80,13 +80,13 @@ bool getfnm(std::string& nm, std::string& ex) {
   ex.clear();
   if (tkv(".") && tkt(tkbv, w)) ex = w;
   // A folder or another character right after the name: refused whole.
-  if (tk[itk].ty != tkeol && adjacent(itk)) {
+  if (tokens.tk[tokens.itk].ty != tkeol && adjacent(tokens.itk)) {
     bool folder = typed(first).find('/') != std::string::npos;
     refuse(std::string(folder ? "No folder names: " : "Bad character: ") + fnrule);
     return false;
   }
   // "out txt": the blank ends the name; the word after it answers the next question.
-  if (tk[itk].ty == tkbv || tk[itk].ty == tkfv) {
+  if (tokens.tk[tokens.itk].ty == tkbv || tokens.tk[tokens.itk].ty == tkfv) {
     std::string fn = ex.empty() ? nm : nm + "." + ex;
     dspnote("A blank ends a file name: the report goes to " + fn);
   }

@@ -30,18 +30,18 @@ void dmprid(const char* pfx, const char* tl, const reltyp* r) {
          fmtd{r->ysib ? r->ysib->sqn : 0}, '\n');
 }
 
-void dspev(const char* pfx, const char* tl, const eventstr* e, const char* sfx) {
-  char dt[13], pl[81];
-  getev(e, dt, pl);
-  fmtcat(otfp, pfx, tl, *dt ? dt : "dt          ", *pl ? pl : "pl:             ", sfx);
+int16_t dspev(const char* pfx, const char* tl, const eventstr* e, const char* sfx) {
+  const evtyp ev = getev(e);
+  const char* dt = ev.dt.tx;
+  fmtcat(otfp, pfx, tl, *dt ? dt : "dt          ", !ev.pl.empty() ? ev.pl.c_str() : "pl:             ", sfx);
+  return ev.dt.year;
 }
 
 int showev(const char* pfx, const char* tl, const eventstr* e, const char* sfx) {
-  char dt[13], pl[81];
-  getev(e, dt, pl);
-  if (!*dt && !*pl) return -1;
+  const evtyp ev = getev(e);
+  if (!*ev.dt.tx && ev.pl.empty()) return -1;
   if (!countdl(1)) return 0;
-  fmtcat(otfp, pfx, tl, dt, ',', pl, sfx);
+  fmtcat(otfp, pfx, tl, ev.dt.tx, ',', ev.pl, sfx);
   return 1;
 }
 

@@ -15,8 +15,8 @@ void dsprid(const char* pfx, const char* tl, const reltyp* r, const char* sfx);
 // load-order numbers (0: none).
 void dmprid(const char* pfx, const char* tl, const reltyp* r);
 // Worksheet event: tl, the date or "dt" and blanks, the place or "pl:" and
-// blanks, then sfx.
-void dspev(const char* pfx, const char* tl, const eventstr* e, const char* sfx);
+// blanks, then sfx; returns the year of the date (0: none).
+int16_t dspev(const char* pfx, const char* tl, const eventstr* e, const char* sfx);
 // List event "date,place": -1 nothing recorded (nothing written), 0 the
 // reader stopped, 1 written (one line counted).
 int showev(const char* pfx, const char* tl, const eventstr* e, const char* sfx);

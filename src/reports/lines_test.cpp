@@ -31,7 +31,7 @@ struct onepsn {
 TEST(Lines, PersonEventAndTextLines) {
   onepsn p;
   report_capture out;
-  const eventstr birth = inrc.birth, death = inrc.death;
+  const eventstr birth = paf.inrc.birth, death = paf.inrc.death;
   dsprid("  ", "1.", &p.r, "\n");
   dsprid("  ", "1.", nullptr, "|\n");
   dspev("", "b: ", &birth, "|");

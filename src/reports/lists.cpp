@@ -70,25 +70,24 @@ int wrdnds(int lv, const reltyp* r) {
 }
 
 int shwrel(const char* pfx, const char* tl, const reltyp* r, bool above) {
-  read_indv(r->rin);
+  const indvstr& in = read_indv(r->rin);
   if (!countdl(1)) return 0;
   const std::string epfx = std::string(pfx) + "         ";
   dsprid(pfx, tl, r, "\n");
-  showev(epfx.c_str(), "birth: ", &inrc.birth, "\n");
+  showev(epfx.c_str(), "birth: ", &in.birth, "\n");
   if (above) {
     if (!countdl(1)) return 0;
     fmtcat(otfp, epfx, " previously encountered. See above\n");
     return 1;
   }
-  showev(epfx.c_str(), "death: ", &inrc.death, "\n");
-  dspnts(epfx.c_str(), "", inrc.notes);
+  showev(epfx.c_str(), "death: ", &in.death, "\n");
+  dspnts(epfx.c_str(), "", in.notes);
   return 1;
 }
 
 int shwspe(const char* pfx, const reltyp* r, int16_t mrin) {
   if (mrin == 0) return 1;
-  read_marr(mrin);
-  const int w = showev(pfx, "  married ", &fmrc.mrg, "");
+  const int w = showev(pfx, "  married ", &read_marr(mrin).mrg, "");
   if (w == 0) return 0;
   if (w == -1) {
     if (!countdl(1)) return 0;
@@ -128,10 +127,10 @@ int dsprel(const reltyp* r) {
     fmtcat(otfp, "    ", trm.tx, " thru ", d->tie ? d->tie->nme : "self", '\n');
   }
   shwmrs("    ", r);
-  read_indv(r->rin);
-  showev("    ", "birth: ", &inrc.birth, "\n");
-  showev("    ", "death: ", &inrc.death, "\n");
-  dspnts("    ", "", inrc.notes);
+  const indvstr& in = read_indv(r->rin);
+  showev("    ", "birth: ", &in.birth, "\n");
+  showev("    ", "death: ", &in.death, "\n");
+  dspnts("    ", "", in.notes);
   return 1;
 }
 
@@ -141,10 +140,10 @@ int dsprel(const reltyp* r) {
 int shwmrs(const char* pfx, const reltyp* r) {
   for (const mrrtyp* m = r->fsmrf; m; m = nxfam(r, m)) {
     const int mrin = std::abs(int{m->mrin});
-    read_marr(m->mrin);
-    char dt[13], pl[81];
-    getev(&fmrc.mrg, dt, pl);
-    const bool ev = *dt || *pl;
+    const evtyp e = getev(&read_marr(m->mrin).mrg);
+    const char* dt = e.dt.tx;
+    const std::string& pl = e.pl;
+    const bool ev = *dt || !pl.empty();
     if (!countdl(1)) return 0;
     if (ev && !countdl(1)) return 0;
     fmtcat(otfp, pfx, "married(", fmtd{mrin}, ") ");
@@ -166,7 +165,7 @@ void dumprls() {
     }
     // On a terminal with nothing typed ahead the dump stays until the reader
     // answers, as a report does; else the menu follows at once.
-    const bool held = flty == 1 && interactive() && itk >= ntk && !kbhit();
+    const bool held = flty == 1 && interactive() && tokens.itk >= tokens.ntk && !kbhit();
     if (!held) break;
     if (tmdsp() != 0) return;
   }

@@ -46,7 +46,7 @@ bool ntmet(uint16_t rn) {
     return false;
   }
   std::printf("Chain of notes loops back to record %d of file %s; not followed further\n", rn,
-              ntrdf ? ntrdf->name.c_str() : "notes2.dat");
+              paf.ntrdf ? paf.ntrdf->name.c_str() : "notes2.dat");
   return true;
 }
 
@@ -55,19 +55,19 @@ bool ntmet(uint16_t rn) {
 int gtntln() {
   if (!pgsp) ntecn = 3;
   pgsp = 0;
-  while (ntrbc < nterl && nterc[ntrbc] <= 1) {
-    if (nterc[ntrbc] == 1) {
+  while (ntrbc < paf.nterl && paf.nterc[ntrbc] <= 1) {
+    if (paf.nterc[ntrbc] == 1) {
       if (!ntln.empty()) return ntrbc;
       ntecn = 0;
     }
     ++ntrbc;
   }
   const int bg = ntrbc;
-  if (ntrbc < nterl) {   // to the NUL that ends the piece, or the record's end
-    const void* z = std::memchr(nterc + ntrbc, 0, static_cast<std::size_t>(nterl - ntrbc));
-    ntrbc = z ? static_cast<int>(static_cast<const uint8_t*>(z) - nterc) : nterl;
+  if (ntrbc < paf.nterl) {   // to the NUL that ends the piece, or the record's end
+    const void* z = std::memchr(paf.nterc + ntrbc, 0, static_cast<std::size_t>(paf.nterl - ntrbc));
+    ntrbc = z ? static_cast<int>(static_cast<const uint8_t*>(z) - paf.nterc) : paf.nterl;
   }
-  ntln.append(reinterpret_cast<const char*>(nterc) + bg, static_cast<std::size_t>(ntrbc - bg));
+  ntln.append(reinterpret_cast<const char*>(paf.nterc) + bg, static_cast<std::size_t>(ntrbc - bg));
   return ntrbc;
 }
 
@@ -110,14 +110,14 @@ int dspnts(const char* pfx, const char* tl, uint16_t fs) {
     }
     // A record that cannot be read (past the end of the file) is reported by
     // the reader and then reads as empty, the last of its chain.
-    std::memset(nterc, 0, sizeof nterc);
-    read_note(ntrdf, rn);
-    uint16_t nx = static_cast<uint16_t>(nterc[0] | nterc[1] << 8);
+    std::memset(paf.nterc, 0, sizeof paf.nterc);
+    read_note(paf.ntrdf, rn);
+    uint16_t nx = static_cast<uint16_t>(paf.nterc[0] | paf.nterc[1] << 8);
     if (nx != 0 && ntmet(nx)) nx = 0;   // a loop: this record is the last
     ntrbc = 2;
-    while (ntrbc < nterl) {
+    while (ntrbc < paf.nterl) {
       ntrbc = gtntln();
-      if (ntrbc < nterl || nx == 0) {
+      if (ntrbc < paf.nterl || nx == 0) {
         if (ptntln(pfx, tl) < 0) return 0;
       } else {
         pgsp = 1;   // runs on into the next record

@@ -109,9 +109,9 @@ TEST(Dspnts, ChainsEndAndTheReaderStops) {
   bkty = 's';
   EXPECT_EQ(dspnts("", "", lp), 0);
   const std::string loop =
-      "Chain of notes loops back to record 1 of file " + ntrdf->name + "; not followed further\n";
+      "Chain of notes loops back to record 1 of file " + paf.ntrdf->name + "; not followed further\n";
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            loop + "Can not read record 200 of file " + ntrdf->name + "\n" + loop);
+            loop + "Can not read record 200 of file " + paf.ntrdf->name + "\n" + loop);
   EXPECT_EQ(out.text(), "One.\nTwo.\nThree.\n");
 }
 

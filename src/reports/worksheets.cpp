@@ -67,36 +67,35 @@ int wrfwks(int lv, const reltyp* r) {
 }
 
 int wwsrel(int lv, const char* pfx, const char* tl, const reltyp* r) {
-  read_indv(r->rin);
+  const indvstr& in = read_indv(r->rin);
   if (!countdl(4)) return 0;
   const std::string ppfx(pfx, *pfx ? std::char_traits<char>::length(pfx) - 1 : 0);
   dsprid(ppfx.c_str(), tl, r, "\n");
-  dspev(pfx, "   |b: ", &inrc.birth, "");
+  const int16_t year = dspev(pfx, "   |b: ", &in.birth, "");
   if (r->dup) return wsevrl(pfx);
   const auto l = static_cast<std::size_t>(lv);
   if (lvbyr.size() <= l) lvbyr.resize(l + 1);
   lvbyr[l] = year != 0 ? year : static_cast<int16_t>(lvbyr[l - 1] + 23);
-  dspev("", " d: ", &inrc.death, "\n");
-  dspnts(pfx, "   |", inrc.notes);
+  dspev("", " d: ", &in.death, "\n");
+  dspnts(pfx, "   |", in.notes);
   dspnpd(pfx, 2);
   return 1;
 }
 
 void wssspe(const char* pfx, const reltyp* r, int16_t mrin) {
   countdl(5);   // written whole: a stop takes effect at the next person
-  if (mrin != 0) read_marr(mrin);
-  dspev(pfx, " married ", mrin != 0 ? &fmrc.mrg : nullptr, " ");
+  dspev(pfx, " married ", mrin != 0 ? &read_marr(mrin).mrg : nullptr, " ");
   if (mrin != 0) fmtcat(otfp, '(', fmtd{mrin}, ')');
   std::fputc('\n', otfp);
-  if (r) read_indv(r->rin);
+  const indvstr* in = r ? &read_indv(r->rin) : nullptr;
   dsprid(pfx, " ", r, "\n");
-  dspev(pfx, "   |b: ", r ? &inrc.birth : nullptr, "");
+  dspev(pfx, "   |b: ", in ? &in->birth : nullptr, "");
   if (!r) {
     dspev("", " d: ", nullptr, "\n");
     dspnpd(pfx, 2);
   } else if (!r->dup) {
-    dspev("", " d: ", &inrc.death, "\n");
-    dspnts(pfx, "   |", inrc.notes);
+    dspev("", " d: ", &in->death, "\n");
+    dspnts(pfx, "   |", in->notes);
     dspnpd(pfx, 2);
   } else {
     wsevrl(pfx);

@@ -101,7 +101,7 @@ int runcmd(std::FILE* out, std::FILE* err) {
 }
 
 int rdargs(int argc, char** argv, std::FILE* out, std::FILE* err) {
-  smpdir = findsmp(exepath());
+  paf.smpdir = findsmp(exepath());
   bool opts = true;
   int ndir = 0;
   for (int i = 1; i < argc; ++i) {
@@ -110,7 +110,7 @@ int rdargs(int argc, char** argv, std::FILE* out, std::FILE* err) {
       opts = false;
     } else if (opts && (a == "--help" || a == "-h")) {
       std::fputs(usage, out);
-      if (!smpdir.empty()) std::fprintf(out, "The sample family: kinkit %s\n", smpdir.c_str());
+      if (!paf.smpdir.empty()) std::fprintf(out, "The sample family: kinkit %s\n", paf.smpdir.c_str());
       return 0;
     } else if (opts && a == "--version") {
       std::fputs("kinkit " KINKIT_VERSION "\n", out);
@@ -120,10 +120,10 @@ int rdargs(int argc, char** argv, std::FILE* out, std::FILE* err) {
       std::vector<std::string> rest(argv + i + 1, argv + argc);
       const bool fnd = a == "--find";
       if (!fnd && rest.size() == 3) {
-        dbdir = rest.back();
+        paf.dbdir = rest.back();
         rest.pop_back();
       } else if (fnd && rest.size() > 1 && isdir(rest.back())) {
-        dbdir = rest.back();
+        paf.dbdir = rest.back();
         rest.pop_back();
       }
       if (fnd ? rest.empty() : rest.size() != 2) {
@@ -139,10 +139,10 @@ int rdargs(int argc, char** argv, std::FILE* out, std::FILE* err) {
       return 2;
     } else if (++ndir > 1) {
       std::fprintf(err, "kinkit: one database folder only, not %s and %s (see kinkit --help)\n",
-                   dbdir.c_str(), a.c_str());
+                   paf.dbdir.c_str(), a.c_str());
       return 2;
     } else {
-      dbdir = a;
+      paf.dbdir = a;
     }
   }
   return -1;

@@ -1,5 +1,7 @@
 #include "shell/kinkit.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "database/database.h"
@@ -74,7 +76,7 @@ void runtsk() {
     default:
       gotoxy(5, 21);
       cprintf("%d is not a valid task\n", tskx);
-      itk = static_cast<int16_t>(ntk + 1);
+      tokens.itk = static_cast<int16_t>(tokens.ntk + 1);
       break;
   }
 }
@@ -85,7 +87,7 @@ int16_t dotask() {
   tskx = getpms();
   // The menu read no line because the input has ended: end as task 0 does.
   // A word still pending is reported first, as at any other time.
-  if (tskx == -99 && input_ended() && itk >= ntk) tskx = 0;
+  if (tskx == -99 && input_ended() && tokens.itk >= tokens.ntk) tskx = 0;
   try {
     runtsk();
   } catch (const pbnomem& e) {
@@ -109,26 +111,48 @@ ldsink ldconsole() {
   return s;
 }
 
+void rdmsg(const std::string& line) { std::fwrite(line.data(), 1, line.size(), stdout); }
+
+void paferr(const paf_error& e) {
+  const std::string out = e.what();
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  if (!e.err.empty()) {
+    // A text without its line end: where both streams reach one file or
+    // terminal, the reason begins a line of its own.
+    struct stat o, r;
+    const bool same = !out.empty() && out.back() != '\n' && fstat(1, &o) == 0 && fstat(2, &r) == 0 &&
+                      o.st_dev == r.st_dev && o.st_ino == r.st_ino;
+    std::fflush(stdout);
+    std::fprintf(stderr, "%skinkit: %s\n", same ? "\n" : "", e.err.c_str());
+  }
+  stop(e.status);
+}
+
 int kinkit_main(int argc, char** argv) {
   if (int st = rdargs(argc, argv, stdout, stderr); st >= 0) stop(st);
+  paf.msg = rdmsg;
   graph.sink = ldconsole();
-  if (cmdl.mode) {
-    opnpaf();
-    int st = 0;
-    try {
-      st = runcmd(stdout, stderr);
-    } catch (const arnfull& e) {
-      arnstop(e);
+  try {
+    if (cmdl.mode) {
+      opnpaf();
+      int st = 0;
+      try {
+        st = runcmd(stdout, stderr);
+      } catch (const arnfull& e) {
+        arnstop(e);
+      }
+      stop(st);
     }
-    stop(st);
-  }
-  seed_random(startup_seed(clock_seed(now_seconds())));
-  console_open();
-  otfp = stdout;  // the console gives standard output a stream of its own
-  textmode(2);
-  opnpaf();
-  izchclss();
-  while (dotask() != 0) {
+    seed_random(startup_seed(clock_seed(now_seconds())));
+    console_open();
+    otfp = stdout;  // the console gives standard output a stream of its own
+    textmode(2);
+    opnpaf();
+    izchclss();
+    while (dotask() != 0) {
+    }
+  } catch (const paf_error& e) {
+    paferr(e);
   }
   stop(0);
 }

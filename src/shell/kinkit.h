@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "database/records.h"
 
 #include "graph/relatives.h"
 
@@ -21,6 +24,12 @@ int16_t dotask();
 ldsink ldconsole();
 // The command line (kinkit [DIR], --help, --version), start-up, then the
 // task loop until task 0; exits with status 0, 2 for a bad command line.
+/// A database error ends the program as paferr does.
 [[noreturn]] int kinkit_main(int argc, char** argv);
+/// Writes a line of the record reader to standard output (its sink in the program).
+void rdmsg(const std::string& line);
+/// Ends the program for a database error: its text on standard output, its
+/// reason on standard error ("kinkit: ..."), then its exit status.
+[[noreturn]] void paferr(const paf_error& e);
 
 }  // namespace kinkit

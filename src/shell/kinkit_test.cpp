@@ -36,7 +36,7 @@ TEST(TaskLoop, InvalidTasksAreReportedAndWhatIsPendingDiscarded) {
     EXPECT_EQ(at(1, 21, 4), "    ");
     EXPECT_EQ(screen_fg(5, 21), 0);
     EXPECT_EQ(screen_bg(5, 21), 5);
-    EXPECT_EQ(itk, ntk + 1) << answer;
+    EXPECT_EQ(tokens.itk, tokens.ntk + 1) << answer;
     // The menu is shown again and reads a fresh line.
     EXPECT_EQ(dotask(), 0) << answer;
     EXPECT_EQ(at(20, 22, 18), "ENTER SELECTION:  ");

@@ -6,6 +6,7 @@
 
 namespace kinkit {
 
+/// Character classes.
 enum cclty : int16_t {
   uknccl,  // any character of no other class
   lwaccl,  // lower-case letter or underscore
@@ -19,6 +20,7 @@ enum cclty : int16_t {
   eolccl,  // end of line (never in the table)
 };
 
+/// Token types.
 enum tknty : int16_t {
   tknstn,  // one character of class uknccl
   tkfv,    // word beginning with an upper-case letter
@@ -29,39 +31,53 @@ enum tknty : int16_t {
   tkeol,   // end of the line, always the last token
 };
 
+/// One token of the line.
 struct token {
   int16_t ty;  // tknty
   int16_t bg;  // index in line of the first character
   int16_t lg;  // number of characters
 };
 
-constexpr int linesz = 80;  // 79 characters and the terminating zero
+/// Characters of a line: 79 and the terminating zero.
+constexpr int linesz = 80;
+/// Tokens a line can hold.
 constexpr int ntkmx = 99;
 
-extern const char* const cclnm[10];
-extern const char* const tktynm[7];  // by type; tknstn has "stn"
+/// The tokenizer's state: the character classes, the line read last and its
+/// token queue.
+struct tokenizer_state {
+  cclty chclss[256] = {};   // class of every byte (izchclss)
+  char line[linesz] = {};   // the line read last
+  int16_t chx = -1;         // index in line of the character at hand
+  char chv = ' ';           // that character
+  char lchv = ' ';          // the one before it
+  cclty chcl = blkccl;      // the class of chv
+  token tk[ntkmx] = {};     // the line's tokens, tk[ntk] the end of the line
+  int16_t ntk = -1;         // index of the last token
+  int16_t itk = 0;          // index of the next token to take
+};
+/// The one tokenizer state.
+extern tokenizer_state tokens;
 
-extern cclty chclss[256];
-extern char line[linesz];
-extern int16_t chx;
-extern char chv, lchv;
-extern cclty chcl;
-extern token tk[ntkmx];
-extern int16_t ntk;
-extern int16_t itk;
-
-// Developer traces; nothing in the program sets them.
-extern int16_t dbgccl, dbgprs, dbgsyp, syxecho;
-
+/// Fills the class table.
 void izchclss();
+/// Gives every character of ssg the class ccv.
 void asgccl(const char* ssg, cclty ccv);
+/// Reads a line and splits it into tokens; 0 at end of input.
 int16_t rdandpr();
+/// Steps to the next character of the line.
 void nxch();
+/// Begins a token of type tktyp at the character at hand.
 void newtkn(tknty tktyp);
+/// Ends the last token before the character at hand.
 void endtkn();
-void gettk(int16_t t, char* v);    // v holds tk[t].lg + 1 bytes
-int16_t tkt(tknty t, char* v);     // v as for gettk
+/// The text of token t into v (tk[t].lg + 1 bytes).
+void gettk(int16_t t, char* v);
+/// Takes the pending token when it is of type t, its text into v (as for gettk); else 0.
+int16_t tkt(tknty t, char* v);
+/// Takes the pending token when its text is v; else 0.
 int16_t tkv(const char* v);
+/// Takes the pending number token, its low 16 bits into *j; else 0.
 int16_t intk(int16_t* j);
 
 }  // namespace kinkit

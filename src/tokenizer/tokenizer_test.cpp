@@ -15,20 +15,19 @@ class Tokenizer : public ::testing::Test {
  protected:
   void SetUp() override {
     izchclss();
-    ntk = -1;
-    itk = 0;
+    tokens.ntk = -1;
+    tokens.itk = 0;
   }
-  void TearDown() override { dbgccl = dbgprs = dbgsyp = syxecho = 0; }
 
   // Reads `text` as input and returns the first line's tokens.
   std::vector<std::pair<tknty, std::string>> tokens_of(const std::string& text) {
     input_use_string(text);
     EXPECT_EQ(rdandpr(), 1);
     std::vector<std::pair<tknty, std::string>> v;
-    for (int t = 0; t <= ntk; ++t) {
+    for (int t = 0; t <= tokens.ntk; ++t) {
       char s[linesz];
       gettk(static_cast<int16_t>(t), s);
-      v.emplace_back(static_cast<tknty>(tk[t].ty), s);
+      v.emplace_back(static_cast<tknty>(tokens.tk[t].ty), s);
     }
     return v;
   }
@@ -62,17 +61,17 @@ TEST_F(Tokenizer, LinesGiveTheirTokens) {
   };
   for (const auto& [text, want] : cases) {
     EXPECT_EQ(tokens_of(text + "\n"), want) << "line: " << text;
-    EXPECT_EQ(itk, 0);
+    EXPECT_EQ(tokens.itk, 0);
   }
 }
 
 TEST_F(Tokenizer, EndOfLineTokenStandsAtTheTerminator) {
   tokens_of("ab  7\n");
-  ASSERT_EQ(ntk, 2);
-  EXPECT_EQ(tk[1].bg, 4);
-  EXPECT_EQ(tk[2].ty, tkeol);
-  EXPECT_EQ(tk[2].bg, 5);
-  EXPECT_EQ(tk[2].lg, 0);
+  ASSERT_EQ(tokens.ntk, 2);
+  EXPECT_EQ(tokens.tk[1].bg, 4);
+  EXPECT_EQ(tokens.tk[2].ty, tkeol);
+  EXPECT_EQ(tokens.tk[2].bg, 5);
+  EXPECT_EQ(tokens.tk[2].lg, 0);
 }
 
 TEST_F(Tokenizer, IntkKeepsTheLow16Bits) {
@@ -87,7 +86,7 @@ TEST_F(Tokenizer, IntkKeepsTheLow16Bits) {
     int16_t j = 99;
     EXPECT_EQ(intk(&j), 1) << text;
     EXPECT_EQ(j, want) << text;
-    EXPECT_EQ(itk, 1);
+    EXPECT_EQ(tokens.itk, 1);
   }
 }
 
@@ -102,7 +101,7 @@ TEST_F(Tokenizer, MatchersConsumeOnlyOnSuccess) {
   EXPECT_EQ(tkv("o"), 0);
   EXPECT_EQ(tkv("On"), 0);
   EXPECT_EQ(tkv("onx"), 0);
-  EXPECT_EQ(itk, 0);
+  EXPECT_EQ(tokens.itk, 0);
   EXPECT_EQ(tkv("on"), 1);
   EXPECT_EQ(tkv("smith"), 0);
   EXPECT_EQ(tkt(tkfv, v), 1);
@@ -110,9 +109,9 @@ TEST_F(Tokenizer, MatchersConsumeOnlyOnSuccess) {
   EXPECT_EQ(intk(&j), 1);
   EXPECT_EQ(j, 12);
   // Only the end-of-line token is left: nothing more matches.
-  EXPECT_EQ(itk, ntk);
+  EXPECT_EQ(tokens.itk, tokens.ntk);
   EXPECT_EQ(tkt(tknb, v), 0);
-  EXPECT_EQ(itk, ntk);
+  EXPECT_EQ(tokens.itk, tokens.ntk);
 }
 
 TEST_F(Tokenizer, NothingMatchesPastTheQueue) {
@@ -121,7 +120,7 @@ TEST_F(Tokenizer, NothingMatchesPastTheQueue) {
   EXPECT_EQ(intk(&j), 0);
   input_use_string("5 6\n");
   ASSERT_EQ(rdandpr(), 1);
-  itk = static_cast<int16_t>(ntk + 1);
+  tokens.itk = static_cast<int16_t>(tokens.ntk + 1);
   EXPECT_EQ(intk(&j), 0);
   EXPECT_EQ(tkv(""), 0);
   EXPECT_EQ(j, 3);
@@ -130,11 +129,11 @@ TEST_F(Tokenizer, NothingMatchesPastTheQueue) {
 TEST_F(Tokenizer, EndOfInputChangesNothing) {
   input_use_string("4 x");  // the last line may lack its newline
   ASSERT_EQ(rdandpr(), 1);
-  ASSERT_EQ(ntk, 2);
-  itk = 1;
+  ASSERT_EQ(tokens.ntk, 2);
+  tokens.itk = 1;
   EXPECT_EQ(rdandpr(), 0);
-  EXPECT_EQ(ntk, 2);
-  EXPECT_EQ(itk, 1);
+  EXPECT_EQ(tokens.ntk, 2);
+  EXPECT_EQ(tokens.itk, 1);
   EXPECT_EQ(rdandpr(), 0);
 }
 
@@ -142,12 +141,12 @@ TEST_F(Tokenizer, LongLinesAreCutAt79AndTheRestDropped) {
   std::string longest(79, '(');
   input_use_string(longest + "\n" + std::string(79, 'a') + "bcdef 12\n7\n");
   ASSERT_EQ(rdandpr(), 1);
-  EXPECT_EQ(ntk, 79);  // 79 one-character tokens and the end of line
-  EXPECT_EQ(tk[79].ty, tkeol);
+  EXPECT_EQ(tokens.ntk, 79);  // 79 one-character tokens and the end of line
+  EXPECT_EQ(tokens.tk[79].ty, tkeol);
   ASSERT_EQ(rdandpr(), 1);
-  ASSERT_EQ(ntk, 1);
-  EXPECT_EQ(tk[0].lg, 79);
-  EXPECT_EQ(std::string(line), std::string(79, 'a'));
+  ASSERT_EQ(tokens.ntk, 1);
+  EXPECT_EQ(tokens.tk[0].lg, 79);
+  EXPECT_EQ(std::string(tokens.line), std::string(79, 'a'));
   ASSERT_EQ(rdandpr(), 1);
   int16_t j = 0;
   EXPECT_EQ(intk(&j), 1);
@@ -155,61 +154,14 @@ TEST_F(Tokenizer, LongLinesAreCutAt79AndTheRestDropped) {
 }
 
 TEST_F(Tokenizer, ClassTable) {
-  EXPECT_EQ(chclss[static_cast<unsigned char>('_')], lwaccl);
-  EXPECT_EQ(chclss[static_cast<unsigned char>('\'')], qtmccl);
-  EXPECT_EQ(chclss[static_cast<unsigned char>(';')], dlmccl);
-  EXPECT_EQ(chclss[static_cast<unsigned char>('=')], ropccl);
-  EXPECT_EQ(chclss[static_cast<unsigned char>('*')], aopccl);
+  EXPECT_EQ(tokens.chclss[static_cast<unsigned char>('_')], lwaccl);
+  EXPECT_EQ(tokens.chclss[static_cast<unsigned char>('\'')], qtmccl);
+  EXPECT_EQ(tokens.chclss[static_cast<unsigned char>(';')], dlmccl);
+  EXPECT_EQ(tokens.chclss[static_cast<unsigned char>('=')], ropccl);
+  EXPECT_EQ(tokens.chclss[static_cast<unsigned char>('*')], aopccl);
   for (unsigned char c : std::string("\t\"!#$%&?@\\^`~\x7f"))
-    EXPECT_EQ(chclss[c], uknccl) << int(c);
-  for (int c = 128; c < 256; ++c) EXPECT_EQ(chclss[c], uknccl) << c;
-}
-
-TEST_F(Tokenizer, DeveloperTraces) {
-  input_use_string("on 5\n");
-  dbgprs = 2;
-  testing::internal::CaptureStdout();
-  ASSERT_EQ(rdandpr(), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "\n newtk 0 2 0endtk 0 : 2 bvar at 0  2  on\n"
-            "\n newtk 1 3 3endtk 1 : 3 nbr at 3  1  5\n"
-            "\n newtk 2 6 4endtk 2 : 6 eol at 4  0  \n");
-  dbgprs = 0;
-  dbgsyp = 1;
-  char v[linesz];
-  testing::internal::CaptureStdout();
-  tkv("off");
-  tkv("no");
-  tkv("on");
-  tkt(tkbv, v);
-  tkt(tknb, v);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "at 0 looking for off differnt lengths"
-            "at 0 looking for no failed\n"
-            "at 0 looking for onat 0 found value on\n"
-            "at 1 looking for tkty 2 bvarfailed found 3  nbr\n"
-            "at 1 looking for tkty 3 nbr found 3  nbr=5\n");
-
-  dbgsyp = 0;
-  dbgccl = 1;
-  syxecho = 1;
-  testing::internal::CaptureStdout();
-  asgccl("%", uknccl);
-  input_use_string("x'\n");
-  ASSERT_EQ(rdandpr(), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            std::string("0 % 37 0\n"
-                        "x'\n"
-                        "\n 0->x=120 of  1  lwa"
-                        "\n 1->'=39 of  4  qtm"
-                        "\n 2->") +
-                '\0' + "=0 of  9  eol");
-  dbgccl = syxecho = 0;
-  dbgsyp = 2;
-  testing::internal::CaptureStdout();
-  tkt(tkbv, v);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "at 0 looking for tkty 2 bvarx\n found 2  bvar=x\n");
+    EXPECT_EQ(tokens.chclss[c], uknccl) << int(c);
+  for (int c = 128; c < 256; ++c) EXPECT_EQ(tokens.chclss[c], uknccl) << c;
 }
 
 }  // namespace
