@@ -112,18 +112,18 @@ void timerpt(const char* name, const char* title, void (*body)()) {
       say("cannot open reports_bench.lst: %s\n", err.c_str());
       std::exit(1);
     }
-    otfp = f;
-    flty = 3;
-    lnmx = 60;
-    bkty = 'w';
+    output.otfp = f;
+    output.flty = 3;
+    output.lnmx = 60;
+    output.bkty = 'w';
     const char fm1[] = {18, 27, 65, 12, 27, 50, 0};
-    std::memcpy(ctlstg, fm1, sizeof fm1);
+    std::memcpy(output.ctlstg, fm1, sizeof fm1);
     auto a = clk::now();
     izdsp(title, fsrl);
     body();
     std::fclose(f);
     auto b = clk::now();
-    otfp = stdout;
+    output.otfp = stdout;
     best = std::min(best, std::chrono::duration<double>(b - a).count());
     std::FILE* g = std::fopen("reports_bench.lst", "rb");
     std::fseek(g, 0, SEEK_END);

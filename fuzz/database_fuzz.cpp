@@ -19,6 +19,7 @@
 #include "platform/diagnostics.h"
 #include "platform/platform.h"
 #include "reports/lists.h"
+#include "reports/destination.h"
 #include "reports/paging.h"
 #include "reports/worksheets.h"
 #include "tokenizer/tokenizer.h"
@@ -81,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pth = "paf\\";
   opnimgs(img);
   reset_output();
-  otfp = fuzzhost::counting_stream();
-  flty = 3;
-  lnmx = 66;
+  output.otfp = fuzzhost::counting_stream();
+  output.flty = 3;
+  output.lnmx = 66;
 
   const std::string r = std::to_string(rin), u = std::to_string(up), d = std::to_string(down);
   bool ok = typed(r + " " + d, dspwks) && typed(r + " " + d, dspdnds) &&

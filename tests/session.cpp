@@ -15,7 +15,7 @@
 #include "platform/platform.h"
 #include "platform/diagnostics.h"
 #include "dialogue/prompts.h"
-#include "reports/paging.h"
+#include "reports/destination.h"
 #include "tokenizer/tokenizer.h"
 
 namespace kinkit {

@@ -5,11 +5,17 @@
 
 namespace kinkit {
 
-extern int16_t sbjrin;   // starting person
+/// The run parameters kept from task to task (the limits are the loader's).
+struct run_parameters_state {
+  int16_t sbjrin = 0;  ///< starting person of the last task on relatives
+};
+/// The module's one state object.
+extern run_parameters_state run_parameters;
 
+/// The relative record (graph/relatives.h).
 struct reltyp;
-// Writes the starting person's entry under showinp (the shell sets it to the
-// entry writer of the alphabetical list; null: nothing is written).
+/// Writes the starting person's entry under showinp (the shell sets it to the
+/// entry writer of the alphabetical list; null: nothing is written).
 extern int (*ldentry)(const reltyp* r);
 
 /// Asks a person by record number or by name (words up to the next number
@@ -18,14 +24,14 @@ extern int (*ldentry)(const reltyp* r);
 /// none, asks again. The record number, or df for an answer without either.
 int16_t getrin(int16_t df, const char* s);
 
-// Asks the parameters (dfup/dfdw 0: that question is not asked) and loads:
-// ldrl 0 nothing, 1 the relatives, 2 also the name index. Returns 0 when the
-// starting record names no person (nothing loaded, no report), else 1.
+/// Asks the parameters (dfup/dfdw 0: that question is not asked) and loads:
+/// ldrl 0 nothing, 1 the relatives, 2 also the name index. Returns 0 when the
+/// starting record names no person (nothing loaded, no report), else 1.
 int getspecs(int16_t dfup, int16_t dfdw, int16_t ldrl);
 /// 1 when i is a record of the individual file; else 0, and one line says so.
 int vldrin(int16_t i);
-// Empties the graph and loads the relatives of record i; 0 when i names no
-// person in the individual file.
+/// Empties the graph and loads the relatives of record i; 0 when i names no
+/// person in the individual file.
 int ldindv(int16_t i);
 
 }  // namespace kinkit

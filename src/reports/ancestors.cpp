@@ -8,6 +8,7 @@
 #include "dialogue/run_parameters.h"
 #include "graph/loader.h"
 #include "platform/format.h"
+#include "reports/destination.h"
 #include "reports/lines.h"
 #include "reports/paging.h"
 
@@ -53,15 +54,15 @@ int wrancs(const std::vector<ancent>& es) {
     if (a.gen != gen) {
       gen = a.gen;
       if (!countdl(1)) return 0;
-      fmtcat(otfp, "Generation ", fmtd{gen}, '\n');
+      fmtcat(output.otfp, "Generation ", fmtd{gen}, '\n');
     }
     if (!countdl(1)) return 0;
     const std::string tl = std::to_string(a.n) + ". ";
     if (a.see) {
-      fmtcat(otfp, "   ", tl, getprnm(a.rin), '(', fmtd{a.rin}, ") see ", fmtd{a.see}, '\n');
+      fmtcat(output.otfp, "   ", tl, getprnm(a.rin), '(', fmtd{a.rin}, ") see ", fmtd{a.see}, '\n');
       continue;
     }
-    fmtcat(otfp, "   ", tl, getprnm(a.rin), '(', fmtd{a.rin}, ")\n");
+    fmtcat(output.otfp, "   ", tl, getprnm(a.rin), '(', fmtd{a.rin}, ")\n");
     read_indv(a.rin);
     if (!showev(epfx, "birth: ", &inrc.birth, "\n")) return 0;
     if (!showev(epfx, "death: ", &inrc.death, "\n")) return 0;
@@ -73,6 +74,7 @@ void dspancs() {
   if (!getspecs(4, 0, 0)) return;
   if (upmx > ancmx) upmx = ancmx;
   if (upmx < 0) upmx = 0;
+  const int16_t sbjrin = run_parameters.sbjrin;
   if (!vldrin(sbjrin)) return;
   const std::vector<ancent> es = ahntfl(sbjrin, upmx);
   reltyp sb;

@@ -18,13 +18,7 @@
 
 namespace kinkit {
 
-const char* const fls[4] = {"CHOOSE OUTPUT DESTINATION", "  1.implies screen",
-                            "  2.implies printer", "  3.implies disk file"};
-const char* const fnm[1] = {"ENTER FILE NAME "};
-const char* const fms[5] = {"CHOOSE PRINT FORMAT", "  1.Normal font, 6 lines per inch",
-                            "  2.Condensed font, 8 lines per inch",
-                            "  3.Condensed font, 10 lines per inch",
-                            " cr(default) no change. Retain current format"};
+destination_state destination;
 
 namespace {
 
@@ -37,8 +31,6 @@ const prfmt prfmts[3] = {
     {{15, 27, 50}, 60},
     {{15, 27, 48}, 80},
 };
-
-std::string otfn;  // the disk file in otfp
 
 // The menu comes again with the reason shown, not answered by what was
 // typed after the refused answer.
@@ -96,26 +88,27 @@ bool getfnm(std::string& nm, std::string& ex) {
 // The format menu; Enter (or a word) keeps the control string and page length.
 void getfmt() {
   for (;;) {
-    fmty = solint(5, 0, fms);
-    if (fmty >= 1 && fmty <= 3) {
-      const prfmt& f = prfmts[fmty - 1];
-      std::memset(ctlstg, 0, sizeof ctlstg);
-      std::memcpy(ctlstg, f.ctl, std::strlen(f.ctl));
-      lnmx = f.lnmx;
+    output.fmty = solint(5, 0, fms);
+    if (output.fmty >= 1 && output.fmty <= 3) {
+      const prfmt& f = prfmts[output.fmty - 1];
+      std::memset(output.ctlstg, 0, sizeof output.ctlstg);
+      std::memcpy(output.ctlstg, f.ctl, std::strlen(f.ctl));
+      output.lnmx = f.lnmx;
       return;
     }
-    if (fmty == 0) return;
+    if (output.fmty == 0) return;
   }
 }
 
 // Closes the printer or file stream in otfp: empty, or why the last report
 // did not reach it.
 std::string closeotfp() {
-  if (otfp == stdout) return "";
-  std::FILE* f = otfp;
-  otfp = stdout;
+  if (output.otfp == stdout) return "";
+  std::FILE* f = output.otfp;
+  output.otfp = stdout;
   if (is_prn(f)) return prn_close(f);
-  if (std::fclose(f) != 0) return "Could not write the report to " + otfn + ": " + std::strerror(errno);
+  if (std::fclose(f) != 0)
+    return "Could not write the report to " + destination.otfn + ": " + std::strerror(errno);
   return "";
 }
 
@@ -128,19 +121,18 @@ void clsotfp_atstop() {
 }  // namespace
 
 void getprsp() {
-  static bool closer_set = false;
-  if (!closer_set) {
-    closer_set = true;
+  if (!destination.closer_set) {
+    destination.closer_set = true;
     on_stop(clsotfp_atstop);  // the last printer job is taken, the last file whole
   }
   for (;;) {
-    flty = solint(4, 1, fls);
-    if (flty == 1) {
+    output.flty = solint(4, 1, fls);
+    if (output.flty == 1) {
       clsotfp();
-      lnmx = 24;
+      output.lnmx = 24;
       return;
     }
-    if (flty == 2) {
+    if (output.flty == 2) {
       clsotfp();
       std::string err;
       std::FILE* f = prn_open(err);
@@ -148,8 +140,8 @@ void getprsp() {
         refuse(err);
         continue;
       }
-      otfp = f;
-    } else if (flty == 3) {
+      output.otfp = f;
+    } else if (output.flty == 3) {
       std::string nm, ex;
       if (!getfnm(nm, ex)) continue;
       std::string fn = ex.empty() ? nm : nm + "." + ex;
@@ -171,8 +163,8 @@ void getprsp() {
         refuse("Cannot open " + fn + ": " + err);
         continue;
       }
-      otfp = f;
-      otfn = fn;
+      output.otfp = f;
+      destination.otfn = fn;
     } else {
       continue;
     }
@@ -182,21 +174,44 @@ void getprsp() {
 }
 
 void endotfp() {
-  if (otfp == stdout) return;
-  if (is_prn(otfp)) {
-    std::string why = prn_endjob(otfp);
+  std::FILE* f = output.otfp;
+  if (f == stdout) return;
+  if (is_prn(f)) {
+    std::string why = prn_endjob(f);
     dspnote(why.empty() ? prn_taken() : why);
-  } else if (std::fflush(otfp) != 0 || std::ferror(otfp)) {
-    dspnote("Could not write the report to " + otfn + ": " + std::strerror(errno));
-    std::clearerr(otfp);
+  } else if (std::fflush(f) != 0 || std::ferror(f)) {
+    dspnote("Could not write the report to " + destination.otfn + ": " + std::strerror(errno));
+    std::clearerr(f);
   } else {
-    dspnote("Report written to " + otfn);
+    dspnote("Report written to " + destination.otfn);
   }
 }
 
 void clsotfp() {
   std::string why = closeotfp();
   if (!why.empty()) dspnote(why);
+}
+
+int16_t tmdsp() {
+  if (output.flty == 1) {
+    std::fputs("Enter r to repeat with a different output option.", stdout);
+    int k = getch();
+    if (k == 'r' || k == 'R') {
+      getprsp();
+      output.bkty = 'r';
+      output.rptpnd = true;
+      return 0;
+    }
+    return 1;
+  }
+  endotfp();
+  if (output.bkty == 'r') output.bkty = 'w';
+  return 1;
+}
+
+void reset_output() {
+  clsotfp();
+  output = output_state{};
 }
 
 }  // namespace kinkit

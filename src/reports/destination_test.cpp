@@ -56,11 +56,11 @@ TEST(Getprsp, PrinterAndFormatInOneLine) {
   scoped_env prn("KINKIT_PRN", "prn.out");
   start_dialogue("2 3\n");
   getprsp();
-  EXPECT_EQ(flty, 2);
-  EXPECT_EQ(fmty, 3);
-  EXPECT_EQ(lnmx, 80);
-  EXPECT_EQ(std::string(ctlstg), fmt3);
-  EXPECT_NE(otfp, stdout);
+  EXPECT_EQ(output.flty, 2);
+  EXPECT_EQ(output.fmty, 3);
+  EXPECT_EQ(output.lnmx, 80);
+  EXPECT_EQ(std::string(output.ctlstg), fmt3);
+  EXPECT_NE(output.otfp, stdout);
   EXPECT_TRUE(shown("CHOOSE OUTPUT DESTINATION"));
   EXPECT_FALSE(shown("CHOOSE PRINT FORMAT"));
 }
@@ -84,17 +84,17 @@ TEST(Getprsp, MenusStandAtTheirPlaces) {
 
   start_dialogue("3\n");
   getprsp();  // the name prompt stands alone; the end of input gives the screen
-  EXPECT_EQ(flty, 1);
+  EXPECT_EQ(output.flty, 1);
 }
 
 TEST(Getprsp, NameWithoutDotLeavesTheExtensionWordPending) {
   scene s;
   start_dialogue("3 out txt\n");
   getprsp();
-  EXPECT_EQ(flty, 3);
-  EXPECT_EQ(fmty, 0);
-  EXPECT_EQ(lnmx, 24);  // the format kept
-  EXPECT_EQ(std::string(ctlstg), fmt3);
+  EXPECT_EQ(output.flty, 3);
+  EXPECT_EQ(output.fmty, 0);
+  EXPECT_EQ(output.lnmx, 24);  // the format kept
+  EXPECT_EQ(std::string(output.ctlstg), fmt3);
   EXPECT_TRUE(std::filesystem::exists("out"));
   EXPECT_FALSE(std::filesystem::exists("out.txt"));
   char w[linesz];
@@ -107,16 +107,16 @@ TEST(Getprsp, TypedAheadAtTheTaskMenu) {
   start_dialogue("9 3 report.lst 1\n");
   EXPECT_EQ(getpms(), 9);
   getprsp();
-  EXPECT_EQ(flty, 3);
-  EXPECT_EQ(lnmx, 60);
-  EXPECT_EQ(std::string(ctlstg), fmt1);
+  EXPECT_EQ(output.flty, 3);
+  EXPECT_EQ(output.lnmx, 60);
+  EXPECT_EQ(std::string(output.ctlstg), fmt1);
   EXPECT_TRUE(std::filesystem::exists("report.lst"));
   EXPECT_EQ(screen_row(10).substr(19, 31), "1.Prepare Descendant Worksheets");  // no other question shown
   // A text stream: every line end is CR LF, and a new destination closes the file.
-  std::fprintf(otfp, "one\ntwo\n\n");
+  std::fprintf(output.otfp, "one\ntwo\n\n");
   start_dialogue("1\n");
   getprsp();
-  EXPECT_EQ(otfp, stdout);
+  EXPECT_EQ(output.otfp, stdout);
   EXPECT_EQ(slurp("report.lst"), "one\r\ntwo\r\n\r\n");
 }
 
@@ -124,8 +124,8 @@ TEST(Getprsp, NameWithACapitalOrADigitIsNotAName) {
   scene s;
   start_dialogue("3 Report.lst\n");
   getprsp();
-  EXPECT_EQ(flty, 1);  // Report pending at the destination menu: its default
-  EXPECT_EQ(otfp, stdout);
+  EXPECT_EQ(output.flty, 1);  // Report pending at the destination menu: its default
+  EXPECT_EQ(output.otfp, stdout);
   EXPECT_TRUE(std::filesystem::is_empty(s.d.path));
   char w[linesz];
   EXPECT_TRUE(tkt(tkfv, w));
@@ -134,7 +134,7 @@ TEST(Getprsp, NameWithACapitalOrADigitIsNotAName) {
   start_dialogue("3 2x\n\n");
   scoped_env prn("KINKIT_PRN", "prn.out");
   getprsp();
-  EXPECT_EQ(flty, 2);  // its digits answer the destination menu
+  EXPECT_EQ(output.flty, 2);  // its digits answer the destination menu
 }
 
 TEST(Getprsp, EnterAtTheFormatMenuKeepsTheFormat) {
@@ -142,25 +142,25 @@ TEST(Getprsp, EnterAtTheFormatMenuKeepsTheFormat) {
   scoped_env prn("KINKIT_PRN", "prn.out");
   start_dialogue("2 1\n1\n2\n\n");
   getprsp();
-  EXPECT_EQ(lnmx, 60);
-  EXPECT_EQ(std::string(ctlstg), fmt1);
+  EXPECT_EQ(output.lnmx, 60);
+  EXPECT_EQ(std::string(output.ctlstg), fmt1);
   getprsp();  // the screen: its page length, the control string kept
-  EXPECT_EQ(flty, 1);
-  EXPECT_EQ(lnmx, 24);
-  EXPECT_EQ(std::string(ctlstg), fmt1);
+  EXPECT_EQ(output.flty, 1);
+  EXPECT_EQ(output.lnmx, 24);
+  EXPECT_EQ(std::string(output.ctlstg), fmt1);
   getprsp();  // the printer, Enter at the format menu
-  EXPECT_EQ(flty, 2);
-  EXPECT_EQ(fmty, 0);
-  EXPECT_EQ(lnmx, 24);
-  EXPECT_EQ(std::string(ctlstg), fmt1);
+  EXPECT_EQ(output.flty, 2);
+  EXPECT_EQ(output.fmty, 0);
+  EXPECT_EQ(output.lnmx, 24);
+  EXPECT_EQ(std::string(output.ctlstg), fmt1);
   start_dialogue("2 2\n");
   getprsp();
-  EXPECT_EQ(lnmx, 60);
-  EXPECT_EQ(std::string(ctlstg), fmt2);
+  EXPECT_EQ(output.lnmx, 60);
+  EXPECT_EQ(std::string(output.ctlstg), fmt2);
   start_dialogue("2 7 3\n");  // another number asks again
   getprsp();
-  EXPECT_EQ(lnmx, 80);
-  EXPECT_EQ(std::string(ctlstg), fmt3);
+  EXPECT_EQ(output.lnmx, 80);
+  EXPECT_EQ(std::string(output.ctlstg), fmt3);
 }
 
 // A refused answer: one line saying why above the destination menu, which
@@ -182,7 +182,7 @@ TEST(Getprsp, RefusedFileNames) {
   for (const auto& c : cases) {
     start_dialogue("3 " + c.name + " 1\n1\n");
     getprsp();
-    EXPECT_EQ(flty, 1) << c.name;
+    EXPECT_EQ(output.flty, 1) << c.name;
     EXPECT_EQ(note(), c.why) << c.name;
     EXPECT_EQ(screen_row(10).substr(19, 25), "CHOOSE OUTPUT DESTINATION");
   }
@@ -192,7 +192,7 @@ TEST(Getprsp, RefusedFileNames) {
 
   start_dialogue("3 abcdefghijabcdefghijabcdefghijabcd.lst 1\n");  // 39: fits
   getprsp();
-  EXPECT_EQ(flty, 3);
+  EXPECT_EQ(output.flty, 3);
   EXPECT_TRUE(std::filesystem::exists("abcdefghijabcdefghijabcdefghijabcd.lst"));
 }
 
@@ -206,8 +206,8 @@ TEST(Getprsp, FileInAFolderThatCannotBeWritten) {
   start_dialogue("3 out.lst 1\n1\n");
   getprsp();
   chmod(s.d.path.c_str(), 0755);
-  EXPECT_EQ(flty, 1);
-  EXPECT_EQ(otfp, stdout);
+  EXPECT_EQ(output.flty, 1);
+  EXPECT_EQ(output.otfp, stdout);
   EXPECT_EQ(note(), "Cannot open out.lst: Permission denied");
   EXPECT_EQ(screen_row(10).substr(19, 25), "CHOOSE OUTPUT DESTINATION");
 }
@@ -218,8 +218,8 @@ TEST(Getprsp, FailedWriteIsReported) {
   scoped_cwd cwd("/dev");
   start_dialogue("3 full 1\n");
   getprsp();
-  ASSERT_EQ(flty, 3);
-  std::fputs("line\n", otfp);
+  ASSERT_EQ(output.flty, 3);
+  std::fputs("line\n", output.otfp);
   EXPECT_EQ(tmdsp(), 1);
   EXPECT_EQ(dspsel(0, fls), 0);  // draws the note, then finds no more input
   EXPECT_EQ(note(), "Could not write the report to full: No space left on device");
@@ -232,13 +232,13 @@ TEST(Getprsp, PrinterThatCannotBeOpened) {
     scoped_env prn("KINKIT_PRN", "nofolder/prn.out");
     start_dialogue("2 1\n1\n");
     getprsp();
-    EXPECT_EQ(flty, 1);
+    EXPECT_EQ(output.flty, 1);
     EXPECT_EQ(note(), "Cannot open the printer file nofolder/prn.out: No such file or directory");
   }
   scoped_env prn("KINKIT_PRN", "nofolder/prn.pdf");
   start_dialogue("2 1\n1\n");
   getprsp();
-  EXPECT_EQ(flty, 1);
+  EXPECT_EQ(output.flty, 1);
   EXPECT_EQ(note(), "Cannot open the printer file nofolder/prn.pdf: No such file or directory");
 }
 
@@ -263,7 +263,7 @@ TEST(Getprsp, SaysWhyANameIsRefused) {
     start_dialogue(c.line);
     getprsp();
     EXPECT_EQ(note(), c.why) << c.line;
-    EXPECT_EQ(flty, c.flty) << c.line;
+    EXPECT_EQ(output.flty, c.flty) << c.line;
     std::vector<std::string> files;
     for (const auto& e : std::filesystem::directory_iterator("."))
       files.push_back(e.path().filename().string());
@@ -296,7 +296,7 @@ TEST(Getprsp, NeverWritesTheDatabaseOrThroughALink) {
   for (const auto& c : cases) {
     start_dialogue("3 " + c.name + " 1\n1\n");
     getprsp();
-    EXPECT_EQ(flty, 1) << c.name;
+    EXPECT_EQ(output.flty, 1) << c.name;
     EXPECT_EQ(note(), c.why) << c.name;
   }
   EXPECT_EQ(slurp("kinkit.cfg"), "paf\\\n");
@@ -319,7 +319,7 @@ TEST(Getprsp, SaysWhereTheReportWent) {
     scoped_env prn("KINKIT_PRN", c.prn.empty() ? nullptr : c.prn.c_str());
     start_dialogue(c.line);
     getprsp();
-    std::fputs("line\n", otfp);
+    std::fputs("line\n", output.otfp);
     EXPECT_EQ(tmdsp(), 1);
     EXPECT_EQ(dspsel(0, fls), 0);  // draws the note, then finds no more input
     EXPECT_EQ(note(), c.said) << c.line;

@@ -80,7 +80,7 @@ int kinkit_main(int argc, char** argv) {
   }
   seed_random(startup_seed(clock_seed(now_seconds())));
   console_open();
-  otfp = stdout;  // the console gives standard output a stream of its own
+  output.otfp = stdout;  // the console gives standard output a stream of its own
   ldentry = dsprel;
   textmode(2);
   opnpaf();
