@@ -1,20 +1,19 @@
 #include "shell/kinkit.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "database/database.h"
 #include "platform/platform.h"
 #include "dialogue/run_parameters.h"
 #include "reports/lists.h"
 #include "reports/paging.h"
-#include "reports/relation.h"
 #include "dialogue/prompts.h"
 #include "shell/command_line.h"
-#include "shell/switches.h"
 #include "shell/tasks.h"
 #include "tokenizer/tokenizer.h"
 
 namespace kinkit {
-
-int16_t tskx = 0;
 
 int clock_seed(int64_t seconds) {
   int16_t t = static_cast<int16_t>(seconds & 0xffff);
@@ -22,61 +21,31 @@ int clock_seed(int64_t seconds) {
 }
 
 int16_t dotask() {
-  tskx = getpms();
+  int16_t tskx = getpms();
   // The menu read no line because the input has ended: end as task 0 does.
   // A word still pending is reported first, as at any other time.
   if (tskx == -99 && input_ended() && itk >= ntk) tskx = 0;
-  switch (tskx) {
-    case 0:
-      break;
-    case 1:
-      dspwks();
-      break;
-    case 2:
-      dspdnds();
-      break;
-    case 3:
-      aphlsrls();
-      break;
-    case 4:
-      quiz();
-      break;
-    case 5:
-      wdfnd();
-      break;
-    case 6:
-      dsprshp();
-      break;
-    case 7:
-      dspancs();
-      break;
-    case 8:
-      drwchrt();
-      break;
-    case 9:
-      getprsp();
-      break;
-    case 10:
-      syspms();
-      break;
-    case 11:
-      dumprls();
-      break;
-    default:
+  if (tskx != 0) {
+    const tsktyp* t = std::find_if(std::begin(tasks), std::end(tasks),
+                                   [tskx](const tsktyp& k) { return k.n == tskx; });
+    if (t != std::end(tasks)) {
+      t->run();
+    } else {
       gotoxy(5, 21);
       cprintf("%d is not a valid task\n", tskx);
       itk = static_cast<int16_t>(ntk + 1);
-      break;
+    }
   }
   pause_seconds(1);
   return tskx;
 }
 
 int kinkit_main(int argc, char** argv) {
-  if (int st = rdargs(argc, argv, stdout, stderr); st >= 0) stop(st);
+  const cmdltyp cmdl = rdargs(argc, argv, stdout, stderr);
+  if (cmdl.status >= 0) stop(cmdl.status);
   if (cmdl.mode) {
     opnpaf();
-    stop(runcmd(stdout, stderr));
+    stop(runcmd(cmdl, stdout, stderr));
   }
   seed_random(startup_seed(clock_seed(now_seconds())));
   console_open();
