@@ -19,7 +19,6 @@
 #include "platform/diagnostics.h"
 #include "platform/platform.h"
 #include "reports/lists.h"
-#include "reports/destination.h"
 #include "reports/paging.h"
 #include "reports/worksheets.h"
 #include "tokenizer/tokenizer.h"

@@ -16,7 +16,6 @@
 #include "platform/diagnostics.h"
 #include "platform/platform.h"
 #include "reports/lists.h"
-#include "reports/destination.h"
 #include "reports/paging.h"
 #include "shell/kinkit.h"
 #include "tokenizer/tokenizer.h"

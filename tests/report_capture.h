@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "reports/destination.h"
 #include "reports/paging.h"
 
 namespace kinkit {

@@ -15,7 +15,7 @@
 #include "platform/platform.h"
 #include "platform/diagnostics.h"
 #include "dialogue/prompts.h"
-#include "reports/destination.h"
+#include "reports/paging.h"
 #include "tokenizer/tokenizer.h"
 
 namespace kinkit {

@@ -8,7 +8,6 @@
 #include "dialogue/run_parameters.h"
 #include "graph/loader.h"
 #include "platform/format.h"
-#include "reports/destination.h"
 #include "reports/lines.h"
 #include "reports/paging.h"
 

@@ -13,12 +13,9 @@
 #include "platform/printer.h"
 #include "platform/text.h"
 #include "platform/textfile.h"
-#include "reports/paging.h"
 #include "tokenizer/tokenizer.h"
 
 namespace kinkit {
-
-destination_state destination;
 
 namespace {
 
@@ -86,62 +83,50 @@ bool getfnm(std::string& nm, std::string& ex) {
 }
 
 // The format menu; Enter (or a word) keeps the control string and page length.
-void getfmt() {
+void getfmt(output_state& o) {
   for (;;) {
-    output.fmty = solint(5, 0, fms);
-    if (output.fmty >= 1 && output.fmty <= 3) {
-      const prfmt& f = prfmts[output.fmty - 1];
-      std::memset(output.ctlstg, 0, sizeof output.ctlstg);
-      std::memcpy(output.ctlstg, f.ctl, std::strlen(f.ctl));
-      output.lnmx = f.lnmx;
+    o.fmty = solint(5, 0, fms);
+    if (o.fmty >= 1 && o.fmty <= 3) {
+      const prfmt& f = prfmts[o.fmty - 1];
+      std::memset(o.ctlstg, 0, sizeof o.ctlstg);
+      std::memcpy(o.ctlstg, f.ctl, std::strlen(f.ctl));
+      o.lnmx = f.lnmx;
       return;
     }
-    if (output.fmty == 0) return;
+    if (o.fmty == 0) return;
   }
-}
-
-// Closes the printer or file stream in otfp: empty, or why the last report
-// did not reach it.
-std::string closeotfp() {
-  if (output.otfp == stdout) return "";
-  std::FILE* f = output.otfp;
-  output.otfp = stdout;
-  if (is_prn(f)) return prn_close(f);
-  if (std::fclose(f) != 0)
-    return "Could not write the report to " + destination.otfn + ": " + std::strerror(errno);
-  return "";
-}
-
-// At the end of the program no question follows: the line is written at once.
-void clsotfp_atstop() {
-  std::string why = closeotfp();
-  if (!why.empty()) std::printf("%s\n", why.c_str());
 }
 
 }  // namespace
 
-void getprsp() {
-  if (!destination.closer_set) {
-    destination.closer_set = true;
-    on_stop(clsotfp_atstop);  // the last printer job is taken, the last file whole
-  }
+std::string closeotfp(output_state& o) {
+  if (o.otfp == stdout) return "";
+  std::FILE* f = o.otfp;
+  o.otfp = stdout;
+  if (is_prn(f)) return prn_close(f);
+  if (std::fclose(f) != 0)
+    return "Could not write the report to " + o.otfn + ": " + std::strerror(errno);
+  return "";
+}
+
+void getprsp(output_state& o) {
   for (;;) {
-    output.flty = solint(4, 1, fls);
-    if (output.flty == 1) {
-      clsotfp();
-      output.lnmx = 24;
+    o.flty = solint(4, 1, fls);
+    if (o.flty == 1) {
+      clsotfp(o);
+      o.lnmx = 24;
       return;
     }
-    if (output.flty == 2) {
-      clsotfp();
+    if (o.flty == 2) {
+      clsotfp(o);
       std::string err;
       std::FILE* f = prn_open(err);
       if (!f) {
         refuse(err);
         continue;
       }
-      output.otfp = f;
-    } else if (output.flty == 3) {
+      o.otfp = f;
+    } else if (o.flty == 3) {
       std::string nm, ex;
       if (!getfnm(nm, ex)) continue;
       std::string fn = ex.empty() ? nm : nm + "." + ex;
@@ -154,7 +139,7 @@ void getprsp() {
         refuse(fn + " belongs to the database; choose another name");
         continue;
       }
-      clsotfp();
+      clsotfp(o);
       std::string err;
       // A .pdf file takes the report as PDF pages in the chosen format.
       std::FILE* f = strcasecmp(ex.c_str(), "pdf") == 0 ? prn_pdffile(fn, err)
@@ -163,55 +148,33 @@ void getprsp() {
         refuse("Cannot open " + fn + ": " + err);
         continue;
       }
-      output.otfp = f;
-      destination.otfn = fn;
+      o.otfp = f;
+      o.otfn = fn;
     } else {
       continue;
     }
-    getfmt();
+    getfmt(o);
     return;
   }
 }
 
-void endotfp() {
-  std::FILE* f = output.otfp;
+void endotfp(output_state& o) {
+  std::FILE* f = o.otfp;
   if (f == stdout) return;
   if (is_prn(f)) {
     std::string why = prn_endjob(f);
     dspnote(why.empty() ? prn_taken() : why);
   } else if (std::fflush(f) != 0 || std::ferror(f)) {
-    dspnote("Could not write the report to " + destination.otfn + ": " + std::strerror(errno));
+    dspnote("Could not write the report to " + o.otfn + ": " + std::strerror(errno));
     std::clearerr(f);
   } else {
-    dspnote("Report written to " + destination.otfn);
+    dspnote("Report written to " + o.otfn);
   }
 }
 
-void clsotfp() {
-  std::string why = closeotfp();
+void clsotfp(output_state& o) {
+  std::string why = closeotfp(o);
   if (!why.empty()) dspnote(why);
-}
-
-int16_t tmdsp() {
-  if (output.flty == 1) {
-    std::fputs("Enter r to repeat with a different output option.", stdout);
-    int k = getch();
-    if (k == 'r' || k == 'R') {
-      getprsp();
-      output.bkty = 'r';
-      output.rptpnd = true;
-      return 0;
-    }
-    return 1;
-  }
-  endotfp();
-  if (output.bkty == 'r') output.bkty = 'w';
-  return 1;
-}
-
-void reset_output() {
-  clsotfp();
-  output = output_state{};
 }
 
 }  // namespace kinkit

@@ -1,10 +1,12 @@
-// Where reports go and in which print format (task 9), and the end of a
-// report on its destination. Sets the output state of reports/paging; the
-// tie runs this way only.
+// Where reports go and in which print format (task 9). The routines change
+// the output state they are handed (paging's, reports/output.h); nothing
+// here calls or includes paging.
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
 #include <string>
+
+#include "reports/output.h"
 
 namespace kinkit {
 
@@ -24,26 +26,17 @@ constexpr int otfnmx = 39;
 /// Characters of an extension.
 constexpr int fexmx = 3;
 
-/// The dialogue's state.
-struct destination_state {
-  std::string otfn;         ///< the disk file in output.otfp
-  bool closer_set = false;  ///< the stream is closed on the way out (registered once)
-};
-/// The module's one state object.
-extern destination_state destination;
-
-/// The destination and print format dialogue. On return output.otfp is
-/// open for writing and output.flty is 1, 2 or 3.
-void getprsp();
+/// The destination and print format dialogue. On return o.otfp is open for
+/// writing and o.flty is 1, 2 or 3.
+void getprsp(output_state& o);
 /// A report has ended on the printer or a file: the printer takes it as a
 /// job, a file has it on disk. A failure is shown with the next question.
-void endotfp();
-/// Closes the printer or file stream in output.otfp, if any: it is then the screen's.
-void clsotfp();
-/// Ends a report: 0 when it must be made again on the newly chosen
-/// destination (the screen's reader typed r), else 1.
-int16_t tmdsp();
-/// Tests: the output state as at start-up (a printer or file stream is closed).
-void reset_output();
+void endotfp(output_state& o);
+/// Closes the printer or file stream in o.otfp, if any (it is then the
+/// screen's); a failure is shown with the next question.
+void clsotfp(output_state& o);
+/// Closes the printer or file stream in o.otfp, if any: empty, or why the
+/// last report did not reach it.
+std::string closeotfp(output_state& o);
 
 }  // namespace kinkit

@@ -166,7 +166,7 @@ void dumprls() {
     if (!held) break;
     if (tmdsp() != 0) return;
   }
-  endotfp();   // the printer takes the dump as a job of its own; a file has it on disk
+  endotfp(output);   // the printer takes the dump as a job of its own; a file has it on disk
   if (output.bkty == 'r') output.bkty = 'w';
 }
 

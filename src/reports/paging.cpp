@@ -6,6 +6,7 @@
 #include "database/names_dates.h"
 #include "platform/platform.h"
 #include "platform/text.h"
+#include "reports/destination.h"
 
 namespace kinkit {
 
@@ -76,9 +77,31 @@ int16_t askrdr() {
   }
 }
 
+int16_t tmdsp() {
+  if (output.flty == 1) {
+    std::fputs("Enter r to repeat with a different output option.", stdout);
+    int k = getch();
+    if (k == 'r' || k == 'R') {
+      getprsp(output);
+      output.bkty = 'r';
+      output.rptpnd = true;
+      return 0;
+    }
+    return 1;
+  }
+  endotfp(output);
+  if (output.bkty == 'r') output.bkty = 'w';
+  return 1;
+}
+
 const char* dspnow() {
   std::snprintf(output.now, sizeof output.now, "%.24s\n", local_datetime().c_str());
   return output.now;
+}
+
+void reset_output() {
+  clsotfp(output);
+  output = output_state{};
 }
 
 }  // namespace kinkit

@@ -11,7 +11,6 @@
 #include "pafbuild.h"
 #include "platform/platform.h"
 #include "platform/text.h"
-#include "reports/destination.h"
 #include "session.h"
 
 namespace kinkit {

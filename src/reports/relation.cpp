@@ -9,7 +9,6 @@
 #include "graph/relatives.h"
 #include "relationship/terms.h"
 #include "platform/text.h"
-#include "reports/destination.h"
 #include "reports/paging.h"
 
 namespace kinkit {

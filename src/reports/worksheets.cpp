@@ -5,7 +5,6 @@
 
 #include "database/records.h"
 #include "dialogue/run_parameters.h"
-#include "reports/destination.h"
 #include "reports/lines.h"
 #include "reports/notes.h"
 #include "platform/format.h"

@@ -1,11 +1,14 @@
 #include "shell/kinkit.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "database/database.h"
 #include "platform/platform.h"
 #include "dialogue/run_parameters.h"
+#include "reports/destination.h"
 #include "reports/lists.h"
 #include "reports/paging.h"
 #include "dialogue/prompts.h"
@@ -19,6 +22,17 @@ int clock_seed(int64_t seconds) {
   int16_t t = static_cast<int16_t>(seconds & 0xffff);
   return t % 997;
 }
+
+namespace {
+
+// At the end of the program the last printer job is taken and the last file
+// written whole; no question follows, so a failure is written at once.
+void clsatstop() {
+  const std::string why = closeotfp(output);
+  if (!why.empty()) std::printf("%s\n", why.c_str());
+}
+
+}  // namespace
 
 int16_t dotask() {
   int16_t tskx = getpms();
@@ -50,6 +64,7 @@ int kinkit_main(int argc, char** argv) {
   seed_random(startup_seed(clock_seed(now_seconds())));
   console_open();
   output.otfp = stdout;  // the console gives standard output a stream of its own
+  on_stop(clsatstop);
   ldentry = dsprel;
   textmode(2);
   opnpaf();

@@ -8,6 +8,7 @@
 #include "reports/charts.h"
 #include "reports/destination.h"
 #include "reports/lists.h"
+#include "reports/paging.h"
 #include "reports/relation.h"
 #include "reports/worksheets.h"
 #include "shell/switches.h"
@@ -32,7 +33,7 @@ inline constexpr tsktyp tasks[] = {
     {6, dsprshp},  // how two persons are related
     {7, dspancs},  // ancestors, numbered
     {8, drwchrt},  // family charts
-    {9, getprsp},  // output destination and print format
+    {9, [] { getprsp(output); }},  // output destination and print format
     {10, syspms},  // diagnostic switches
     {11, dumprls}, // dump of the loaded relatives
 };

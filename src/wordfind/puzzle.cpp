@@ -10,7 +10,6 @@
 #include "platform/text.h"
 #include "platform/textfile.h"
 #include "relationship/terms.h"
-#include "reports/destination.h"
 #include "reports/paging.h"
 #include "wordfind/parameters.h"
 #include "wordfind/placement.h"
