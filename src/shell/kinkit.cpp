@@ -12,6 +12,7 @@
 #include "reports/lists.h"
 #include "reports/paging.h"
 #include "dialogue/prompts.h"
+#include "picklists/picklist.h"
 #include "shell/command_line.h"
 #include "shell/tasks.h"
 #include "tokenizer/tokenizer.h"
@@ -32,6 +33,20 @@ void clsatstop() {
   if (!why.empty()) std::printf("%s\n", why.c_str());
 }
 
+// Runs task tskx of the task table; another number is not a valid task.
+void runtsk(int16_t tskx) {
+  if (tskx == 0) return;
+  const tsktyp* t = std::find_if(std::begin(tasks), std::end(tasks),
+                                 [tskx](const tsktyp& k) { return k.n == tskx; });
+  if (t != std::end(tasks)) {
+    t->run();
+    return;
+  }
+  gotoxy(5, 21);
+  cprintf("%d is not a valid task\n", tskx);
+  itk = static_cast<int16_t>(ntk + 1);
+}
+
 }  // namespace
 
 int16_t dotask() {
@@ -39,16 +54,12 @@ int16_t dotask() {
   // The menu read no line because the input has ended: end as task 0 does.
   // A word still pending is reported first, as at any other time.
   if (tskx == -99 && input_ended() && itk >= ntk) tskx = 0;
-  if (tskx != 0) {
-    const tsktyp* t = std::find_if(std::begin(tasks), std::end(tasks),
-                                   [tskx](const tsktyp& k) { return k.n == tskx; });
-    if (t != std::end(tasks)) {
-      t->run();
-    } else {
-      gotoxy(5, 21);
-      cprintf("%d is not a valid task\n", tskx);
-      itk = static_cast<int16_t>(ntk + 1);
-    }
+  try {
+    runtsk(tskx);
+  } catch (const pbnomem& e) {
+    // A game's pick list ran out of memory: its message, then the abnormal stop.
+    std::printf("%s\n", e.what());
+    abnormal_stop();
   }
   pause_seconds(1);
   return tskx;
