@@ -7,7 +7,8 @@
 
 namespace kinkit {
 
-/// The note writer's state, set up afresh by every dspnts.
+/// The note writer's state; all but the marks of met records are set up
+/// afresh by every dspnts.
 struct notes_state {
   std::string ntln;   ///< waiting text, not yet printed
   int ntrbc = 2;      ///< read position in nterc
