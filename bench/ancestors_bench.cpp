@@ -90,16 +90,16 @@ int main() {
     const double tw = best(5, [&] {
       std::string err;
       std::FILE* f = open_text_file("ancestors_bench.lst", err);
-      otfp = f;
-      flty = 3;
-      lnmx = 60;
-      bkty = 'w';
+      output.otfp = f;
+      output.flty = 3;
+      output.lnmx = 60;
+      output.bkty = 'w';
       reltyp sb;
       sb.rin = 1;
       izdsp(" Ancestors of ", &sb);
       wrancs(ahntfl(1, ancmx));
       std::fclose(f);
-      otfp = stdout;
+      output.otfp = stdout;
       std::FILE* g = std::fopen("ancestors_bench.lst", "rb");
       std::fseek(g, 0, SEEK_END);
       bytes = std::ftell(g);

@@ -233,7 +233,7 @@ double timetask(const std::string& line, const std::string& fn) {
   typetask("9 3 " + fn + " 1");
   auto a = clk::now();
   typetask(line);
-  std::fflush(otfp);
+  std::fflush(output.otfp);
   auto b = clk::now();
   typetask("9 1");   // the screen again: the file is closed
   unhush();

@@ -115,12 +115,12 @@ double onerpt(const char* title, void (*body)()) {
     std::string err;
     std::FILE* f = open_text_file("reports_bench.lst", err);
     if (!f) _exit(1);
-    otfp = f;
-    flty = 3;
-    lnmx = 60;
-    bkty = 'w';
+    output.otfp = f;
+    output.flty = 3;
+    output.lnmx = 60;
+    output.bkty = 'w';
     const char fm1[] = {18, 27, 65, 12, 27, 50, 0};
-    std::memcpy(ctlstg, fm1, sizeof fm1);
+    std::memcpy(output.ctlstg, fm1, sizeof fm1);
     auto a = clk::now();
     izdsp(title, graph.fsrl);
     body();

@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     if (prog == 2) {
       expmain(argc, argv.data());
-    } else if (rdargs(argc, argv.data(), sink, sink) < 0) {
+    } else if (rdargs(argc, argv.data(), sink, sink).status < 0) {
       opnpaf();
     }
   } catch (const fuzzhost::stopped&) {

@@ -90,9 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   paf.pth = "paf\\";
   opnimgs(img);
   reset_output();
-  otfp = fuzzhost::counting_stream();
-  flty = 3;
-  lnmx = 66;
+  output.otfp = fuzzhost::counting_stream();
+  output.flty = 3;
+  output.lnmx = 66;
 
   const std::string r = std::to_string(rin), u = std::to_string(up), d = std::to_string(down);
   bool ok = typed(r + " " + d, dspwks) && typed(r + " " + d, dspdnds) &&

@@ -87,10 +87,11 @@ struct runstate {
   int16_t sbjrin, upmx, dwmx, xb, yb, n2do, n2try, npss, orn;
   static runstate now() {
     namespace k = kinkit;
-    return {k::sbjrin, k::graph.upmx, k::graph.dwmx, k::xb, k::yb, k::n2do, k::n2try, k::npss, k::orn};
+    return {k::run_parameters.sbjrin, k::graph.upmx, k::graph.dwmx, k::xb, k::yb,
+            k::n2do,  k::n2try, k::npss, k::orn};
   }
   void put() const {
-    kinkit::sbjrin = sbjrin, kinkit::graph.upmx = upmx, kinkit::graph.dwmx = dwmx;
+    kinkit::run_parameters.sbjrin = sbjrin, kinkit::graph.upmx = upmx, kinkit::graph.dwmx = dwmx;
     kinkit::xb = xb, kinkit::yb = yb, kinkit::n2do = n2do, kinkit::n2try = n2try;
     kinkit::npss = npss, kinkit::orn = orn;
   }

@@ -13,13 +13,13 @@ struct report_capture {
   std::FILE* f = std::tmpfile();
   explicit report_capture(int16_t pglen = 30000) {
     reset_output();
-    otfp = f;
-    flty = 3;
-    lnmx = pglen;
+    output.otfp = f;
+    output.flty = 3;
+    output.lnmx = pglen;
   }
   ~report_capture() {
-    otfp = stdout;
-    flty = 1;
+    output.otfp = stdout;
+    output.flty = 1;
     std::fclose(f);
     reset_output();
   }

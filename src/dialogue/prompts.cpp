@@ -5,34 +5,21 @@
 
 namespace kinkit {
 
-const char* const jobs[njobs] = {
-    "1.Prepare Descendant Worksheets",
-    "2.List Descendants",
-    "3.List Relatines Alphabetically",
-    "4.Play Family Trivia",
-    "5.Build word find puzzles",
-    "6.Show how two persons are related",
-    "7.List Ancestors",
-    "8.Draw family charts",
-    "9.Change printing specifications",
-    "0.Exit",
-};
+prompts_state prompts;
 
 namespace {
 
-std::string note;  // shown by the next dspsel
-
 void shownote() {
-  if (note.empty()) return;
+  if (prompts.note.empty()) return;
   gotoxy(5, 8);
   clreol();
-  cprintf("%s", note.c_str());
-  note.clear();
+  cprintf("%s", prompts.note.c_str());
+  prompts.note.clear();
 }
 
 }  // namespace
 
-void dspnote(const std::string& s) { note = s; }
+void dspnote(const std::string& s) { prompts.note = s; }
 
 int16_t dspsel(int16_t nln, const char* const* pm) {
   if (tokens.itk < tokens.ntk) {

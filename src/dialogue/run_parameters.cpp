@@ -18,7 +18,7 @@
 
 namespace kinkit {
 
-int16_t sbjrin = 0;
+run_parameters_state run_parameters;
 
 namespace {
 
@@ -172,6 +172,7 @@ int ldindv(int16_t i) {
 }
 
 int getspecs(int16_t dfup, int16_t dfdw, int16_t ldrl) {
+  int16_t& sbjrin = run_parameters.sbjrin;
   sbjrin = getrin(1, "ENTER starting rin");
   graph.upmx = dfup != 0 ? geti(dfup, "ENTER ancestral generations to do") : 0;
   graph.dwmx = dfdw != 0 ? geti(dfdw, "ENTER descendant generations to do") : 0;

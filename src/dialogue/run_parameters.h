@@ -5,7 +5,12 @@
 
 namespace kinkit {
 
-extern int16_t sbjrin;   // starting person
+/// The run parameters kept from task to task (the limits are the loader's).
+struct run_parameters_state {
+  int16_t sbjrin = 0;  ///< starting person of the last task on relatives
+};
+/// The module's one state object.
+extern run_parameters_state run_parameters;
 
 /// Asks a person by record number or by name (words up to the next number
 /// or ";"), type-ahead aware; when several are named, a pick list answered on
@@ -13,9 +18,9 @@ extern int16_t sbjrin;   // starting person
 /// none, asks again. The record number, or df for an answer without either.
 int16_t getrin(int16_t df, const char* s);
 
-// Asks the parameters (dfup/dfdw 0: that question is not asked) and loads:
-// ldrl 0 nothing, 1 the relatives, 2 also the name index. Returns 0 when the
-// starting record names no person (nothing loaded, no report), else 1.
+/// Asks the parameters (dfup/dfdw 0: that question is not asked) and loads:
+/// ldrl 0 nothing, 1 the relatives, 2 also the name index. Returns 0 when the
+/// starting record names no person (nothing loaded, no report), else 1.
 int getspecs(int16_t dfup, int16_t dfdw, int16_t ldrl);
 /// 1 when i is a record of the individual file; else 0, and one line says so.
 int vldrin(int16_t i);

@@ -41,7 +41,7 @@ TEST(Getspecs, EmptyAnswersGiveTheDefaultsAndTheIndex) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(getspecs(3, 1, 2), 1);
   testing::internal::GetCapturedStdout();
-  EXPECT_EQ(sbjrin, 1);
+  EXPECT_EQ(run_parameters.sbjrin, 1);
   EXPECT_EQ(graph.upmx, 3);
   EXPECT_EQ(graph.dwmx, 1);
   ASSERT_NE(graph.fsrl, nullptr);
@@ -57,7 +57,7 @@ TEST(Getspecs, TypeAheadAnswersTheQuestionsThatAreAsked) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(getspecs(0, 3, 1), 1);
   testing::internal::GetCapturedStdout();
-  EXPECT_EQ(sbjrin, f.S);
+  EXPECT_EQ(run_parameters.sbjrin, f.S);
   EXPECT_EQ(graph.upmx, 0);
   EXPECT_EQ(graph.dwmx, 2);
   EXPECT_TRUE(onscreen("ENTER starting rin"));

@@ -54,15 +54,15 @@ int wrancs(const std::vector<ancent>& es) {
     if (a.gen != gen) {
       gen = a.gen;
       if (!countdl(1)) return 0;
-      fmtcat(otfp, "Generation ", fmtd{gen}, '\n');
+      fmtcat(output.otfp, "Generation ", fmtd{gen}, '\n');
     }
     if (!countdl(1)) return 0;
     const std::string tl = std::to_string(a.n) + ". ";
     if (a.see) {
-      fmtcat(otfp, "   ", tl, getprnm(a.rin), '(', fmtd{a.rin}, ") see ", fmtd{a.see}, '\n');
+      fmtcat(output.otfp, "   ", tl, getprnm(a.rin), '(', fmtd{a.rin}, ") see ", fmtd{a.see}, '\n');
       continue;
     }
-    fmtcat(otfp, "   ", tl, getprnm(a.rin), '(', fmtd{a.rin}, ")\n");
+    fmtcat(output.otfp, "   ", tl, getprnm(a.rin), '(', fmtd{a.rin}, ")\n");
     const indvstr& in = read_indv(a.rin);
     if (!showev(epfx, "birth: ", &in.birth, "\n")) return 0;
     if (!showev(epfx, "death: ", &in.death, "\n")) return 0;
@@ -74,10 +74,10 @@ void dspancs() {
   if (!getspecs(4, 0, 0)) return;
   if (graph.upmx > ancmx) graph.upmx = ancmx;
   if (graph.upmx < 0) graph.upmx = 0;
-  if (!vldrin(sbjrin)) return;
-  const std::vector<ancent> es = ahntfl(sbjrin, graph.upmx);
+  if (!vldrin(run_parameters.sbjrin)) return;
+  const std::vector<ancent> es = ahntfl(run_parameters.sbjrin, graph.upmx);
   reltyp sb;
-  sb.rin = sbjrin;
+  sb.rin = run_parameters.sbjrin;
   do {
     izdsp(" Ancestors of ", &sb);
     wrancs(es);

@@ -15,10 +15,10 @@ constexpr int16_t ancmx = 30;
 /// One entry of the list: number n is person rin, in generation gen (the
 /// person 1); see is the first number of a person reached before, else 0.
 struct ancent {
-  int64_t n = 0;
-  int16_t rin = 0;
-  int16_t gen = 0;
-  int64_t see = 0;
+  int64_t n = 0;    ///< the entry's number (the person 1)
+  int16_t rin = 0;  ///< the person
+  int16_t gen = 0;  ///< generation, the person's own 1
+  int64_t see = 0;  ///< first number of a person reached before, else 0
   /// Same number, person, generation and reference.
   bool operator==(const ancent&) const = default;
 };

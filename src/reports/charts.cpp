@@ -20,8 +20,6 @@
 
 namespace kinkit {
 
-const char* const chkds[1] = {"1.Pedigree chart  2.Descendant chart"};
-
 namespace {
 
 constexpr double mrg = 36;      // margins
@@ -277,6 +275,7 @@ std::vector<chpage> dscchrt(const reltyp* r, int16_t gens, double pw, double ph)
 }
 
 void drwchrt() {
+  int16_t& sbjrin = run_parameters.sbjrin;
   sbjrin = getrin(1, "ENTER starting rin");
   int16_t kd = solint(1, 1, chkds);
   while (kd != 1 && kd != 2) kd = solint(1, 1, chkds);
@@ -302,7 +301,7 @@ void drwchrt() {
     return;
   }
   std::string msg;
-  if (is_prn(otfp) && prn_pdfdoc(otfp, pdf, ttl, msg)) {
+  if (is_prn(output.otfp) && prn_pdfdoc(output.otfp, pdf, ttl, msg)) {
     dspnote(msg.empty() ? prn_taken() : msg);
     return;
   }

@@ -12,7 +12,7 @@
 namespace kinkit {
 
 /// The chart menu: "1.Pedigree chart  2.Descendant chart".
-extern const char* const chkds[1];
+inline constexpr const char* chkds[1] = {"1.Pedigree chart  2.Descendant chart"};
 /// Pedigree generations on one page.
 constexpr int16_t pedpg = 6;
 

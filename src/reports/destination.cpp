@@ -13,18 +13,9 @@
 #include "platform/printer.h"
 #include "platform/text.h"
 #include "platform/textfile.h"
-#include "reports/paging.h"
 #include "tokenizer/tokenizer.h"
 
 namespace kinkit {
-
-const char* const fls[4] = {"CHOOSE OUTPUT DESTINATION", "  1.implies screen",
-                            "  2.implies printer", "  3.implies disk file"};
-const char* const fnm[1] = {"ENTER FILE NAME "};
-const char* const fms[5] = {"CHOOSE PRINT FORMAT", "  1.Normal font, 6 lines per inch",
-                            "  2.Condensed font, 8 lines per inch",
-                            "  3.Condensed font, 10 lines per inch",
-                            " cr(default) no change. Retain current format"};
 
 namespace {
 
@@ -37,8 +28,6 @@ const prfmt prfmts[3] = {
     {{15, 27, 50}, 60},
     {{15, 27, 48}, 80},
 };
-
-std::string otfn;  // the disk file in otfp
 
 // The menu comes again with the reason shown, not answered by what was
 // typed after the refused answer.
@@ -94,62 +83,50 @@ bool getfnm(std::string& nm, std::string& ex) {
 }
 
 // The format menu; Enter (or a word) keeps the control string and page length.
-void getfmt() {
+void getfmt(output_state& o) {
   for (;;) {
-    fmty = solint(5, 0, fms);
-    if (fmty >= 1 && fmty <= 3) {
-      const prfmt& f = prfmts[fmty - 1];
-      std::memset(ctlstg, 0, sizeof ctlstg);
-      std::memcpy(ctlstg, f.ctl, std::strlen(f.ctl));
-      lnmx = f.lnmx;
+    o.fmty = solint(5, 0, fms);
+    if (o.fmty >= 1 && o.fmty <= 3) {
+      const prfmt& f = prfmts[o.fmty - 1];
+      std::memset(o.ctlstg, 0, sizeof o.ctlstg);
+      std::memcpy(o.ctlstg, f.ctl, std::strlen(f.ctl));
+      o.lnmx = f.lnmx;
       return;
     }
-    if (fmty == 0) return;
+    if (o.fmty == 0) return;
   }
-}
-
-// Closes the printer or file stream in otfp: empty, or why the last report
-// did not reach it.
-std::string closeotfp() {
-  if (otfp == stdout) return "";
-  std::FILE* f = otfp;
-  otfp = stdout;
-  if (is_prn(f)) return prn_close(f);
-  if (std::fclose(f) != 0) return "Could not write the report to " + otfn + ": " + std::strerror(errno);
-  return "";
-}
-
-// At the end of the program no question follows: the line is written at once.
-void clsotfp_atstop() {
-  std::string why = closeotfp();
-  if (!why.empty()) std::printf("%s\n", why.c_str());
 }
 
 }  // namespace
 
-void getprsp() {
-  static bool closer_set = false;
-  if (!closer_set) {
-    closer_set = true;
-    on_stop(clsotfp_atstop);  // the last printer job is taken, the last file whole
-  }
+std::string closeotfp(output_state& o) {
+  if (o.otfp == stdout) return "";
+  std::FILE* f = o.otfp;
+  o.otfp = stdout;
+  if (is_prn(f)) return prn_close(f);
+  if (std::fclose(f) != 0)
+    return "Could not write the report to " + o.otfn + ": " + std::strerror(errno);
+  return "";
+}
+
+void getprsp(output_state& o) {
   for (;;) {
-    flty = solint(4, 1, fls);
-    if (flty == 1) {
-      clsotfp();
-      lnmx = 24;
+    o.flty = solint(4, 1, fls);
+    if (o.flty == 1) {
+      clsotfp(o);
+      o.lnmx = 24;
       return;
     }
-    if (flty == 2) {
-      clsotfp();
+    if (o.flty == 2) {
+      clsotfp(o);
       std::string err;
       std::FILE* f = prn_open(err);
       if (!f) {
         refuse(err);
         continue;
       }
-      otfp = f;
-    } else if (flty == 3) {
+      o.otfp = f;
+    } else if (o.flty == 3) {
       std::string nm, ex;
       if (!getfnm(nm, ex)) continue;
       std::string fn = ex.empty() ? nm : nm + "." + ex;
@@ -162,7 +139,7 @@ void getprsp() {
         refuse(fn + " belongs to the database; choose another name");
         continue;
       }
-      clsotfp();
+      clsotfp(o);
       std::string err;
       // A .pdf file takes the report as PDF pages in the chosen format.
       std::FILE* f = strcasecmp(ex.c_str(), "pdf") == 0 ? prn_pdffile(fn, err)
@@ -171,31 +148,32 @@ void getprsp() {
         refuse("Cannot open " + fn + ": " + err);
         continue;
       }
-      otfp = f;
-      otfn = fn;
+      o.otfp = f;
+      o.otfn = fn;
     } else {
       continue;
     }
-    getfmt();
+    getfmt(o);
     return;
   }
 }
 
-void endotfp() {
-  if (otfp == stdout) return;
-  if (is_prn(otfp)) {
-    std::string why = prn_endjob(otfp);
+void endotfp(output_state& o) {
+  std::FILE* f = o.otfp;
+  if (f == stdout) return;
+  if (is_prn(f)) {
+    std::string why = prn_endjob(f);
     dspnote(why.empty() ? prn_taken() : why);
-  } else if (std::fflush(otfp) != 0 || std::ferror(otfp)) {
-    dspnote("Could not write the report to " + otfn + ": " + std::strerror(errno));
-    std::clearerr(otfp);
+  } else if (std::fflush(f) != 0 || std::ferror(f)) {
+    dspnote("Could not write the report to " + o.otfn + ": " + std::strerror(errno));
+    std::clearerr(f);
   } else {
-    dspnote("Report written to " + otfn);
+    dspnote("Report written to " + o.otfn);
   }
 }
 
-void clsotfp() {
-  std::string why = closeotfp();
+void clsotfp(output_state& o) {
+  std::string why = closeotfp(o);
   if (!why.empty()) dspnote(why);
 }
 

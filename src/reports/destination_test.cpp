@@ -56,12 +56,12 @@ TEST(Getprsp, PrinterAndFormatInOneLine) {
   scene s;
   scoped_env prn("KINKIT_PRN", "prn.out");
   start_dialogue("2 3\n");
-  getprsp();
-  EXPECT_EQ(flty, 2);
-  EXPECT_EQ(fmty, 3);
-  EXPECT_EQ(lnmx, 80);
-  EXPECT_EQ(std::string(ctlstg), fmt3);
-  EXPECT_NE(otfp, stdout);
+  getprsp(output);
+  EXPECT_EQ(output.flty, 2);
+  EXPECT_EQ(output.fmty, 3);
+  EXPECT_EQ(output.lnmx, 80);
+  EXPECT_EQ(std::string(output.ctlstg), fmt3);
+  EXPECT_NE(output.otfp, stdout);
   EXPECT_TRUE(shown("CHOOSE OUTPUT DESTINATION"));
   EXPECT_FALSE(shown("CHOOSE PRINT FORMAT"));
 }
@@ -69,7 +69,7 @@ TEST(Getprsp, PrinterAndFormatInOneLine) {
 TEST(Getprsp, MenusStandAtTheirPlaces) {
   scene s;
   start_dialogue("3\nout.lst\n\n");
-  getprsp();
+  getprsp(output);
   // The format menu is the last one drawn.
   const char* lines[5] = {"CHOOSE PRINT FORMAT", "  1.Normal font, 6 lines per inch",
                           "  2.Condensed font, 8 lines per inch",
@@ -84,18 +84,18 @@ TEST(Getprsp, MenusStandAtTheirPlaces) {
   EXPECT_EQ(std::string(fnm[0]), "ENTER FILE NAME ");
 
   start_dialogue("3\n");
-  getprsp();  // the name prompt stands alone; the end of input gives the screen
-  EXPECT_EQ(flty, 1);
+  getprsp(output);  // the name prompt stands alone; the end of input gives the screen
+  EXPECT_EQ(output.flty, 1);
 }
 
 TEST(Getprsp, NameWithoutDotLeavesTheExtensionWordPending) {
   scene s;
   start_dialogue("3 out txt\n");
-  getprsp();
-  EXPECT_EQ(flty, 3);
-  EXPECT_EQ(fmty, 0);
-  EXPECT_EQ(lnmx, 24);  // the format kept
-  EXPECT_EQ(std::string(ctlstg), fmt3);
+  getprsp(output);
+  EXPECT_EQ(output.flty, 3);
+  EXPECT_EQ(output.fmty, 0);
+  EXPECT_EQ(output.lnmx, 24);  // the format kept
+  EXPECT_EQ(std::string(output.ctlstg), fmt3);
   EXPECT_TRUE(std::filesystem::exists("out"));
   EXPECT_FALSE(std::filesystem::exists("out.txt"));
   char w[linesz];
@@ -107,26 +107,26 @@ TEST(Getprsp, TypedAheadAtTheTaskMenu) {
   scene s;
   start_dialogue("9 3 report.lst 1\n");
   EXPECT_EQ(getpms(), 9);
-  getprsp();
-  EXPECT_EQ(flty, 3);
-  EXPECT_EQ(lnmx, 60);
-  EXPECT_EQ(std::string(ctlstg), fmt1);
+  getprsp(output);
+  EXPECT_EQ(output.flty, 3);
+  EXPECT_EQ(output.lnmx, 60);
+  EXPECT_EQ(std::string(output.ctlstg), fmt1);
   EXPECT_TRUE(std::filesystem::exists("report.lst"));
   EXPECT_EQ(screen_row(10).substr(19, 31), "1.Prepare Descendant Worksheets");  // no other question shown
   // A text stream: every line end is CR LF, and a new destination closes the file.
-  std::fprintf(otfp, "one\ntwo\n\n");
+  std::fprintf(output.otfp, "one\ntwo\n\n");
   start_dialogue("1\n");
-  getprsp();
-  EXPECT_EQ(otfp, stdout);
+  getprsp(output);
+  EXPECT_EQ(output.otfp, stdout);
   EXPECT_EQ(slurp("report.lst"), "one\r\ntwo\r\n\r\n");
 }
 
 TEST(Getprsp, NameWithACapitalOrADigitIsNotAName) {
   scene s;
   start_dialogue("3 Report.lst\n");
-  getprsp();
-  EXPECT_EQ(flty, 1);  // Report pending at the destination menu: its default
-  EXPECT_EQ(otfp, stdout);
+  getprsp(output);
+  EXPECT_EQ(output.flty, 1);  // Report pending at the destination menu: its default
+  EXPECT_EQ(output.otfp, stdout);
   EXPECT_TRUE(std::filesystem::is_empty(s.d.path));
   char w[linesz];
   EXPECT_TRUE(tkt(tkfv, w));
@@ -134,34 +134,34 @@ TEST(Getprsp, NameWithACapitalOrADigitIsNotAName) {
 
   start_dialogue("3 2x\n\n");
   scoped_env prn("KINKIT_PRN", "prn.out");
-  getprsp();
-  EXPECT_EQ(flty, 2);  // its digits answer the destination menu
+  getprsp(output);
+  EXPECT_EQ(output.flty, 2);  // its digits answer the destination menu
 }
 
 TEST(Getprsp, EnterAtTheFormatMenuKeepsTheFormat) {
   scene s;
   scoped_env prn("KINKIT_PRN", "prn.out");
   start_dialogue("2 1\n1\n2\n\n");
-  getprsp();
-  EXPECT_EQ(lnmx, 60);
-  EXPECT_EQ(std::string(ctlstg), fmt1);
-  getprsp();  // the screen: its page length, the control string kept
-  EXPECT_EQ(flty, 1);
-  EXPECT_EQ(lnmx, 24);
-  EXPECT_EQ(std::string(ctlstg), fmt1);
-  getprsp();  // the printer, Enter at the format menu
-  EXPECT_EQ(flty, 2);
-  EXPECT_EQ(fmty, 0);
-  EXPECT_EQ(lnmx, 24);
-  EXPECT_EQ(std::string(ctlstg), fmt1);
+  getprsp(output);
+  EXPECT_EQ(output.lnmx, 60);
+  EXPECT_EQ(std::string(output.ctlstg), fmt1);
+  getprsp(output);  // the screen: its page length, the control string kept
+  EXPECT_EQ(output.flty, 1);
+  EXPECT_EQ(output.lnmx, 24);
+  EXPECT_EQ(std::string(output.ctlstg), fmt1);
+  getprsp(output);  // the printer, Enter at the format menu
+  EXPECT_EQ(output.flty, 2);
+  EXPECT_EQ(output.fmty, 0);
+  EXPECT_EQ(output.lnmx, 24);
+  EXPECT_EQ(std::string(output.ctlstg), fmt1);
   start_dialogue("2 2\n");
-  getprsp();
-  EXPECT_EQ(lnmx, 60);
-  EXPECT_EQ(std::string(ctlstg), fmt2);
+  getprsp(output);
+  EXPECT_EQ(output.lnmx, 60);
+  EXPECT_EQ(std::string(output.ctlstg), fmt2);
   start_dialogue("2 7 3\n");  // another number asks again
-  getprsp();
-  EXPECT_EQ(lnmx, 80);
-  EXPECT_EQ(std::string(ctlstg), fmt3);
+  getprsp(output);
+  EXPECT_EQ(output.lnmx, 80);
+  EXPECT_EQ(std::string(output.ctlstg), fmt3);
 }
 
 // A refused answer: one line saying why above the destination menu, which
@@ -182,8 +182,8 @@ TEST(Getprsp, RefusedFileNames) {
   };
   for (const auto& c : cases) {
     start_dialogue("3 " + c.name + " 1\n1\n");
-    getprsp();
-    EXPECT_EQ(flty, 1) << c.name;
+    getprsp(output);
+    EXPECT_EQ(output.flty, 1) << c.name;
     EXPECT_EQ(note(), c.why) << c.name;
     EXPECT_EQ(screen_row(10).substr(19, 25), "CHOOSE OUTPUT DESTINATION");
   }
@@ -192,8 +192,8 @@ TEST(Getprsp, RefusedFileNames) {
   EXPECT_FALSE(std::filesystem::exists("out"));
 
   start_dialogue("3 abcdefghijabcdefghijabcdefghijabcd.lst 1\n");  // 39: fits
-  getprsp();
-  EXPECT_EQ(flty, 3);
+  getprsp(output);
+  EXPECT_EQ(output.flty, 3);
   EXPECT_TRUE(std::filesystem::exists("abcdefghijabcdefghijabcdefghijabcd.lst"));
 }
 
@@ -211,10 +211,10 @@ TEST(Getprsp, FileInAFolderThatCannotBeWritten) {
     chmod(s.d.path.c_str(), 0555);
   }
   start_dialogue("3 out.lst 1\n1\n");
-  getprsp();
+  getprsp(output);
   chmod(s.d.path.c_str(), 0755);
-  EXPECT_EQ(flty, 1);
-  EXPECT_EQ(otfp, stdout);
+  EXPECT_EQ(output.flty, 1);
+  EXPECT_EQ(output.otfp, stdout);
   EXPECT_EQ(note(), "Cannot open out.lst: Permission denied");
   EXPECT_EQ(screen_row(10).substr(19, 25), "CHOOSE OUTPUT DESTINATION");
 }
@@ -224,9 +224,9 @@ TEST(Getprsp, FailedWriteIsReported) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   scoped_cwd cwd("/dev");
   start_dialogue("3 full 1\n");
-  getprsp();
-  ASSERT_EQ(flty, 3);
-  std::fputs("line\n", otfp);
+  getprsp(output);
+  ASSERT_EQ(output.flty, 3);
+  std::fputs("line\n", output.otfp);
   EXPECT_EQ(tmdsp(), 1);
   EXPECT_EQ(dspsel(0, fls), 0);  // draws the note, then finds no more input
   EXPECT_EQ(note(), "Could not write the report to full: No space left on device");
@@ -238,14 +238,14 @@ TEST(Getprsp, PrinterThatCannotBeOpened) {
   {
     scoped_env prn("KINKIT_PRN", "nofolder/prn.out");
     start_dialogue("2 1\n1\n");
-    getprsp();
-    EXPECT_EQ(flty, 1);
+    getprsp(output);
+    EXPECT_EQ(output.flty, 1);
     EXPECT_EQ(note(), "Cannot open the printer file nofolder/prn.out: No such file or directory");
   }
   scoped_env prn("KINKIT_PRN", "nofolder/prn.pdf");
   start_dialogue("2 1\n1\n");
-  getprsp();
-  EXPECT_EQ(flty, 1);
+  getprsp(output);
+  EXPECT_EQ(output.flty, 1);
   EXPECT_EQ(note(), "Cannot open the printer file nofolder/prn.pdf: No such file or directory");
 }
 
@@ -268,9 +268,9 @@ TEST(Getprsp, SaysWhyANameIsRefused) {
   for (const auto& c : cases) {
     scene s;
     start_dialogue(c.line);
-    getprsp();
+    getprsp(output);
     EXPECT_EQ(note(), c.why) << c.line;
-    EXPECT_EQ(flty, c.flty) << c.line;
+    EXPECT_EQ(output.flty, c.flty) << c.line;
     std::vector<std::string> files;
     for (const auto& e : std::filesystem::directory_iterator("."))
       files.push_back(e.path().filename().string());
@@ -302,8 +302,8 @@ TEST(Getprsp, NeverWritesTheDatabaseOrThroughALink) {
   };
   for (const auto& c : cases) {
     start_dialogue("3 " + c.name + " 1\n1\n");
-    getprsp();
-    EXPECT_EQ(flty, 1) << c.name;
+    getprsp(output);
+    EXPECT_EQ(output.flty, 1) << c.name;
     EXPECT_EQ(note(), c.why) << c.name;
   }
   EXPECT_EQ(slurp("kinkit.cfg"), "paf\\\n");
@@ -325,8 +325,8 @@ TEST(Getprsp, SaysWhereTheReportWent) {
   for (const auto& c : cases) {
     scoped_env prn("KINKIT_PRN", c.prn.empty() ? nullptr : c.prn.c_str());
     start_dialogue(c.line);
-    getprsp();
-    std::fputs("line\n", otfp);
+    getprsp(output);
+    std::fputs("line\n", output.otfp);
     EXPECT_EQ(tmdsp(), 1);
     EXPECT_EQ(dspsel(0, fls), 0);  // draws the note, then finds no more input
     EXPECT_EQ(note(), c.said) << c.line;

@@ -13,18 +13,18 @@ namespace kinkit {
 
 void dsprid(const char* pfx, const char* tl, const reltyp* r, const char* sfx) {
   if (!r) {
-    fmtcat(otfp, pfx, tl, "                  ", sfx);
+    fmtcat(output.otfp, pfx, tl, "                  ", sfx);
     return;
   }
-  fmtcat(otfp, pfx, tl, getprnm(r->rin), '(', fmtd{r->rin}, ')', sfx);
+  fmtcat(output.otfp, pfx, tl, getprnm(r->rin), '(', fmtd{r->rin}, ')', sfx);
 }
 
 void dmprid(const char* pfx, const char* tl, const reltyp* r) {
   if (!r) {
-    fmtcat(otfp, pfx, tl, " NULL ");
+    fmtcat(output.otfp, pfx, tl, " NULL ");
     return;
   }
-  fmtcat(otfp, pfx, tl, fmtd{r->sqn, 6}, ' ', text_padr(getprnm(r->rin), 25), '(', fmtd{r->rin},
+  fmtcat(output.otfp, pfx, tl, fmtd{r->sqn, 6}, ' ', text_padr(getprnm(r->rin), 25), '(', fmtd{r->rin},
          ") +", fmtd{r->gu}, " -", fmtd{r->gd}, "   sp:", fmtd{r->sp}, " tie:",
          fmtd{r->tie ? r->tie->sqn : 0}, " fm:", fmtd{r->fsmrf ? r->fsmrf->sqn : 0}, "  ys:",
          fmtd{r->ysib ? r->ysib->sqn : 0}, '\n');
@@ -33,7 +33,7 @@ void dmprid(const char* pfx, const char* tl, const reltyp* r) {
 int16_t dspev(const char* pfx, const char* tl, const eventstr* e, const char* sfx) {
   const evtyp ev = getev(e);
   const char* dt = ev.dt.tx;
-  fmtcat(otfp, pfx, tl, *dt ? dt : "dt          ", !ev.pl.empty() ? ev.pl.c_str() : "pl:             ", sfx);
+  fmtcat(output.otfp, pfx, tl, *dt ? dt : "dt          ", !ev.pl.empty() ? ev.pl.c_str() : "pl:             ", sfx);
   return ev.dt.year;
 }
 
@@ -41,7 +41,7 @@ int showev(const char* pfx, const char* tl, const eventstr* e, const char* sfx) 
   const evtyp ev = getev(e);
   if (!*ev.dt.tx && ev.pl.empty()) return -1;
   if (!countdl(1)) return 0;
-  fmtcat(otfp, pfx, tl, ev.dt.tx, ',', ev.pl, sfx);
+  fmtcat(output.otfp, pfx, tl, ev.dt.tx, ',', ev.pl, sfx);
   return 1;
 }
 
@@ -57,7 +57,7 @@ void dspnpd(const char* pfx, int n) {
 }
 
 void dsptx(const char* pfx, const char* tl, const char* ed) {
-  fmtcat(otfp, pfx, tl, ed, '\n');
+  fmtcat(output.otfp, pfx, tl, ed, '\n');
 }
 
 }  // namespace kinkit

@@ -49,7 +49,7 @@ TEST(Lines, PersonEventAndTextLines) {
             "  birth: 12 MAR 1900,\n"
             "  death: ,,Town,  \n"
             ">tled\n");
-  bkty = 's';
+  output.bkty = 's';
   EXPECT_EQ(showev("  ", "birth: ", &birth, "\n"), 0);
   EXPECT_EQ(out.text(), before);
 }

@@ -21,16 +21,9 @@
 
 namespace kinkit {
 
-namespace {
+lists_state lists;
 
-// What the descendant list has written so far, by record number: persons
-// whose whole entry (families and children too) stands above, and persons
-// whose lines stand above at all (as a descendant or a spouse).
-struct dndslist {
-  std::unordered_set<int32_t> full;
-  std::unordered_set<int32_t> shown;
-};
-dndslist dnds;
+namespace {
 
 // The instance whose families are listed: the first one loaded that is not a
 // married-in spouse (a spouse's own families are not loaded).
@@ -46,7 +39,7 @@ const reltyp* famsrc(const reltyp* r) {
 void dspdnds() {
   if (!getspecs(0, 3, 1)) return;
   do {
-    dnds = dndslist{};
+    lists.dnds = dndslist{};
     izdsp(" Descendants of ", graph.fsrl);
     wrdnds(1, graph.fsrl);
   } while (!tmdsp());
@@ -55,11 +48,11 @@ void dspdnds() {
 int wrdnds(int lv, const reltyp* r) {
   const std::string pfx(3 * static_cast<std::size_t>(lv - 1), ' ');
   const std::string tl = std::to_string(lv) + ".";
-  const bool above = dnds.full.count(r->rin) != 0;
+  const bool above = lists.dnds.full.count(r->rin) != 0;
   if (!shwrel(pfx.c_str(), tl.c_str(), r, above)) return 0;
   if (above) return 1;   // listed in full further up
-  dnds.full.insert(r->rin);
-  dnds.shown.insert(r->rin);
+  lists.dnds.full.insert(r->rin);
+  lists.dnds.shown.insert(r->rin);
   const reltyp* f = famsrc(r);
   for (const mrrtyp* m = f->fsmrf; m; m = nxfam(f, m)) {
     if (!shwspe(pfx.c_str(), spsin(f, m), m->mrin)) return 0;
@@ -77,7 +70,7 @@ int shwrel(const char* pfx, const char* tl, const reltyp* r, bool above) {
   showev(epfx.c_str(), "birth: ", &in.birth, "\n");
   if (above) {
     if (!countdl(1)) return 0;
-    fmtcat(otfp, epfx, " previously encountered. See above\n");
+    fmtcat(output.otfp, epfx, " previously encountered. See above\n");
     return 1;
   }
   showev(epfx.c_str(), "death: ", &in.death, "\n");
@@ -91,11 +84,11 @@ int shwspe(const char* pfx, const reltyp* r, int16_t mrin) {
   if (w == 0) return 0;
   if (w == -1) {
     if (!countdl(1)) return 0;
-    fmtcat(otfp, pfx, "  married ");
+    fmtcat(output.otfp, pfx, "  married ");
   }
-  fmtcat(otfp, '(', fmtd{mrin}, ")\n");
+  fmtcat(output.otfp, '(', fmtd{mrin}, ")\n");
   if (!r) return 1;
-  const bool above = !dnds.shown.insert(r->rin).second;
+  const bool above = !lists.dnds.shown.insert(r->rin).second;
   return shwrel(pfx, "  ", r, above);
 }
 
@@ -120,11 +113,11 @@ void aphlsrls() {
 
 int dsprel(const reltyp* r) {
   if (!countdl(1)) return 0;
-  fmtcat(otfp, r->nme, '(', fmtd{r->rin}, ")\n");
+  fmtcat(output.otfp, r->nme, '(', fmtd{r->rin}, ")\n");
   for (const reltyp* d = r; d; d = d->nxd) {
     const rlterm trm = dtmrl(d);
     if (!countdl(1)) return 0;
-    fmtcat(otfp, "    ", trm.tx, " thru ", d->tie ? d->tie->nme : "self", '\n');
+    fmtcat(output.otfp, "    ", trm.tx, " thru ", d->tie ? d->tie->nme : "self", '\n');
   }
   shwmrs("    ", r);
   const indvstr& in = read_indv(r->rin);
@@ -146,10 +139,10 @@ int shwmrs(const char* pfx, const reltyp* r) {
     const bool ev = *dt || !pl.empty();
     if (!countdl(1)) return 0;
     if (ev && !countdl(1)) return 0;
-    fmtcat(otfp, pfx, "married(", fmtd{mrin}, ") ");
+    fmtcat(output.otfp, pfx, "married(", fmtd{mrin}, ") ");
     dsprid("", "", spsin(r, m), "");
-    if (ev) fmtcat(otfp, "  ", dt, ',', pl);
-    std::fputc('\n', otfp);
+    if (ev) fmtcat(output.otfp, "  ", dt, ',', pl);
+    std::fputc('\n', output.otfp);
   }
   return 1;
 }
@@ -161,16 +154,17 @@ void dumprls() {
       dmprid("", "", r);
       const rlterm trm = dtmrl(r);
       // " %10s%s thru %s\n" with an empty text for %10s
-      fmtcat(otfp, "           ", trm.tx, " thru ", r->tie ? getprnm(r->tie->rin) : "self", '\n');
+      fmtcat(output.otfp, "           ", trm.tx, " thru ", r->tie ? getprnm(r->tie->rin) : "self",
+             '\n');
     }
     // On a terminal with nothing typed ahead the dump stays until the reader
     // answers, as a report does; else the menu follows at once.
-    const bool held = flty == 1 && interactive() && tokens.itk >= tokens.ntk && !kbhit();
+    const bool held = output.flty == 1 && interactive() && tokens.itk >= tokens.ntk && !kbhit();
     if (!held) break;
     if (tmdsp() != 0) return;
   }
-  endotfp();   // the printer takes the dump as a job of its own; a file has it on disk
-  if (bkty == 'r') bkty = 'w';
+  endotfp(output);   // the printer takes the dump as a job of its own; a file has it on disk
+  if (output.bkty == 'r') output.bkty = 'w';
 }
 
 }  // namespace kinkit

@@ -14,11 +14,7 @@
 
 namespace kinkit {
 
-std::string ntln;
-int ntrbc = 2;
-int ntecn = 3;
-int ntlmx = 80;
-int pgsp = 0;
+notes_state notes;
 
 namespace {
 
@@ -28,21 +24,16 @@ constexpr int ntlmn = 20;
 
 bool isbrk(char c) { return c == ' ' || c == '.' || c == ',' || c == ';' || c == ':'; }
 
-// Note records met by the current dspnts, so that a chain that loops ends:
-// a record is met when its mark is the call's number.
-std::vector<uint32_t> ntmk(65536);
-uint32_t ntid = 0;
-
 void ntnew() {
-  if (++ntid == 0) {
-    std::fill(ntmk.begin(), ntmk.end(), 0);
-    ntid = 1;
+  if (++notes.ntid == 0) {
+    std::fill(notes.ntmk.begin(), notes.ntmk.end(), 0);
+    notes.ntid = 1;
   }
 }
 
 bool ntmet(uint16_t rn) {
-  if (ntmk[rn] != ntid) {
-    ntmk[rn] = ntid;
+  if (notes.ntmk[rn] != notes.ntid) {
+    notes.ntmk[rn] = notes.ntid;
     return false;
   }
   std::printf("Chain of notes loops back to record %d of file %s; not followed further\n", rn,
@@ -53,22 +44,24 @@ bool ntmet(uint16_t rn) {
 }  // namespace
 
 int gtntln() {
-  if (!pgsp) ntecn = 3;
-  pgsp = 0;
-  while (ntrbc < paf.nterl && paf.nterc[ntrbc] <= 1) {
-    if (paf.nterc[ntrbc] == 1) {
-      if (!ntln.empty()) return ntrbc;
-      ntecn = 0;
+  notes_state& nt = notes;
+  if (!nt.pgsp) nt.ntecn = 3;
+  nt.pgsp = 0;
+  while (nt.ntrbc < paf.nterl && paf.nterc[nt.ntrbc] <= 1) {
+    if (paf.nterc[nt.ntrbc] == 1) {
+      if (!nt.ntln.empty()) return nt.ntrbc;
+      nt.ntecn = 0;
     }
-    ++ntrbc;
+    ++nt.ntrbc;
   }
-  const int bg = ntrbc;
-  if (ntrbc < paf.nterl) {   // to the NUL that ends the piece, or the record's end
-    const void* z = std::memchr(paf.nterc + ntrbc, 0, static_cast<std::size_t>(paf.nterl - ntrbc));
-    ntrbc = z ? static_cast<int>(static_cast<const uint8_t*>(z) - paf.nterc) : paf.nterl;
+  const int bg = nt.ntrbc;
+  if (nt.ntrbc < paf.nterl) {   // to the NUL that ends the piece, or the record's end
+    const void* z = std::memchr(paf.nterc + nt.ntrbc, 0, static_cast<std::size_t>(paf.nterl - nt.ntrbc));
+    nt.ntrbc = z ? static_cast<int>(static_cast<const uint8_t*>(z) - paf.nterc) : paf.nterl;
   }
-  ntln.append(reinterpret_cast<const char*>(paf.nterc) + bg, static_cast<std::size_t>(ntrbc - bg));
-  return ntrbc;
+  nt.ntln.append(reinterpret_cast<const char*>(paf.nterc) + bg,
+                 static_cast<std::size_t>(nt.ntrbc - bg));
+  return nt.ntrbc;
 }
 
 // Widths count display columns and a cut never falls inside a grapheme
@@ -76,30 +69,34 @@ int gtntln() {
 // holds, so the search for it goes back byte by byte from the cluster at the
 // room.
 int dlmpln() {
-  const int bd = ntlmx - ntecn;
-  const std::size_t n = ntln.size();
-  const std::size_t o = text_bytes(ntln, static_cast<std::size_t>(std::max(bd, 0)));
+  notes_state& nt = notes;
+  const int bd = nt.ntlmx - nt.ntecn;
+  const std::size_t n = nt.ntln.size();
+  const std::size_t o = text_bytes(nt.ntln, static_cast<std::size_t>(std::max(bd, 0)));
   if (o >= n) return static_cast<int>(n);   // not longer than the room
   for (std::size_t k = o; k >= 1; --k)
-    if (isbrk(ntln[k]) && text_cluster(ntln, k) == 1) return static_cast<int>(k + 1);
-  return static_cast<int>(text_bytes(ntln, static_cast<std::size_t>(ntlmx)));
+    if (isbrk(nt.ntln[k]) && text_cluster(nt.ntln, k) == 1) return static_cast<int>(k + 1);
+  return static_cast<int>(text_bytes(nt.ntln, static_cast<std::size_t>(nt.ntlmx)));
 }
 
 int ptntln(const char* pfx, const char* tl) {
+  notes_state& nt = notes;
   const int prl = dlmpln();
-  const char* ind = ntecn ? "   " : "";
+  const char* ind = nt.ntecn ? "   " : "";
   if (!countdl(1)) return -1;
-  fmtcat(otfp, pfx, tl, ind, std::string_view(ntln).substr(0, static_cast<std::size_t>(prl)), '\n');
-  ntln.erase(0, static_cast<std::size_t>(prl));
-  return static_cast<int>(ntln.size());
+  fmtcat(output.otfp, pfx, tl, ind,
+         std::string_view(nt.ntln).substr(0, static_cast<std::size_t>(prl)), '\n');
+  nt.ntln.erase(0, static_cast<std::size_t>(prl));
+  return static_cast<int>(nt.ntln.size());
 }
 
 int dspnts(const char* pfx, const char* tl, uint16_t fs) {
-  ntlmx = 80 - static_cast<int>(text_cols(pfx)) - static_cast<int>(text_cols(tl));
-  if (ntlmx < ntlmn) ntlmx = ntlmn;
-  ntln.clear();
-  pgsp = 0;
-  ntecn = 3;
+  notes_state& nt = notes;
+  nt.ntlmx = 80 - static_cast<int>(text_cols(pfx)) - static_cast<int>(text_cols(tl));
+  if (nt.ntlmx < ntlmn) nt.ntlmx = ntlmn;
+  nt.ntln.clear();
+  nt.pgsp = 0;
+  nt.ntecn = 3;
   ntnew();
   uint16_t rn = fs;
   if (rn != 0) ntmet(rn);
@@ -114,23 +111,23 @@ int dspnts(const char* pfx, const char* tl, uint16_t fs) {
     read_note(paf.ntrdf, rn);
     uint16_t nx = static_cast<uint16_t>(paf.nterc[0] | paf.nterc[1] << 8);
     if (nx != 0 && ntmet(nx)) nx = 0;   // a loop: this record is the last
-    ntrbc = 2;
-    while (ntrbc < paf.nterl) {
-      ntrbc = gtntln();
-      if (ntrbc < paf.nterl || nx == 0) {
+    nt.ntrbc = 2;
+    while (nt.ntrbc < paf.nterl) {
+      nt.ntrbc = gtntln();
+      if (nt.ntrbc < paf.nterl || nx == 0) {
         if (ptntln(pfx, tl) < 0) return 0;
       } else {
-        pgsp = 1;   // runs on into the next record
+        nt.pgsp = 1;   // runs on into the next record
       }
     }
     rn = nx;
   }
   // What is left: continuation lines, or the text of a last record that came
   // out empty, which begins at its own indent.
-  if (!pgsp) ntecn = 3;
-  while (!ntln.empty()) {
+  if (!nt.pgsp) nt.ntecn = 3;
+  while (!nt.ntln.empty()) {
     if (ptntln(pfx, tl) < 0) return 0;
-    ntecn = 3;
+    nt.ntecn = 3;
   }
   return 1;
 }

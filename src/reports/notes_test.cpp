@@ -106,7 +106,7 @@ TEST(Dspnts, ChainsEndAndTheReaderStops) {
   EXPECT_EQ(dspnts("", "", pst), 1);
   EXPECT_EQ(dspnts("", "", 0), 1);
   EXPECT_EQ(out.text(), "One.\nTwo.\nThree.\n");
-  bkty = 's';
+  output.bkty = 's';
   EXPECT_EQ(dspnts("", "", lp), 0);
   const std::string loop =
       "Chain of notes loops back to record 1 of file " + paf.ntrdf->name + "; not followed further\n";

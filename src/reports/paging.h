@@ -9,35 +9,30 @@
 #include <string>
 
 #include "graph/relatives.h"
+#include "reports/output.h"
 
 namespace kinkit {
 
-extern std::FILE* otfp;   // where report lines go: the screen, the printer or a file
-extern int16_t flty;      // destination: 1 screen, 2 printer, 3 disk file
-extern int16_t fmty;      // last answer to the print-format menu
-extern int16_t lncnt;     // lines used on the current page, heading included
-extern int16_t lnmx;      // page length in lines
-extern char bkty;         // break type: 'w' wait, 'c' continuous, 's' stop, 'r' repeat
-extern char ctlstg[30];   // printer control string written at the head of a report
-// Heading of the current report, repeated on every page: at most 79
-// characters, its closing newline included.
-extern std::string ttln;
-
+/// Characters of a heading, its closing newline included.
 constexpr std::size_t ttlmx = 79;
 
-// Begins a report titled tl, naming relative r (or none); what countdl(0) gives.
+/// The module's one output state.
+extern output_state output;
+
+/// Begins a report titled tl, naming relative r (or none); what countdl(0) gives.
 int16_t izdsp(const char* tl, const reltyp* r);
-// The caller is about to write inc lines: 1 they fit, -1 a new page has been
-// begun for them, 0 stop (write nothing more). inc <= 0 always begins a page.
+/// The caller is about to write inc lines: 1 they fit, -1 a new page has been
+/// begun for them, 0 stop (write nothing more). inc <= 0 always begins a page.
 int16_t countdl(int16_t inc);
-// The reader prompt at a break on the screen: 0 the reader chose to stop.
+/// The reader prompt at a break on the screen: 0 the reader chose to stop.
 int16_t askrdr();
-// Ends a report: 0 when it must be made again on the newly chosen destination.
+/// Ends a report: 0 when it must be made again on the destination the
+/// screen's reader has just chosen, else 1.
 int16_t tmdsp();
-// "Www Mmm dd hh:mm:ss yyyy\n", local time; valid until the next call.
+/// "Www Mmm dd hh:mm:ss yyyy\n" of the platform clock; valid until the next call.
 const char* dspnow();
 
-// Tests: the output state as at start-up (a printer or file stream is closed).
+/// Tests: the output state as at start-up (a printer or file stream is closed).
 void reset_output();
 
 }  // namespace kinkit

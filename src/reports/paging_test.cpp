@@ -25,15 +25,19 @@ const std::string help =
     "       cr( <-Enter ) or anything else to print to the next break.\n";
 const std::string ending = "Enter r to repeat with a different output option.";
 
-// The heading of a page with its date masked: after a form feed on paper
-// and in a file, after a line end on the screen (which shows no control).
-std::string fheading(const std::string& title) { return "\f" + title + " DATE\n\n\n"; }
-std::string heading(const std::string& title) { return "\n" + title + " DATE\n\n\n"; }
+// Every test runs with the clock set at this time.
+constexpr int64_t when = 1000000000;
+const std::string date = "Sun Sep 09 01:46:40 2001";
 
-std::string masked(const std::string& s) {
-  static const std::regex date("[A-Z][a-z]{2} [A-Z][a-z]{2} [0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}");
-  return std::regex_replace(s, date, "DATE");
-}
+struct Paging : testing::Test {
+  void SetUp() override { clock_set(when); }
+  void TearDown() override { clock_set(-1); }
+};
+
+// The heading of a page: after a form feed on paper and in a file, after a
+// line end on the screen (which shows no control).
+std::string fheading(const std::string& title) { return "\f" + title + " " + date + "\n\n\n"; }
+std::string heading(const std::string& title) { return "\n" + title + " " + date + "\n\n\n"; }
 
 std::string entries(int from, int to) {
   std::string s;
@@ -46,7 +50,7 @@ void report(int n) {
   do {
     int16_t k = izdsp(" Test of", nullptr);
     for (int i = 1; k != 0 && i <= n; ++i)
-      if ((k = countdl(1)) != 0) std::fprintf(otfp, "entry %d\n", i);
+      if ((k = countdl(1)) != 0) std::fprintf(output.otfp, "entry %d\n", i);
   } while (tmdsp() == 0);
 }
 
@@ -56,16 +60,16 @@ std::string on_screen(int n, const std::string& keys) {
   reset_output();
   testing::internal::CaptureStdout();
   report(n);
-  return masked(testing::internal::GetCapturedStdout());
+  return testing::internal::GetCapturedStdout();
 }
 
-TEST(Paging, ScreenPageHoldsHeadingAndTwentyEntries) {
+TEST_F(Paging, ScreenPageHoldsHeadingAndTwentyEntries) {
   std::string out = on_screen(25, "\n\n");
   EXPECT_EQ(out, ctl + heading(" Test of") + entries(1, 20) + prompt + heading(" Test of") +
                      entries(21, 25) + ending);
 }
 
-TEST(Paging, KeysAtTheReaderPrompt) {
+TEST_F(Paging, KeysAtTheReaderPrompt) {
   const std::string h = heading(" Test of");
   struct {
     const char* keys;
@@ -82,13 +86,13 @@ TEST(Paging, KeysAtTheReaderPrompt) {
   for (const auto& c : cases) EXPECT_EQ(on_screen(45, c.keys), c.want) << c.keys;
 }
 
-TEST(Paging, BreakTypeOfOneReportDoesNotCarryToTheNext) {
+TEST_F(Paging, BreakTypeOfOneReportDoesNotCarryToTheNext) {
   on_screen(25, "s\n");
-  EXPECT_EQ(bkty, 's');
+  EXPECT_EQ(output.bkty, 's');
   start_dialogue("\n\n");
   testing::internal::CaptureStdout();
   report(25);
-  std::string out = masked(testing::internal::GetCapturedStdout());
+  std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, ctl + heading(" Test of") + entries(1, 20) + prompt + heading(" Test of") +
                      entries(21, 25) + ending);
 }
@@ -98,7 +102,7 @@ std::string crlf(std::string s) {
   return s;
 }
 
-TEST(Paging, RepeatOnANewlyChosenDestination) {
+TEST_F(Paging, RepeatOnANewlyChosenDestination) {
   pafbuild::tmpdir d;
   scoped_cwd cwd(d.path);
   const std::string h = heading(" Test of");
@@ -106,17 +110,17 @@ TEST(Paging, RepeatOnANewlyChosenDestination) {
   EXPECT_EQ(out, ctl + h + entries(1, 20) + prompt + h + entries(21, 25) + ending);
   std::ifstream f("again.lst", std::ios::binary);
   std::string file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(masked(file), crlf("\x12\x1b" "A\x0c\x1b" "2\n" + fheading(" Test of") + entries(1, 25)));
+  EXPECT_EQ(file, crlf("\x12\x1b" "A\x0c\x1b" "2\n" + fheading(" Test of") + entries(1, 25)));
   // The repeat is over; the format's page length stays.
-  EXPECT_EQ(bkty, 'w');
-  EXPECT_EQ(flty, 3);
-  EXPECT_EQ(lnmx, 60);
+  EXPECT_EQ(output.bkty, 'w');
+  EXPECT_EQ(output.flty, 3);
+  EXPECT_EQ(output.lnmx, 60);
 
   // "R" as "r"; the repeat on the screen runs on without waiting.
   out = on_screen(25, "\nR1\n");
   EXPECT_EQ(out, ctl + h + entries(1, 20) + prompt + h + entries(21, 25) + ending + ctl + h +
                      entries(1, 20) + h + entries(21, 25) + ending);
-  EXPECT_EQ(bkty, 'r');
+  EXPECT_EQ(output.bkty, 'r');
   // The next report waits again.
   testing::internal::CaptureStdout();
   report(25);
@@ -124,7 +128,7 @@ TEST(Paging, RepeatOnANewlyChosenDestination) {
   reset_output();
 }
 
-TEST(Paging, LongHeadingKeepsTitleAndDateAndCutsTheName) {
+TEST_F(Paging, LongHeadingKeepsTitleAndDateAndCutsTheName) {
   pafbuild::tmpdir d;
   pafbuild::pafdb db;
   // "MÜLLER,Johannesbaptist Maximilianus Frédéricéé": 46 characters.
@@ -139,71 +143,72 @@ TEST(Paging, LongHeadingKeepsTitleAndDateAndCutsTheName) {
     std::string want;
   } cases[] = {
       {" DESCENDANTS DATA SHEET for",
-       " DESCENDANTS DATA SHEET for M\xc3\x9cLLER,Johannesbaptist Ma DATE\n"},
+       " DESCENDANTS DATA SHEET for M\xc3\x9cLLER,Johannesbaptist Ma " + date + "\n"},
       // The cut falls behind a two-byte letter.
-      {" Relatives of", " Relatives of M\xc3\x9cLLER,Johannesbaptist Maximilianus Fr\xc3\xa9 DATE\n"},
+      {" Relatives of", " Relatives of M\xc3\x9cLLER,Johannesbaptist Maximilianus Fr\xc3\xa9 " + date + "\n"},
   };
   for (const auto& c : cases) {
     start_dialogue("");
     testing::internal::CaptureStdout();
     izdsp(c.title, &r);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(text_cols(ttln), 79u) << c.title;
-    EXPECT_EQ(masked(ttln), c.want);
+    EXPECT_EQ(text_cols(output.ttln), 79u) << c.title;
+    EXPECT_EQ(output.ttln, c.want);
   }
   // A name that fits is whole.
   testing::internal::CaptureStdout();
   izdsp("T", &r);
   testing::internal::GetCapturedStdout();
-  EXPECT_EQ(masked(ttln), "T M\xc3\x9cLLER,Johannesbaptist Maximilianus Fr\xc3\xa9" "d\xc3\xa9" "ric\xc3\xa9\xc3\xa9 DATE\n");
+  EXPECT_EQ(output.ttln, "T M\xc3\x9cLLER,Johannesbaptist Maximilianus Fr\xc3\xa9" "d\xc3\xa9" "ric\xc3\xa9\xc3\xa9 " +
+                             date + "\n");
   reset_output();
 }
 
-TEST(Paging, BlockThatDoesNotFitBeginsANewPage) {
+TEST_F(Paging, BlockThatDoesNotFitBeginsANewPage) {
   start_dialogue("\n");
   reset_output();
-  ttln = "T\n";
-  lncnt = 21;  // 3 lines left
+  output.ttln = "T\n";
+  output.lncnt = 21;  // 3 lines left
   testing::internal::CaptureStdout();
   int16_t k = countdl(7);
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(k, -1);
-  EXPECT_EQ(lncnt, 10);
+  EXPECT_EQ(output.lncnt, 10);
   EXPECT_EQ(out, prompt + "\nT\n\n\n");
 
   // Off the screen no prompt: the page breaks silently.
-  flty = 3;
-  lnmx = 60;
-  lncnt = 56;
+  output.flty = 3;
+  output.lnmx = 60;
+  output.lncnt = 56;
   testing::internal::CaptureStdout();
   EXPECT_EQ(countdl(1), 1);
   EXPECT_EQ(countdl(4), -1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\fT\n\n\n");
-  EXPECT_EQ(lncnt, 7);
+  EXPECT_EQ(output.lncnt, 7);
 
   // A count of 0 or less always begins a page; a stop writes nothing.
   testing::internal::CaptureStdout();
   EXPECT_EQ(countdl(0), -1);
-  EXPECT_EQ(lncnt, 3);
+  EXPECT_EQ(output.lncnt, 3);
   EXPECT_EQ(countdl(-2), -1);
-  EXPECT_EQ(lncnt, 5);
-  bkty = 's';
+  EXPECT_EQ(output.lncnt, 5);
+  output.bkty = 's';
   EXPECT_EQ(countdl(0), 0);
   EXPECT_EQ(countdl(1), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\fT\n\n\n\fT\n\n\n");
-  EXPECT_EQ(lncnt, 5);
+  EXPECT_EQ(output.lncnt, 5);
   reset_output();
 }
 
-TEST(Paging, DateAndTimeOfTheHeading) {
+// The clock set gives the text exactly; the real one, its form.
+TEST_F(Paging, DateAndTimeOfTheHeading) {
+  EXPECT_EQ(std::string(dspnow()), date + "\n");
+  clock_set(-1);
   std::string now = dspnow();
   EXPECT_TRUE(std::regex_match(
       now, std::regex("(Mon|Tue|Wed|Thu|Fri|Sat|Sun) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
                       "[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}\n")))
       << now;
-  clock_set(1000000000);
-  EXPECT_STREQ(dspnow(), "Sun Sep 09 01:46:40 2001\n");
-  clock_set(-1);
 }
 
 }  // namespace

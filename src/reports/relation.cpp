@@ -78,9 +78,10 @@ void dsprshp() {
     if (izdsp(" Relationship of ", graph.fsrl) == 0) continue;
     for (const std::string& ln : lns) {
       // On the screen a long line takes the rows it wraps onto.
-      const auto rows = flty == 1 ? static_cast<int16_t>((text_chars(ln) + 79) / 80) : int16_t{1};
+      const auto rows =
+          output.flty == 1 ? static_cast<int16_t>((text_chars(ln) + 79) / 80) : int16_t{1};
       if (countdl(rows) == 0) break;
-      std::fprintf(otfp, "%s\n", ln.c_str());
+      std::fprintf(output.otfp, "%s\n", ln.c_str());
     }
   } while (tmdsp() == 0);
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "database/names_dates.h"
 #include "database/records.h"
 #include "dialogue/run_parameters.h"
 #include "reports/lines.h"
@@ -13,7 +12,7 @@
 
 namespace kinkit {
 
-std::vector<int16_t> lvbyr(35);
+worksheets_state worksheets;
 
 namespace {
 
@@ -23,9 +22,9 @@ const char* const sevrl = "data base and is displayed ELSEWHERE";
 // its own, counted after the event line has ended, so a page break never
 // falls inside a line.
 int wsevrl(const char* pfx) {
-  std::fprintf(otfp, "\n");
+  std::fprintf(output.otfp, "\n");
   if (!countdl(1)) return 0;
-  std::fprintf(otfp, "%s Appears several times in the %s\n", pfx, sevrl);
+  std::fprintf(output.otfp, "%s Appears several times in the %s\n", pfx, sevrl);
   return 1;
 }
 
@@ -42,11 +41,12 @@ void dspwks() {
 
 void wwsttl(const reltyp*) {
   countdl(7);
-  std::fprintf(otfp, "showing spouses; dates/places of birth(b:), death(d:) and marrige;\n");
-  std::fprintf(otfp, "and notes on occupations, education, military service, addresses, etc, \n");
-  std::fprintf(otfp, "(Ignore the numbers in parentheses--they are for the computer's needs.)\n");
-  std::fprintf(otfp, "Please update with appropiate corrections and  additions.\n ");
-  std::fprintf(otfp, "\n");
+  std::FILE* f = output.otfp;
+  std::fprintf(f, "showing spouses; dates/places of birth(b:), death(d:) and marrige;\n");
+  std::fprintf(f, "and notes on occupations, education, military service, addresses, etc, \n");
+  std::fprintf(f, "(Ignore the numbers in parentheses--they are for the computer's needs.)\n");
+  std::fprintf(f, "Please update with appropiate corrections and  additions.\n ");
+  std::fprintf(f, "\n");
 }
 
 int wrfwks(int lv, const reltyp* r) {
@@ -60,7 +60,7 @@ int wrfwks(int lv, const reltyp* r) {
       for (const reltyp* c = m->fsch; c; c = c->ysib)
         if (!wrfwks(lv + 1, c)) return 0;
     }
-  } else if (lvbyr[static_cast<std::size_t>(lv)] < 1967) {
+  } else if (worksheets.lvbyr[static_cast<std::size_t>(lv)] < 1967) {
     wssspe(pfx.c_str(), nullptr, 0);
   }
   return 1;
@@ -73,6 +73,7 @@ int wwsrel(int lv, const char* pfx, const char* tl, const reltyp* r) {
   dsprid(ppfx.c_str(), tl, r, "\n");
   const int16_t year = dspev(pfx, "   |b: ", &in.birth, "");
   if (r->dup) return wsevrl(pfx);
+  std::vector<int16_t>& lvbyr = worksheets.lvbyr;
   const auto l = static_cast<std::size_t>(lv);
   if (lvbyr.size() <= l) lvbyr.resize(l + 1);
   lvbyr[l] = year != 0 ? year : static_cast<int16_t>(lvbyr[l - 1] + 23);
@@ -85,8 +86,8 @@ int wwsrel(int lv, const char* pfx, const char* tl, const reltyp* r) {
 void wssspe(const char* pfx, const reltyp* r, int16_t mrin) {
   countdl(5);   // written whole: a stop takes effect at the next person
   dspev(pfx, " married ", mrin != 0 ? &read_marr(mrin).mrg : nullptr, " ");
-  if (mrin != 0) fmtcat(otfp, '(', fmtd{mrin}, ')');
-  std::fputc('\n', otfp);
+  if (mrin != 0) fmtcat(output.otfp, '(', fmtd{mrin}, ')');
+  std::fputc('\n', output.otfp);
   const indvstr* in = r ? &read_indv(r->rin) : nullptr;
   dsprid(pfx, " ", r, "\n");
   dspev(pfx, "   |b: ", in ? &in->birth : nullptr, "");

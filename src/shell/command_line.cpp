@@ -79,9 +79,7 @@ std::string findsmp(const std::string& exe) {
   return "";
 }
 
-cmdltyp cmdl;
-
-int runcmd(std::FILE* out, std::FILE* err) {
+int runcmd(const cmdltyp& cmdl, std::FILE* out, std::FILE* err) {
   if (cmdl.mode == 'f') {
     std::string q;
     for (const std::string& w : cmdl.args) q += (q.empty() ? "" : " ") + w;
@@ -100,7 +98,8 @@ int runcmd(std::FILE* out, std::FILE* err) {
   return 0;
 }
 
-int rdargs(int argc, char** argv, std::FILE* out, std::FILE* err) {
+cmdltyp rdargs(int argc, char** argv, std::FILE* out, std::FILE* err) {
+  cmdltyp c;
   paf.smpdir = findsmp(exepath());
   bool opts = true;
   int ndir = 0;
@@ -111,10 +110,12 @@ int rdargs(int argc, char** argv, std::FILE* out, std::FILE* err) {
     } else if (opts && (a == "--help" || a == "-h")) {
       std::fputs(usage, out);
       if (!paf.smpdir.empty()) std::fprintf(out, "The sample family: kinkit %s\n", paf.smpdir.c_str());
-      return 0;
+      c.status = 0;
+      return c;
     } else if (opts && a == "--version") {
       std::fputs("kinkit " KINKIT_VERSION "\n", out);
-      return 0;
+      c.status = 0;
+      return c;
     } else if (opts && (a == "--find" || a == "--relate")) {
       // The rest are the words or the two persons, and last the folder.
       std::vector<std::string> rest(argv + i + 1, argv + argc);
@@ -129,23 +130,26 @@ int rdargs(int argc, char** argv, std::FILE* out, std::FILE* err) {
       if (fnd ? rest.empty() : rest.size() != 2) {
         std::fprintf(err, fnd ? "kinkit: --find needs the words of a name (see kinkit --help)\n"
                               : "kinkit: --relate needs two persons (see kinkit --help)\n");
-        return 2;
+        c.status = 2;
+        return c;
       }
-      cmdl.mode = fnd ? 'f' : 'r';
-      cmdl.args = rest;
-      return -1;
+      c.mode = fnd ? 'f' : 'r';
+      c.args = rest;
+      return c;
     } else if (opts && a.size() > 1 && a[0] == '-') {
       std::fprintf(err, "kinkit: unknown option %s (see kinkit --help)\n", a.c_str());
-      return 2;
+      c.status = 2;
+      return c;
     } else if (++ndir > 1) {
       std::fprintf(err, "kinkit: one database folder only, not %s and %s (see kinkit --help)\n",
                    paf.dbdir.c_str(), a.c_str());
-      return 2;
+      c.status = 2;
+      return c;
     } else {
       paf.dbdir = a;
     }
   }
-  return -1;
+  return c;
 }
 
 }  // namespace kinkit

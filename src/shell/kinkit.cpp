@@ -2,25 +2,25 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <string>
 
 #include "database/database.h"
 #include "graph/arena.h"
 #include "platform/platform.h"
 #include "dialogue/run_parameters.h"
+#include "reports/destination.h"
 #include "reports/lists.h"
 #include "reports/paging.h"
-#include "reports/relation.h"
 #include "dialogue/prompts.h"
 #include "picklists/picklist.h"
 #include "shell/command_line.h"
-#include "shell/switches.h"
 #include "shell/tasks.h"
 #include "tokenizer/tokenizer.h"
 
 namespace kinkit {
-
-int16_t tskx = 0;
 
 int clock_seed(int64_t seconds) {
   int16_t t = static_cast<int16_t>(seconds & 0xffff);
@@ -35,61 +35,36 @@ namespace {
   abnormal_stop();
 }
 
-// Runs the task chosen at the menu (tskx).
-void runtsk() {
-  switch (tskx) {
-    case 0:
-      break;
-    case 1:
-      dspwks();
-      break;
-    case 2:
-      dspdnds();
-      break;
-    case 3:
-      aphlsrls();
-      break;
-    case 4:
-      quiz();
-      break;
-    case 5:
-      wdfnd();
-      break;
-    case 6:
-      dsprshp();
-      break;
-    case 7:
-      dspancs();
-      break;
-    case 8:
-      drwchrt();
-      break;
-    case 9:
-      getprsp();
-      break;
-    case 10:
-      syspms();
-      break;
-    case 11:
-      dumprls();
-      break;
-    default:
-      gotoxy(5, 21);
-      cprintf("%d is not a valid task\n", tskx);
-      tokens.itk = static_cast<int16_t>(tokens.ntk + 1);
-      break;
+// At the end of the program the last printer job is taken and the last file
+// written whole; no question follows, so a failure is written at once.
+void clsatstop() {
+  const std::string why = closeotfp(output);
+  if (!why.empty()) std::printf("%s\n", why.c_str());
+}
+
+// Runs task tskx of the task table; another number is not a valid task.
+void runtsk(int16_t tskx) {
+  if (tskx == 0) return;
+  const tsktyp* t = std::find_if(std::begin(tasks), std::end(tasks),
+                                 [tskx](const tsktyp& k) { return k.n == tskx; });
+  if (t != std::end(tasks)) {
+    t->run();
+    return;
   }
+  gotoxy(5, 21);
+  cprintf("%d is not a valid task\n", tskx);
+  tokens.itk = static_cast<int16_t>(tokens.ntk + 1);
 }
 
 }  // namespace
 
 int16_t dotask() {
-  tskx = getpms();
+  int16_t tskx = getpms();
   // The menu read no line because the input has ended: end as task 0 does.
   // A word still pending is reported first, as at any other time.
   if (tskx == -99 && input_ended() && tokens.itk >= tokens.ntk) tskx = 0;
   try {
-    runtsk();
+    runtsk(tskx);
   } catch (const pbnomem& e) {
     // A game's pick list ran out of memory: its message, then the abnormal stop.
     std::printf("%s\n", e.what());
@@ -129,7 +104,8 @@ void paferr(const paf_error& e) {
 }
 
 int kinkit_main(int argc, char** argv) {
-  if (int st = rdargs(argc, argv, stdout, stderr); st >= 0) stop(st);
+  const cmdltyp cmdl = rdargs(argc, argv, stdout, stderr);
+  if (cmdl.status >= 0) stop(cmdl.status);
   paf.msg = rdmsg;
   graph.sink = ldconsole();
   try {
@@ -137,7 +113,7 @@ int kinkit_main(int argc, char** argv) {
       opnpaf();
       int st = 0;
       try {
-        st = runcmd(stdout, stderr);
+        st = runcmd(cmdl, stdout, stderr);
       } catch (const arnfull& e) {
         arnstop(e);
       }
@@ -145,7 +121,8 @@ int kinkit_main(int argc, char** argv) {
     }
     seed_random(startup_seed(clock_seed(now_seconds())));
     console_open();
-    otfp = stdout;  // the console gives standard output a stream of its own
+    output.otfp = stdout;  // the console gives standard output a stream of its own
+    on_stop(clsatstop);
     textmode(2);
     opnpaf();
     izchclss();

@@ -8,8 +8,6 @@
 
 namespace kinkit {
 
-const char* const ms[1] = {"Set debug switches on/off inp men dup qz wdf"};
-
 void syspms() {
   int16_t sw = 1;
   dspsel(-1, ms);

@@ -1,16 +1,41 @@
-// The tasks that the task menu dispatches.
+// The task table: the number typed at the task menu and the routine it runs,
+// from the headers of the modules that hold them.
 #pragma once
+
+#include <cstdint>
+
+#include "reports/ancestors.h"
+#include "reports/charts.h"
+#include "reports/destination.h"
+#include "reports/lists.h"
+#include "reports/paging.h"
+#include "reports/relation.h"
+#include "reports/worksheets.h"
+#include "shell/switches.h"
+#include "trivia/game.h"
+#include "wordfind/puzzle.h"
 
 namespace kinkit {
 
-void dspwks();    // 1: descendant worksheets
-void dspdnds();   // 2: descendant list
-void aphlsrls();  // 3: relatives alphabetically
-void quiz();      // 4: family trivia
-void wdfnd();     // 5: word-find puzzles
-void dspancs();   // 7: ancestors, numbered
-void drwchrt();   // 8: family charts
-void getprsp();   // 9: output destination and print format
-void dumprls();   // 11: dump of the loaded relatives
+/// A task of the menu.
+struct tsktyp {
+  int16_t n;      ///< the number typed at the menu
+  void (*run)();  ///< the routine that does it
+};
+
+/// The tasks the menu dispatches; 0 ends the loop and is none of them.
+inline constexpr tsktyp tasks[] = {
+    {1, dspwks},                   // descendant worksheets
+    {2, dspdnds},                  // descendant list
+    {3, aphlsrls},                 // relatives alphabetically
+    {4, quiz},                     // family trivia
+    {5, wdfnd},                    // word-find puzzles
+    {6, dsprshp},                  // how two persons are related
+    {7, dspancs},                  // ancestors, numbered
+    {8, drwchrt},                  // family charts
+    {9, [] { getprsp(output); }},  // output destination and print format
+    {10, syspms},                  // diagnostic switches
+    {11, dumprls},                 // dump of the loaded relatives
+};
 
 }  // namespace kinkit

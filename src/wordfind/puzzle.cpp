@@ -31,27 +31,27 @@ bool nmlt(wfch c) { return c != ' ' && !(c >= 'a' && c <= 'z'); }
 // twice, after a backspace for each of its columns.
 void putcl(wfch c, bool bold) {
   std::string b = wfbytes(c);
-  std::fputs(b.c_str(), otfp);
+  std::fputs(b.c_str(), output.otfp);
   int w = cluster_cols(b);
   if (bold) {
-    for (int i = 0; i < w; ++i) std::fputc('\b', otfp);
-    std::fputs(b.c_str(), otfp);
+    for (int i = 0; i < w; ++i) std::fputc('\b', output.otfp);
+    std::fputs(b.c_str(), output.otfp);
   }
-  for (; w < 2; ++w) std::fputc(' ', otfp);
+  for (; w < 2; ++w) std::fputc(' ', output.otfp);
 }
 
 // The reader prompt at a break of the puzzle, while the reader waits at
 // breaks: after "c" (or in a repeat) the pages run on as at page breaks;
 // 0 when the reader stopped.
 int16_t pzbrk() {
-  if (bkty == 'w') return askrdr();
-  return bkty != 's';
+  if (output.bkty == 'w') return askrdr();
+  return output.bkty != 's';
 }
 
 // " PUZZLE n" on a new page; 0 when the reader stopped.
 int16_t newpz() {
   if (countdl(0) == 0) return 0;
-  std::fprintf(otfp, " PUZZLE %d\n\n", pss);
+  std::fprintf(output.otfp, " PUZZLE %d\n\n", pss);
   return 1;
 }
 
@@ -130,18 +130,18 @@ void rfill() {
 
 int16_t prplze() {
   if (izdsp("Search for relatives of", graph.fsrl) == 0) return 0;
-  std::fprintf(otfp, " PUZZLE %d                   %d names \n\n", pss, nbhits);
+  std::fprintf(output.otfp, " PUZZLE %d                   %d names \n\n", pss, nbhits);
   for (int y = 0; y < yb; ++y) {
     for (int x = 0; x < xb; ++x) {
       wfch c = ltb[x][y];
       putcl(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, false);
     }
-    std::fputc('\n', otfp);
+    std::fputc('\n', output.otfp);
   }
   if (pzbrk() == 0 || newpz() == 0) return 0;
   for (int i = 0; i < nbhits; ++i) {
     const reltyp* r = rllist[i];
-    std::fprintf(otfp, " %d.  %s(%d)  %s\n", i + 1, getflnm(r->rin), r->rin, dtmrl(r).tx);
+    std::fprintf(output.otfp, " %d.  %s(%d)  %s\n", i + 1, getflnm(r->rin), r->rin, dtmrl(r).tx);
   }
   return pzbrk();
 }
@@ -151,9 +151,9 @@ int16_t prsolu() {
   for (int y = 0; y < yb; ++y) {
     for (int x = 0; x < xb; ++x) {
       wfch c = ltb[x][y];
-      putcl(c, nmlt(c) && flty != 1);  // struck twice on paper; the screen has no overstrike
+      putcl(c, nmlt(c) && output.flty != 1);  // struck twice on paper; the screen has no overstrike
     }
-    std::fputc('\n', otfp);
+    std::fputc('\n', output.otfp);
   }
   if (pzbrk() == 0 || newpz() == 0) return 0;
   for (int y = 0; y < yb; ++y) {
@@ -162,10 +162,10 @@ int16_t prsolu() {
       if (nmlt(c)) {
         putcl(c, false);
       } else {
-        std::fputs("  ", otfp);
+        std::fputs("  ", output.otfp);
       }
     }
-    std::fputc('\n', otfp);
+    std::fputc('\n', output.otfp);
   }
   return pzbrk();
 }
