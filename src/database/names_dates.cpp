@@ -37,7 +37,7 @@ uint32_t prnmop = 0;   // dfopns when they were formed
 // The entry of individual rin, or of the record in inrc (read last) when
 // rin <= 0.
 prnm* prnmof(int32_t rin) {
-  if (showinp || !inrdf || !nmrdf) return nullptr;
+  if (diag.showinp || !inrdf || !nmrdf) return nullptr;
   if (rin <= 0) rin = inrdf->crrc;
   if (prnmop != dfopns) {
     prnmop = dfopns;

@@ -190,7 +190,7 @@ const uint8_t* rcmem(const rcdftyp* df, int32_t rn) {
 
 int rdgnrc(rcdftyp* df, int32_t rn, uint8_t* buf) {
   const int64_t pos = int64_t{rn} * df->rclg;
-  if (showinp) {
+  if (diag.showinp) {
     std::printf("reading record %d at byte %lld of %s \n", static_cast<int>(rn),
                 static_cast<long long>(pos), df->name.c_str());
   }

@@ -171,10 +171,10 @@ int ldindv(int16_t i) {
   nbrels = 0;   // else the count left by the last load may give the subject a progress line
   arnclr();
   if (!vldrin(i)) return 0;
-  if (showinp) std::printf("\n\n--------------%d-\n", i);
+  if (diag.showinp) std::printf("\n\n--------------%d-\n", i);
   getinv(nullptr, nullptr, i, 0, 0);
   std::string nm = getprnm(0);
-  if (showinp && ldentry) ldentry(fsrl);   // its name is not stored yet
+  if (diag.showinp && ldentry) ldentry(fsrl);   // its name is not stored yet
   if (!ldqt) std::printf("Loading relatives of %s\n", nm.c_str());
   getrls(upmx, dwmx);
   return 1;

@@ -153,7 +153,7 @@ void getrls(int16_t umx, int16_t dmx) {
   size_t m0 = arnleft();
   for (reltyp* r = fsrl; r; r = r->nxr) {
     if (isspse(r)) continue;
-    if (showinp && (r->gu < umx || r->gd < dmx)) std::printf("\n");
+    if (diag.showinp && (r->gu < umx || r->gd < dmx)) std::printf("\n");
     int16_t skp = r->gu != 0 && r->gd == 0 && r->tie ? r->tie->rin : 0;
     getmchn(r, skp);
     if (r->gu < umx && r->gd == 0) getprn(r);

@@ -87,7 +87,7 @@ reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd) 
   r->sex = inrc.sex;
   r->prm = inrc.parmarr;
   r->owm = inrc.ownmarr;
-  if (showinp)
+  if (diag.showinp)
     std::printf("%p.%p %d   %s %c %d ^ %d  @ %d,%d\n", static_cast<void*>(tie),
                 static_cast<void*>(r), rin, getprnm(0), r->sex, r->owm, r->prm, gu, gd);
   ++nbrels;

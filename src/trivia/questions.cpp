@@ -124,7 +124,7 @@ void dspmcl() {
   for (int k = 1; k <= qmlne; ++k) {
     gotoxy(4, y + k - 1);
     cprintf("%d: %s", k, text_padr(ml[k].vl, 20).c_str());
-    if (showqz) cprintf(" (%d)", ml[k].pb);
+    if (diag.showqz) cprintf(" (%d)", ml[k].pb);
   }
   gotoxy(4, y + qmlne + 1);
   cprintf("9: Don't know.");

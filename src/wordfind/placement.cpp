@@ -130,14 +130,14 @@ int16_t cks4w(const wfch* wd, int16_t l, int16_t p) {
   for (; wd[i]; ++i) {
     int x, y;
     lncell(l, p + i, &x, &y);
-    if (showwdf) wfgoto(x, y);
+    if (diag.showwdf) wfgoto(x, y);
     // A failed test is held for a look only while the trace is drawn.
     if (!ingrd(x, y)) {
-      if (showwdf) pause_seconds(1);
+      if (diag.showwdf) pause_seconds(1);
       return -301;
     }
     if (ltb[x][y] != ' ' && ltb[x][y] != wd[i]) {
-      if (showwdf) pause_seconds(1);
+      if (diag.showwdf) pause_seconds(1);
       return -201;
     }
   }
@@ -148,7 +148,7 @@ void putwd(const wfch* wd, int16_t l, int16_t s, int16_t p) {
   for (int16_t i = 0; wd[i]; ++i) {
     int x, y;
     lncell(l, p + i, &x, &y);
-    if (showwdf) {
+    if (diag.showwdf) {
       wfgoto(x, y);
       cprintf("%s", wfbytes(wd[i]).c_str());
     }
@@ -157,9 +157,9 @@ void putwd(const wfch* wd, int16_t l, int16_t s, int16_t p) {
       ltb[x][y] = wd[i];
       continue;
     }
-    if (showwdf) cprintf("%s", in ? "?" : "/");
+    if (diag.showwdf) cprintf("%s", in ? "?" : "/");
     dmpste(l, s, p, x, y);
-    if (showwdf) cprintf("--%s", wdbytes(wd).c_str());
+    if (diag.showwdf) cprintf("--%s", wdbytes(wd).c_str());
   }
 }
 

@@ -244,9 +244,9 @@ TEST(WordFindPlacement, StateLineAndTracedLetters) {
   dmpste(0, 0, 7, 7, 0);
   std::string state = "LN 0=(0,0 0) LG=10,SG 0=(0 2 M) P=7:7,0";
   EXPECT_EQ(screen_row(25), state + std::string(80 - state.size(), ' '));
-  showwdf = 1;
+  diag.showwdf = 1;
   putwd(nm("MAY").data(), 5, 0, 0);  // down column 2 from the M
-  showwdf = 0;
+  diag.showwdf = 0;
   EXPECT_EQ(cells(5), "MAY");
   EXPECT_EQ(screen_row(1).substr(0, 4), "  M ");
   EXPECT_EQ(screen_row(2).substr(0, 4), "  A ");

@@ -90,7 +90,7 @@ void mkplze() {
   nbtries = 0;
   nbhits = 0;
   // Without the trace the screen shows one progress line (not on plain output).
-  const bool prog = !showwdf && !console_plain();
+  const bool prog = !diag.showwdf && !console_plain();
   while (nbhits < n2do && nbhits < nmsmx && nbtries < n2try) {
     reltyp* r = static_cast<reltyp*>(sampbl(prpbs, 0));
     if (!r) break;
