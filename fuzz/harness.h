@@ -86,12 +86,13 @@ struct runstate {
   int16_t sbjrin, upmx, dwmx, xb, yb, n2do, n2try, npss, orn;
   static runstate now() {
     namespace k = kinkit;
-    return {k::sbjrin, k::upmx, k::dwmx, k::xb, k::yb, k::n2do, k::n2try, k::npss, k::orn};
+    return {k::sbjrin,      k::upmx,         k::dwmx,        k::puzzle.xb, k::puzzle.yb,
+            k::puzzle.n2do, k::puzzle.n2try, k::puzzle.npss, k::puzzle.orn};
   }
   void put() const {
     kinkit::sbjrin = sbjrin, kinkit::upmx = upmx, kinkit::dwmx = dwmx;
-    kinkit::xb = xb, kinkit::yb = yb, kinkit::n2do = n2do, kinkit::n2try = n2try;
-    kinkit::npss = npss, kinkit::orn = orn;
+    kinkit::puzzle.xb = xb, kinkit::puzzle.yb = yb, kinkit::puzzle.n2do = n2do;
+    kinkit::puzzle.n2try = n2try, kinkit::puzzle.npss = npss, kinkit::puzzle.orn = orn;
   }
 };
 inline runstate startup;

@@ -11,32 +11,15 @@
 
 namespace kinkit {
 
-struct lsgtyp {
-  int16_t bg;  // position along the line of the first blank
-  int16_t lg;  // blanks in the segment
-  wfch tm;     // letter right after it that a name may cross, or '*'
-};
-using lsgstr = lsgtyp;
-
-constexpr int sgsz = 40;
-extern lsgtyp sg[sgsz];
-extern int16_t nsg;    // segments of the line described last
-extern int16_t lnlg;   // cells of that line
-extern int16_t lx;     // line being tried
-extern int16_t sx;     // segment being tried
-extern int16_t j;      // segments of the line tried before sx
-extern int16_t pb4vl;  // crossing threshold, 0..99
-extern std::FILE* wdot;  // trace file, or null
-
 // Names are zero-terminated rows of characters.
 int16_t wdlen(const wfch* wd);
 // The bytes of wd.
 std::string wdbytes(const wfch* wd);
 // The cell at position p of line l.
 inline void lncell(int16_t l, int p, int* x, int* y) {
-  const stptyp& d = st[ln[l].sp];
-  *x = ln[l].fx + p * d.xj;
-  *y = ln[l].fy + p * d.yj;
+  const stptyp& d = puzzle.st[puzzle.ln[l].sp];
+  *x = puzzle.ln[l].fx + p * d.xj;
+  *y = puzzle.ln[l].fy + p * d.yj;
 }
 
 // Places wd: its start position along the line, or a negative code (-100,

@@ -10,13 +10,6 @@
 
 namespace kinkit {
 
-constexpr int wfnmsz = 60;             // a name of up to 59 characters
-extern wfch wfnme[wfnmsz];             // the name being placed, blanks removed
-extern reltyp* rllist[nmsmx];          // relatives placed, in order of placing
-extern int16_t nbhits;                 // names placed in this puzzle
-extern int16_t nbtries;                // relatives drawn for it
-extern int16_t pss;                    // this puzzle, 1 to npss
-
 void wdfnd();
 void bldprpl();
 void mkplze();
