@@ -25,9 +25,14 @@ using sbtable = std::array<sbchar, 256>;
 // The table of the set iconv knows as `name`, or nullptr when iconv does not
 // know it, it is not single-byte, or it does not write GEDCOM's own
 // characters as ASCII does. Tables are made once per process.
+// The tables made so far, by name (null: the set has no table).
+struct encoding_state {
+  std::map<std::string, std::unique_ptr<sbtable>> made;
+};
+encoding_state encoding;
+
 const sbtable* sbload(const std::string& name) {
-  static std::map<std::string, std::unique_ptr<sbtable>> made;
-  auto [it, added] = made.try_emplace(name);
+  auto [it, added] = encoding.made.try_emplace(name);
   if (!added) return it->second.get();
   // Only names of our own making reach iconv; nothing with "/" (conversion
   // suffixes) or other punctuation.

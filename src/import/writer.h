@@ -22,7 +22,7 @@ struct impout {
 // old paf/ folder is replaced whole in one step; SIGINT, SIGTERM or SIGHUP
 // during the write remove the temporary folders, then end the program.
 std::string pafwrite(const impdb& db, const impout& out);
-/// Test hook: called at each step of pafwrite with its number.
-extern void (*pafwrite_at)(int step);
+/// Test hook: fn is called at each step of pafwrite with its number (null: none).
+void pafwrite_hook(void (*fn)(int step));
 
 }  // namespace kinkit
