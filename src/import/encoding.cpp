@@ -92,10 +92,10 @@ const char16_t anselcm[31] = {
 // Latin letters with one mark, composed.
 struct cmptab {
   char16_t mark;
-  const char* bases;
+  char bases[35];
   char16_t cmp[34];
 };
-const cmptab compose[] = {
+constexpr cmptab compose[] = {
     {0x0300, "AEINOUaeinou",
      {0xC0, 0xC8, 0xCC, 0x1F8, 0xD2, 0xD9, 0xE0, 0xE8, 0xEC, 0x1F9, 0xF2,
       0xF9}},
@@ -340,9 +340,9 @@ headinfo headscan(std::string_view raw) {
 
 // Windows code pages by language: GEDCOM's language names and ISO 639 codes.
 // Any other language is 1252.
-const struct {
-  const char* cp;
-  const char* langs;
+constexpr struct {
+  char cp[5];
+  char langs[160];
 } langcps[] = {
     {"1250",
      "ALBANIAN BOSNIAN CROATIAN CZECH HUNGARIAN POLISH ROMANIAN SERBOCROA SERBOCROATIAN "
