@@ -9,8 +9,8 @@
 
 namespace kinkit {
 
-// The parameter dialogue, the yellow placing screen, the grid cleared and
-// its lines made.
+/// The parameter dialogue, the yellow placing screen, the grid cleared and
+/// its lines made.
 void izwfnd();
 
 }  // namespace kinkit

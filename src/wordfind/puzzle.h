@@ -10,13 +10,17 @@
 
 namespace kinkit {
 
+/// Task 5: the run's specifications and parameters, then npss puzzles, each made and shown (again while the reader asks).
 void wdfnd();
+/// The pick list of relatives, weighted towards the near ones.
 void bldprpl();
+/// Places up to n2do names of relatives drawn from the pick list (at most n2try draws).
 void mkplze();
+/// Fills every empty cell with a random small letter.
 void rfill();
-// The chart and the names list; 0 when the reader stopped.
+/// The chart and the names list; 0 when the reader stopped.
 int16_t prplze();
-// The two solution charts; 0 when the reader stopped.
+/// The two solution charts; 0 when the reader stopped.
 int16_t prsolu();
 
 }  // namespace kinkit
