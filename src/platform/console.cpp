@@ -45,7 +45,7 @@ struct cell {
 // cursor and colours as far as we know them, and what standard output got last.
 struct console_state {
   backend be = backend::unset;
-  bool no_colour = false;  // NO_COLOR set: the terminal's own colours throughout
+  bool no_colour = false;           // NO_COLOR set: the terminal's own colours throughout
   cell grid[nrows + 1][ncols + 1];  // [row][col], from 1
   int tmode = 3;
   int wl = 1, wt = 1, wr = ncols, wb = nrows;  // text window, screen positions
@@ -147,7 +147,8 @@ void term_put(int col, int row) {
 }
 
 void plain_put(const cell& c) {
-  if (console.last_out != '\n' && (!console.last_ours || console.cy != console.prow)) emit_text('\n');
+  if (console.last_out != '\n' && (!console.last_ours || console.cy != console.prow))
+    emit_text('\n');
   emit_text(shown(c.ch));
   for (char ch : c.cont) emit_text(ch);
   console.prow = console.cy;
@@ -268,7 +269,8 @@ void term_feed(char ch) {
         next_row();
         console.wrap_pending = false;
       }
-      console.grid[console.cy][console.cx] = cell{ch, console.tfg < 0 ? 7 : console.tfg, console.tbg < 0 ? 0 : console.tbg};
+      console.grid[console.cy][console.cx] =
+          cell{ch, console.tfg < 0 ? 7 : console.tfg, console.tbg < 0 ? 0 : console.tbg};
       if (console.cx < ncols)
         ++console.cx;
       else
@@ -475,7 +477,8 @@ void console_restore() {
       console.tx = console.ty = -1;
     }
   }
-  if (console.be == backend::plain && console.last_ours && console.last_out != '\n') emit_text('\n');
+  if (console.be == backend::plain && console.last_ours && console.last_out != '\n')
+    emit_text('\n');
   end();
 }
 

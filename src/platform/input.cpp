@@ -19,7 +19,7 @@ namespace {
 
 // The input stream and the terminal modes that reading a key changes.
 struct input_state {
-  std::string inbuf;       // bytes read and not yet taken
+  std::string inbuf;  // bytes read and not yet taken
   std::size_t inpos = 0;
   bool from_text = false;  // tests: inbuf is the whole input
   bool no_more = false;    // the stream has no more bytes
