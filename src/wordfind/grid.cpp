@@ -7,6 +7,8 @@
 
 namespace kinkit {
 
+puzzle_state::puzzle_state() = default;
+
 puzzle_state puzzle;
 
 wfch wfchr(std::string_view s, std::size_t at, int* len) {

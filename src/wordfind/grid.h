@@ -62,6 +62,11 @@ constexpr int wfnmsz = 60;      ///< a name of up to 59 characters
 /// the run), the grid and its lines, the placement of the name being tried,
 /// and the puzzle being made.
 struct puzzle_state {
+  /// The start-up values of the parameters and directions. The one instance
+  /// has static storage, so the arrays, left out here, start as zeros without
+  /// being written (and take no room in the program file).
+  puzzle_state();
+
   // Parameters.
   int16_t xb = 25;     // columns of the chart
   int16_t yb = 25;     // rows of the chart
@@ -71,14 +76,14 @@ struct puzzle_state {
   int16_t orn = 1;     // direction of the last placement attempt
 
   // The grid and its lines.
-  wfch ltb[ltbmx][ltbmx] = {};  // [x][y]: column x, row y; ' ' is empty
+  wfch ltb[ltbmx][ltbmx];  // [x][y]: column x, row y; ' ' is empty
   stptyp st[3] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0}};  // 0 across, 1 down, 2 diagonal
-  lnetyp ln[lnsz] = {};
+  lnetyp ln[lnsz];
   int16_t nln = 0;
   std::vector<std::string> wfcl;  // clusters longer than 4 bytes, by the number their cell holds
 
   // Placement.
-  lsgtyp sg[sgsz] = {};
+  lsgtyp sg[sgsz];
   int16_t nsg = 0;            // segments of the line described last
   int16_t lnlg = 0;           // cells of that line
   int16_t lx = 0;             // line being tried
@@ -88,8 +93,8 @@ struct puzzle_state {
   std::FILE* wdot = nullptr;  // trace file, or null
 
   // The puzzle.
-  wfch wfnme[wfnmsz] = {};     // the name being placed, blanks removed
-  reltyp* rllist[nmsmx] = {};  // relatives placed, in order of placing
+  wfch wfnme[wfnmsz];     // the name being placed, blanks removed
+  reltyp* rllist[nmsmx];  // relatives placed, in order of placing
   int16_t nbhits = 0;          // names placed in this puzzle
   int16_t nbtries = 0;         // relatives drawn for it
   int16_t pss = 0;             // this puzzle, 1 to npss
