@@ -76,9 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   seed_random(1);
   const int rin = static_cast<int16_t>(data[0] | data[1] << 8);
   const int up = data[2] & 7, down = data[3] & 7;
-  showinp = data[4] & 1;
-  showdup = (data[4] >> 1) & 1;
-  showmen = showqz = showwdf = 0;
+  diag.showinp = data[4] & 1;
+  diag.showdup = (data[4] >> 1) & 1;
+  diag.showmen = diag.showqz = diag.showwdf = 0;
   std::string img[4];
   size_t at = hdr;
   for (int i = 0; i < 4; ++i) {

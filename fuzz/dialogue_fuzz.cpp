@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   izchclss();
   tokens.ntk = -1;
   tokens.itk = 0;
-  showinp = showmen = showdup = showqz = showwdf = 0;
+  diag.showinp = diag.showmen = diag.showdup = diag.showqz = diag.showwdf = 0;
   dspnote("");
   reset_output();
   paf.pth = "paf\\";

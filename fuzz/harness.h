@@ -87,13 +87,22 @@ struct runstate {
   int16_t sbjrin, upmx, dwmx, xb, yb, n2do, n2try, npss, orn;
   static runstate now() {
     namespace k = kinkit;
-    return {k::run_parameters.sbjrin, k::graph.upmx, k::graph.dwmx, k::xb, k::yb,
-            k::n2do,  k::n2try, k::npss, k::orn};
+    return {k::run_parameters.sbjrin, k::graph.upmx,    k::graph.dwmx,
+            k::puzzle.xb,             k::puzzle.yb,     k::puzzle.n2do,
+            k::puzzle.n2try,          k::puzzle.npss,   k::puzzle.orn};
   }
   void put() const {
-    kinkit::run_parameters.sbjrin = sbjrin, kinkit::graph.upmx = upmx, kinkit::graph.dwmx = dwmx;
-    kinkit::xb = xb, kinkit::yb = yb, kinkit::n2do = n2do, kinkit::n2try = n2try;
-    kinkit::npss = npss, kinkit::orn = orn;
+    namespace k = kinkit;
+    k::run_parameters.sbjrin = sbjrin, k::graph.upmx = upmx, k::graph.dwmx = dwmx;
+    k::puzzle.xb = xb, k::puzzle.yb = yb, k::puzzle.n2do = n2do;
+    k::puzzle.n2try = n2try, k::puzzle.npss = npss, k::puzzle.orn = orn;
+  }
+};
+  }
+  void put() const {
+    kinkit::run_parameters.sbjrin = run_parameters.sbjrin, kinkit::graph.upmx = graph.upmx, kinkit::graph.dwmx = graph.dwmx;
+    kinkit::puzzle.xb = xb, kinkit::puzzle.yb = yb, kinkit::puzzle.n2do = n2do;
+    kinkit::puzzle.n2try = n2try, kinkit::puzzle.npss = npss, kinkit::puzzle.orn = orn;
   }
 };
 inline runstate startup;

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 // Input: one control byte, then four lengths of two bytes, then the files.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 9) return 0;
-  showinp = data[0] & 1;
+  diag.showinp = data[0] & 1;
   size_t at = 9;
   for (int i = 0; i < 4; ++i) {
     size_t n = static_cast<size_t>(data[1 + 2 * i] | data[2 + 2 * i] << 8);

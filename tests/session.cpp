@@ -26,7 +26,7 @@ void start_dialogue(const std::string& input) {
   izchclss();
   tokens.ntk = -1;
   tokens.itk = 0;
-  showinp = showmen = showdup = showqz = showwdf = 0;
+  diag.showinp = diag.showmen = diag.showdup = diag.showqz = diag.showwdf = 0;
   dspnote("");
   reset_output();
 }

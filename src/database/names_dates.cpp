@@ -22,7 +22,7 @@ namespace {
 // rin <= 0.
 prnmtyp* prnmof(int32_t rin) {
   names_state& n = names;
-  if (showinp || !paf.inrdf || !paf.nmrdf) return nullptr;
+  if (diag.showinp || !paf.inrdf || !paf.nmrdf) return nullptr;
   if (rin <= 0) rin = paf.inrdf->crrc;
   if (n.prnmop != paf.dfopns) {
     n.prnmop = paf.dfopns;

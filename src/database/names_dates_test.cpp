@@ -164,10 +164,10 @@ TEST_F(Names, ANameAskedAgainReadsAsTheFirstTime) {
     EXPECT_EQ(paf.nmrdf->crrc, 99);
     EXPECT_STREQ(getprnm(1), "SMITH,john  ");
     EXPECT_EQ(paf.nmrdf->crrc, 99);   // a name from the cache reads no record
-    showinp = 1;
+    diag.showinp = 1;
     testing::internal::CaptureStdout();
     getprnm(1);
-    showinp = 0;
+    diag.showinp = 0;
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "reading record 1 at byte 92 of " + f + "indiv2.dat \nreading record 12 at byte 252 of " +
                   f + "name2.dat \nreading record 13 at byte 273 of " + f + "name2.dat \n");

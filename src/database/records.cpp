@@ -173,7 +173,7 @@ const uint8_t* rcmem(const rcdftyp* df, int32_t rn) {
 
 void rdgnrc(rcdftyp* df, int32_t rn, uint8_t* buf) {
   const int64_t pos = int64_t{rn} * df->rclg;
-  if (showinp && paf.msg) {
+  if (diag.showinp && paf.msg) {
     paf.msg("reading record " + std::to_string(rn) + " at byte " + std::to_string(pos) + " of " + df->name + " \n");
   }
   ssize_t got = 0;

@@ -108,7 +108,7 @@ class Reader : public ::testing::Test {
     pafbuild::openpaf(dir.path);
   }
   void TearDown() override {
-    showinp = 0;
+    diag.showinp = 0;
     clspaf();
   }
   std::string path(const char* fn) { return dir.path + "/paf\\" + fn; }
@@ -121,7 +121,7 @@ TEST_F(Reader, RecordThreeIsReadFromByte276) {
   db.person(3).oldsib = 77;
   db.person(3).notes = 0xbeef;  // bytes 366 and 367
   open();
-  showinp = 1;
+  diag.showinp = 1;
   testing::internal::CaptureStdout();
   read_indv(3);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -230,7 +230,7 @@ TEST_F(Reader, NoteLengthCountsUpToTheLastNonNulByte) {
 
 TEST_F(Reader, NotesNumbersAreUnsignedAndPositionsWide) {
   open();
-  showinp = 1;
+  diag.showinp = 1;
   testing::internal::CaptureStdout();
   read_note(paf.ntrdf, 40000);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),

@@ -15,19 +15,19 @@ namespace kinkit {
 
 namespace {
 
-const char* const gmos[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+constexpr char gmos[12][4] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                               "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 // Titles written as a name prefix or suffix; any other title is a TITL.
-const char* const npfxs[] = {"Dr.", "Dr",  "Rev.",  "Rev",  "Sir",  "Dame", "Lady", "Lord",
-                             "Mr.", "Mr",  "Mrs.",  "Mrs",  "Ms.",  "Miss", "Prof.", "Capt.",
-                             "Col.", "Gen.", "Lt.", "Maj.", "Sgt.", "Hon.", "Fr.", "Br."};
-const char* const nsfxs[] = {"Jr.", "Jr", "Sr.", "Sr", "II", "III", "IV", "V",
-                             "Esq.", "Esq", "Ph.D.", "PhD", "M.D.", "MD"};
+constexpr char npfxs[][6] = {"Dr.",  "Dr",   "Rev.", "Rev",  "Sir",  "Dame", "Lady",  "Lord",
+                             "Mr.",  "Mr",   "Mrs.", "Mrs",  "Ms.",  "Miss", "Prof.", "Capt.",
+                             "Col.", "Gen.", "Lt.",  "Maj.", "Sgt.", "Hon.", "Fr.",   "Br."};
+constexpr char nsfxs[][6] = {"Jr.", "Jr",   "Sr.", "Sr",    "II",  "III",  "IV",
+                             "V",   "Esq.", "Esq", "Ph.D.", "PhD", "M.D.", "MD"};
 
 constexpr size_t conclg = 200;  // bytes of text on one line before a CONC (5.5.1)
 
-bool inlist(const std::string& t, const char* const* l, size_t n) {
+bool inlist(const std::string& t, const char (*l)[6], size_t n) {
   for (size_t i = 0; i < n; ++i)
     if (t == l[i]) return true;
   return false;

@@ -25,7 +25,7 @@ const char* const usage =
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n";
 
-const char* const flnms[4] = {"indiv2.dat", "marr2.dat", "name2.dat", "notes2.dat"};
+constexpr char flnms[4][11] = {"indiv2.dat", "marr2.dat", "name2.dat", "notes2.dat"};
 
 std::string oserr(const std::string& what, const std::string& path, int e) {
   return "cannot " + what + " " + path + ": " + std::strerror(e);

@@ -148,7 +148,7 @@ void getrls(int16_t umx, int16_t dmx) {
   size_t m0 = arnleft();
   for (reltyp* r = g.fsrl; r; r = r->nxr) {
     if (isspse(r)) continue;
-    if (showinp && (r->gu < umx || r->gd < dmx)) ldput(ldln::trace, "\n");
+    if (diag.showinp && (r->gu < umx || r->gd < dmx)) ldput(ldln::trace, "\n");
     int16_t skp = r->gu != 0 && r->gd == 0 && r->tie ? r->tie->rin : 0;
     getmchn(r, skp);
     if (r->gu < umx && r->gd == 0) getprn(r);
@@ -180,10 +180,10 @@ void grclr() {
 
 void ldrls(int16_t i) {
   grclr();
-  if (showinp) ldput(ldln::trace, "\n\n--------------" + std::to_string(i) + "-\n");
+  if (diag.showinp) ldput(ldln::trace, "\n\n--------------" + std::to_string(i) + "-\n");
   getinv(nullptr, nullptr, i, 0, 0);
   std::string nm = getprnm(0);
-  if (showinp && graph.sink.entry) graph.sink.entry(graph.fsrl);   // its name is not stored yet
+  if (diag.showinp && graph.sink.entry) graph.sink.entry(graph.fsrl);   // its name is not stored yet
   if (ldwants(ldln::start)) ldput(ldln::start, "Loading relatives of " + nm + "\n");
   getrls(graph.upmx, graph.dwmx);
 }

@@ -137,9 +137,9 @@ TEST(Getrls, LimitsZeroLoadOnlySubjectAndSpouses) {
 TEST(Getrls, DiagnosticLinesUnderShowinp) {
   Worked w;
   pafbuild::tmpdir d;
-  showinp = 1;
+  diag.showinp = 1;
   std::string out = load(w.db, d, w.S, 0, 0);
-  showinp = 0;
+  diag.showinp = 0;
   EXPECT_NE(out.find("\n\n--------------" + std::to_string(w.S) + "-\n"), std::string::npos)
       << out;
   char ln[200];

@@ -94,7 +94,7 @@ reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd) 
   r->sex = paf.inrc.sex;
   r->prm = paf.inrc.parmarr;
   r->owm = paf.inrc.ownmarr;
-  if (showinp && ldwants(ldln::trace)) {
+  if (diag.showinp && ldwants(ldln::trace)) {
     char pp[48];
     std::snprintf(pp, sizeof pp, "%p.%p ", static_cast<void*>(tie), static_cast<void*>(r));
     ldcat(ldln::trace, pp, fmtd{rin}, "   ", getprnm(0), ' ', r->sex, ' ', fmtd{r->owm}, " ^ ",

@@ -12,15 +12,15 @@ namespace {
 
 enum class calnd { greg, fren, hebr };
 
-const char* const gmos[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+constexpr char gmos[12][5] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                               "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-const char* const fmos[13] = {"VEND", "BRUM", "FRIM", "NIVO", "PLUV", "VENT", "GERM",
+constexpr char fmos[13][5] = {"VEND", "BRUM", "FRIM", "NIVO", "PLUV", "VENT", "GERM",
                               "FLOR", "PRAI", "MESS", "THER", "FRUC", "COMP"};
-const char* const hmos[13] = {"TSH", "CSH", "KSL", "TVT", "SHV", "ADR", "ADS",
+constexpr char hmos[13][5] = {"TSH", "CSH", "KSL", "TVT", "SHV", "ADR", "ADS",
                               "NSN", "IYR", "SVN", "TMZ", "AAV", "ELL"};
 
 int monthof(const std::string& w, calnd c) {
-  const char* const* t = c == calnd::greg ? gmos : c == calnd::fren ? fmos : hmos;
+  const char(*t)[5] = c == calnd::greg ? gmos : c == calnd::fren ? fmos : hmos;
   int n = c == calnd::greg ? 12 : 13;
   for (int i = 0; i < n; ++i)
     if (w == t[i]) return i + 1;
@@ -435,9 +435,16 @@ struct dtword {
 
 // Every word of the table, and every month name's prefixes of three letters
 // or more, made once.
+// The word index, made on first use.
+struct dates_state {
+  std::unordered_map<std::string, dtword> ix;
+  bool made = false;
+};
+dates_state dates;
+
 const std::unordered_map<std::string, dtword>& dtwords() {
-  static const std::unordered_map<std::string, dtword> ix = [] {
-    std::unordered_map<std::string, dtword> m;
+  if (!dates.made) {
+    std::unordered_map<std::string, dtword>& m = dates.ix;
     for (const dtlang& l : dtlangs) {
       const char* lists[] = {l.about, l.before, l.after, l.calc,   l.est,   l.betw,
                              l.andw,  l.from,   l.to,    l.filler, l.wkdays};
@@ -452,9 +459,9 @@ const std::unordered_map<std::string, dtword>& dtwords() {
         });
     }
     for (const char* w : {"bc", "bce", "vchr", "fkr"}) m[w].roles |= w_bc;
-    return m;
-  }();
-  return ix;
+    dates.made = true;
+  }
+  return dates.ix;
 }
 
 dtword wordof(const std::string& w) {
@@ -552,9 +559,8 @@ bool tokens(std::string p, std::vector<dtok>& out) {
       out.push_back(t);
       return true;
     }
-    static const char* const ords[] = {".",  "st",       "nd",       "rd",      "th", "er",
-                                       "re", "e",        "eme",      "o",       "a",  ":e",
-                                       ":a", "\xc2\xba", "\xc2\xaa", "\xc2\xb0"};
+    const char* const ords[] = {".",   "st", "nd", "rd", "th", "er",       "re",       "e",
+                                "eme", "o",  "a",  ":e", ":a", "\xc2\xba", "\xc2\xaa", "\xc2\xb0"};
     for (const char* o : ords)
       if (rest == o ||
           (rest.size() > 1 && rest.back() == '.' && rest.substr(0, rest.size() - 1) == o)) {

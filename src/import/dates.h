@@ -11,6 +11,7 @@
 
 namespace kinkit {
 
+/// A date as read: year, month, day and qualifier.
 struct geddate {
   int year = 0;         // 0: no date; negative before the year 1
   int month = 0;        // 0: none; 1..12
@@ -18,7 +19,7 @@ struct geddate {
   uint8_t q = dq_none;  // date_qualifier code
 };
 
-// How a date was read; dt_none (false) when it was not.
+/// How a date was read; dt_none (false) when it was not.
 enum dtform : uint8_t {
   dt_none = 0,
   dt_gedcom,    // the GEDCOM grammar, Gregorian or unmarked

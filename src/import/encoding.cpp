@@ -25,9 +25,14 @@ using sbtable = std::array<sbchar, 256>;
 // The table of the set iconv knows as `name`, or nullptr when iconv does not
 // know it, it is not single-byte, or it does not write GEDCOM's own
 // characters as ASCII does. Tables are made once per process.
+// The tables made so far, by name (null: the set has no table).
+struct encoding_state {
+  std::map<std::string, std::unique_ptr<sbtable>> made;
+};
+encoding_state encoding;
+
 const sbtable* sbload(const std::string& name) {
-  static std::map<std::string, std::unique_ptr<sbtable>> made;
-  auto [it, added] = made.try_emplace(name);
+  auto [it, added] = encoding.made.try_emplace(name);
   if (!added) return it->second.get();
   // Only names of our own making reach iconv; nothing with "/" (conversion
   // suffixes) or other punctuation.
@@ -87,10 +92,10 @@ const char16_t anselcm[31] = {
 // Latin letters with one mark, composed.
 struct cmptab {
   char16_t mark;
-  const char* bases;
+  char bases[35];
   char16_t cmp[34];
 };
-const cmptab compose[] = {
+constexpr cmptab compose[] = {
     {0x0300, "AEINOUaeinou",
      {0xC0, 0xC8, 0xCC, 0x1F8, 0xD2, 0xD9, 0xE0, 0xE8, 0xEC, 0x1F9, 0xF2,
       0xF9}},
@@ -335,9 +340,9 @@ headinfo headscan(std::string_view raw) {
 
 // Windows code pages by language: GEDCOM's language names and ISO 639 codes.
 // Any other language is 1252.
-const struct {
-  const char* cp;
-  const char* langs;
+constexpr struct {
+  char cp[5];
+  char langs[160];
 } langcps[] = {
     {"1250",
      "ALBANIAN BOSNIAN CROATIAN CZECH HUNGARIAN POLISH ROMANIAN SERBOCROA SERBOCROATIAN "

@@ -8,6 +8,7 @@
 
 namespace kinkit {
 
+/// What the command line asks of an import.
 struct impopts {
   std::string ged;  // the GEDCOM file
   std::string dir;  // the database folder
@@ -16,11 +17,11 @@ struct impopts {
   livopts liv;      // --living, --born-after and today's date
 };
 
-// Imports o.ged into o.dir: warnings to msg, the summary line to sum.
-// Returns the exit status (0, or 1 with one line on msg).
+/// Imports o.ged into o.dir: warnings to msg, the summary line to sum.
+/// Returns the exit status (0, or 1 with one line on msg).
 int impged(const impopts& o, std::FILE* sum, std::FILE* msg);
 
-// The command line of kinkit-import.
+/// The command line of kinkit-import.
 int impmain(int argc, char** argv);
 
 }  // namespace kinkit

@@ -16,11 +16,12 @@
 
 namespace kinkit::import_fixture {
 
-// A GEDCOM file: a header, the body lines, a trailer.
+/// A GEDCOM file: a header, the body lines, a trailer.
 inline std::string ged(std::string_view body) {
   return "0 HEAD\n1 CHAR UTF-8\n" + std::string(body) + "0 TRLR\n";
 }
 
+/// raw imported into a scratch database, which is then open for reading.
 struct imported {
   pafbuild::tmpdir tmp;
   gedlog log;

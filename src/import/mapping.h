@@ -12,9 +12,11 @@
 
 namespace kinkit {
 
-constexpr int mxrcno = 32767;  // highest record number a 16-bit link holds
+/// The highest record number a 16-bit link holds.
+constexpr int mxrcno = 32767;
 
-struct impid {       // one line of the --map table
+/// One line of the --map table.
+struct impid {
   std::string xref;  // GEDCOM identifier without @ signs
   bool fam = false;  // a family (mrin), else a person (rin)
   int rn = 0;
@@ -22,13 +24,15 @@ struct impid {       // one line of the --map table
   std::string mark;  // "private", "left out" or ""
 };
 
-struct implife {      // what the file says of a person's life
+/// What the file says of a person's life.
+struct implife {
   bool dead = false;  // a death, burial or cremation event, or DEAT Y
   bool resn = false;  // RESN PRIVACY or CONFIDENTIAL
   geddate born;       // the birth date, else the christening or baptism date (year 0: none)
 };
 
-struct impdts {        // the event dates read, by how they were read
+/// The event dates read, by how they were read.
+struct impdts {
   size_t ged = 0;      // the GEDCOM grammar (Julian ones included)
   size_t free = 0;     // free forms
   size_t cal = 0;      // French Republican or Hebrew, converted
@@ -36,7 +40,7 @@ struct impdts {        // the event dates read, by how they were read
   size_t julian = 0;   // of ged: Julian, kept as written
 };
 
-// Element n of each vector is record n of its file; record 0 stays empty.
+/// Element n of each vector is record n of its file; record 0 stays empty.
 struct impdb {
   std::vector<indvstr> indv{1};
   std::vector<famstr> fam{1};
@@ -48,16 +52,16 @@ struct impdb {
   impdts dts;
 };
 
-// Fills db from f. Returns "" or the error that stops the import (a count
-// beyond 16-bit record numbers); faults that only lose a detail go to log.
+/// Fills db from f. Returns "" or the error that stops the import (a count
+/// beyond 16-bit record numbers); faults that only lose a detail go to log.
 std::string gedmap(const gedfile& f, impdb& db, gedlog& log);
 
-// The display name of a person (surname in capitals, a comma, the given
-// names) and of a family (its spouses' names joined by " & ", "?" for none).
+/// The display name of a person: surname in capitals, a comma, the given names.
 std::string impname(const impdb& db, int rin);
+/// The display name of a family: its spouses' names joined by " & ", "?" for none.
 std::string impfamname(const impdb& db, int mrin);
 
-// The error of n records of a kind ("persons") past mxrcno.
+/// The error of n records of a kind ("persons") past mxrcno.
 std::string toomany(const char* what, size_t n);
 
 /// Cuts a UTF-8 text to n bytes at most, between grapheme clusters; true if cut.

@@ -11,17 +11,20 @@
 
 namespace kinkit {
 
+/// A warning about the file.
 struct gedwrn {
   int lnno;          // line of the file, 0 when it concerns the whole file
   std::string kind;  // what went wrong, the same text for the same fault
   std::string text;  // the particular case ("" when the kind says it all)
 };
 
+/// The warnings of one import, in order.
 struct gedlog {
   std::vector<gedwrn> w;
   void add(int lnno, std::string kind, std::string text = {});
 };
 
+/// One line of the file.
 struct gedln {
   int lnno = 0;  // line number in the file
   int lvl = 0;
@@ -31,6 +34,7 @@ struct gedln {
   std::string_view val;   // the value as written ("" for none)
 };
 
+/// A file read: its text and its lines.
 struct gedfile {
   std::string txt;  // the decoded text; the lines point into it
   std::vector<gedln> lns;
@@ -38,10 +42,10 @@ struct gedfile {
   int nlines = 0;  // lines in the file
 };
 
-// Reads a whole GEDCOM file. Faulty lines are reported and skipped.
+/// Reads a whole GEDCOM file. Faulty lines are reported and skipped.
 void gedread(std::string_view raw, gedfile& f, gedlog& log);
 
-// The identifier of a pointer value "@X1@" ("" when the value is none).
+/// The identifier of a pointer value "@X1@" ("" when the value is none).
 std::string_view gedptr(std::string_view val);
 
 }  // namespace kinkit

@@ -17,7 +17,7 @@ namespace kinkit {
 
 namespace {
 
-const char* const flnms[4] = {"indiv2.dat", "marr2.dat", "name2.dat", "notes2.dat"};
+constexpr char flnms[4][11] = {"indiv2.dat", "marr2.dat", "name2.dat", "notes2.dat"};
 const char* const cfgnm = "kinkit.cfg";
 const char* const cfgtx = "paf\\\n";  // the folder of the files, as the reader takes it
 
@@ -143,7 +143,13 @@ struct wrclean {
   char paf[PATH_MAX] = "";     // paf/ has not yet been replaced
   struct sigaction prev[3];
 };
-wrclean wc;
+
+// The writer's state: what a signal removes, and the test hook.
+struct writer_state {
+  wrclean wc;
+  void (*pafwrite_at)(int step) = nullptr;  // called at each step with its number
+};
+writer_state writer;
 const int wrsigs[3] = {SIGINT, SIGTERM, SIGHUP};
 
 void wrcopy(char* to, const std::string& from) {
@@ -151,35 +157,36 @@ void wrcopy(char* to, const std::string& from) {
 }
 
 void onsignal(int sig) {
-  if (wc.oldpaf[0]) ::rename(wc.oldpaf, wc.paf);  // fails when the new one stands there
-  for (int k = 0; k < wc.n; ++k)
-    if (::unlink(wc.paths[k]) != 0) ::rmdir(wc.paths[k]);
+  if (writer.wc.oldpaf[0])
+    ::rename(writer.wc.oldpaf, writer.wc.paf);  // fails when the new one stands there
+  for (int k = 0; k < writer.wc.n; ++k)
+    if (::unlink(writer.wc.paths[k]) != 0) ::rmdir(writer.wc.paths[k]);
   ::signal(sig, SIG_DFL);
   ::raise(sig);
 }
 
 // From here until wrdone a signal removes the temporary folders.
 void wrguard(const std::vector<std::string>& paths) {
-  wc.n = 0;
+  writer.wc.n = 0;
   for (const std::string& p : paths)
-    if (!p.empty() && wc.n < 64) wrcopy(wc.paths[wc.n++], p);
+    if (!p.empty() && writer.wc.n < 64) wrcopy(writer.wc.paths[writer.wc.n++], p);
   struct sigaction sa {};
   sa.sa_handler = onsignal;
   sigemptyset(&sa.sa_mask);
   for (int k = 0; k < 3; ++k) {
     sigaddset(&sa.sa_mask, wrsigs[k]);
   }
-  for (int k = 0; k < 3; ++k) ::sigaction(wrsigs[k], &sa, &wc.prev[k]);
+  for (int k = 0; k < 3; ++k) ::sigaction(wrsigs[k], &sa, &writer.wc.prev[k]);
 }
 
 void wrdone() {
-  for (int k = 0; k < 3; ++k) ::sigaction(wrsigs[k], &wc.prev[k], nullptr);
-  wc.n = 0;
-  wc.oldpaf[0] = wc.paf[0] = '\0';
+  for (int k = 0; k < 3; ++k) ::sigaction(wrsigs[k], &writer.wc.prev[k], nullptr);
+  writer.wc.n = 0;
+  writer.wc.oldpaf[0] = writer.wc.paf[0] = '\0';
 }
 
 void step(int k) {
-  if (pafwrite_at) pafwrite_at(k);
+  if (writer.pafwrite_at) writer.pafwrite_at(k);
 }
 
 // Puts the folder newpaf in the place of the folder paf in one step; the old
@@ -192,20 +199,20 @@ std::string swappaf(const std::string& newpaf, const std::string& paf, const std
     return {};
   }
   if (errno != EINVAL && errno != ENOSYS) return oserr("write", paf);
-  wrcopy(wc.paf, paf);
-  wrcopy(wc.oldpaf, aside);
+  wrcopy(writer.wc.paf, paf);
+  wrcopy(writer.wc.oldpaf, aside);
   if (::rename(paf.c_str(), aside.c_str()) != 0) {
-    wc.oldpaf[0] = '\0';
+    writer.wc.oldpaf[0] = '\0';
     return oserr("write", paf);
   }
   step(100);
   if (::rename(newpaf.c_str(), paf.c_str()) != 0) {
     std::string e = oserr("write", paf);
     ::rename(aside.c_str(), paf.c_str());
-    wc.oldpaf[0] = '\0';
+    writer.wc.oldpaf[0] = '\0';
     return e;
   }
-  wc.oldpaf[0] = '\0';
+  writer.wc.oldpaf[0] = '\0';
   old = aside;
   return {};
 }
@@ -231,7 +238,7 @@ void rmoldpaf(const std::string& old, const std::string& paf) {
 
 }  // namespace
 
-void (*pafwrite_at)(int step) = nullptr;
+void pafwrite_hook(void (*fn)(int step)) { writer.pafwrite_at = fn; }
 
 void pafimages(const impdb& db, std::string img[4]) {
   img[0].assign(size_t(indvlg) * db.indv.size(), '\0');

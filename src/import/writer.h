@@ -8,9 +8,10 @@
 
 namespace kinkit {
 
-// The bytes of the four files, in the order indiv2, marr2, name2, notes2.
+/// The bytes of the four files, in the order indiv2, marr2, name2, notes2.
 void pafimages(const impdb& db, std::string img[4]);
 
+/// Where and how an import writes the database.
 struct impout {
   std::string dir;     // the database folder: DIR/kinkit.cfg and DIR/paf/
   bool force = false;  // replace a database already in dir
@@ -18,11 +19,11 @@ struct impout {
   std::string maptext;
 };
 
-// Returns "" or a one-line error; on an error nothing is left behind. An
-// old paf/ folder is replaced whole in one step; SIGINT, SIGTERM or SIGHUP
-// during the write remove the temporary folders, then end the program.
+/// Returns "" or a one-line error; on an error nothing is left behind. An
+/// old paf/ folder is replaced whole in one step; SIGINT, SIGTERM or SIGHUP
+/// during the write remove the temporary folders, then end the program.
 std::string pafwrite(const impdb& db, const impout& out);
-/// Test hook: called at each step of pafwrite with its number.
-extern void (*pafwrite_at)(int step);
+/// Test hook: fn is called at each step of pafwrite with its number (null: none).
+void pafwrite_hook(void (*fn)(int step));
 
 }  // namespace kinkit

@@ -69,7 +69,7 @@ TEST(Pafwrite, ForceIsWhollyOldOrWhollyNewAtEveryStep) {
       pid_t pid = fork();
       if (pid == 0) {
         calls = 0, target = at, endsig = sig;
-        pafwrite_at = endat;
+        pafwrite_hook(endat);
         _exit(pafwrite(newdb, impout{dir, true, "", ""}).empty() ? 0 : 1);
       }
       int ws = 0;

@@ -8,19 +8,26 @@
 namespace kinkit {
 
 namespace {
-int64_t fixed_clock = -1;   // clock_set: the time to report, or -1
+
+// The clock's settings for tests, and what it was asked.
+struct clock_state {
+  int64_t fixed_clock = -1;  // clock_set: the time to report, or -1
+  int64_t asked = 0;         // seconds of pause asked for, skipped ones too
+};
+clock_state clk;
+
 }  // namespace
 
-void clock_set(int64_t seconds) { fixed_clock = seconds < 0 ? -1 : seconds; }
+void clock_set(int64_t seconds) { clk.fixed_clock = seconds < 0 ? -1 : seconds; }
 
 int64_t now_seconds() {
-  return fixed_clock >= 0 ? fixed_clock : static_cast<int64_t>(std::time(nullptr));
+  return clk.fixed_clock >= 0 ? clk.fixed_clock : static_cast<int64_t>(std::time(nullptr));
 }
 
 std::string local_datetime() {
   std::tm tmv{};
-  if (fixed_clock >= 0) {
-    const std::time_t t = static_cast<std::time_t>(fixed_clock);
+  if (clk.fixed_clock >= 0) {
+    const std::time_t t = static_cast<std::time_t>(clk.fixed_clock);
     gmtime_r(&t, &tmv);
   } else {
     const std::time_t t = std::time(nullptr);
@@ -30,15 +37,6 @@ std::string local_datetime() {
   std::strftime(buf, sizeof buf, "%a %b %d %H:%M:%S %Y", &tmv);
   return buf;
 }
-
-namespace {
-
-struct clockstate {
-  int64_t asked = 0;   // seconds of pause asked for, skipped ones too
-};
-clockstate clk;
-
-}  // namespace
 
 int64_t pauses_asked() { return clk.asked; }
 

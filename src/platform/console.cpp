@@ -23,8 +23,6 @@
 
 namespace kinkit {
 
-volatile std::sig_atomic_t tty_drawing = 0;
-
 namespace {
 
 constexpr int ncols = 80;
@@ -43,31 +41,37 @@ struct cell {
   bool right = false;  // the right half of the wide cluster to the left
 };
 
-backend be = backend::unset;
-bool no_colour = false;  // NO_COLOR set: the terminal's own colours throughout
-cell grid[nrows + 1][ncols + 1];  // [row][col], from 1
-int tmode = 3;
-int wl = 1, wt = 1, wr = ncols, wb = nrows;  // text window, screen positions
-int cx = 1, cy = 1;                          // cursor, screen positions
-int fgc = 7, bgc = 0;
+// Everything the console knows: the grid and its window, the terminal's
+// cursor and colours as far as we know them, and what standard output got last.
+struct console_state {
+  backend be = backend::unset;
+  bool no_colour = false;           // NO_COLOR set: the terminal's own colours throughout
+  cell grid[nrows + 1][ncols + 1];  // [row][col], from 1
+  int tmode = 3;
+  int wl = 1, wt = 1, wr = ncols, wb = nrows;  // text window, screen positions
+  int cx = 1, cy = 1;                          // cursor, screen positions
+  int fgc = 7, bgc = 0;
 
-// Terminal back end: where the terminal's cursor is and which colours it
-// writes with, as far as we know (-1: not known).
-int tx = -1, ty = -1;
-int tfg = -1, tbg = -1;
-bool wrap_pending = false;  // the terminal wrote in column 80
+  // Terminal back end: where the terminal's cursor is and which colours it
+  // writes with, as far as we know (-1: not known).
+  int tx = -1, ty = -1;
+  int tfg = -1, tbg = -1;
+  bool wrap_pending = false;  // the terminal wrote in column 80
 
-// What standard output got last: its last byte, whether the console wrote
-// it, and the screen row of the console's last character.
-char last_out = '\n';
-bool last_ours = false;
-int prow = 0;
+  // What standard output got last: its last byte, whether the console wrote
+  // it, and the screen row of the console's last character.
+  char last_out = '\n';
+  bool last_ours = false;
+  int prow = 0;
 
-std::FILE* own_stdout = nullptr;
-std::FILE* first_stdout = nullptr;
-bool restorer_set = false;
+  std::FILE* own_stdout = nullptr;
+  std::FILE* first_stdout = nullptr;
+  bool restorer_set = false;
 
-std::string obuf;  // console output not yet written
+  std::string obuf;  // console output not yet written
+  std::string held;  // the start of a UTF-8 character that the next write may end
+};
+console_state console;
 
 void write_all(const char* s, std::size_t n) {
   while (n > 0) {
@@ -81,12 +85,12 @@ void write_all(const char* s, std::size_t n) {
   }
 }
 
-void emit(const char* s, std::size_t n) { obuf.append(s, n); }
+void emit(const char* s, std::size_t n) { console.obuf.append(s, n); }
 
 void emit_text(char ch) {
-  obuf += ch;
-  last_out = ch;
-  last_ours = true;
+  console.obuf += ch;
+  console.last_out = ch;
+  console.last_ours = true;
 }
 
 // Control characters in the text never reach the screen as such.
@@ -104,32 +108,32 @@ bool c1_control(const char* p, std::size_t n) {
 constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 void term_colours(int fg, int bg) {
-  if (no_colour) return;
-  if (tmode == 2) {  // monochrome: the terminal's own colours
+  if (console.no_colour) return;
+  if (console.tmode == 2) {  // monochrome: the terminal's own colours
     fg = 7;
     bg = 0;
   }
-  if (fg == tfg && bg == tbg) return;
+  if (fg == console.tfg && bg == console.tbg) return;
   char s[32];
   int n = std::snprintf(s, sizeof s, "\033[0;%d;%dm",
                         fg >= 8 ? 90 + ansi[fg - 8] : 30 + ansi[fg], 40 + ansi[bg]);
   emit(s, static_cast<std::size_t>(n));
-  tfg = fg;
-  tbg = bg;
+  console.tfg = fg;
+  console.tbg = bg;
 }
 
 void term_move(int col, int row) {
-  if (col == tx && row == ty && !wrap_pending) return;
+  if (col == console.tx && row == console.ty && !console.wrap_pending) return;
   char s[24];
   int n = std::snprintf(s, sizeof s, "\033[%d;%dH", row, col);
   emit(s, static_cast<std::size_t>(n));
-  tx = col;
-  ty = row;
-  wrap_pending = false;
+  console.tx = col;
+  console.ty = row;
+  console.wrap_pending = false;
 }
 
 void term_put(int col, int row) {
-  const cell& c = grid[row][col];
+  const cell& c = console.grid[row][col];
   if (c.right) return;  // drawn with the cell to its left
   term_move(col, row);
   term_colours(c.fg, c.bg);
@@ -137,48 +141,49 @@ void term_put(int col, int row) {
   for (char ch : c.cont) emit_text(ch);
   int to = col + (c.wide ? 1 : 0);
   if (to < ncols)
-    tx = to + 1;
+    console.tx = to + 1;
   else
-    wrap_pending = true;
+    console.wrap_pending = true;
 }
 
 void plain_put(const cell& c) {
-  if (last_out != '\n' && (!last_ours || cy != prow)) emit_text('\n');
+  if (console.last_out != '\n' && (!console.last_ours || console.cy != console.prow))
+    emit_text('\n');
   emit_text(shown(c.ch));
   for (char ch : c.cont) emit_text(ch);
-  prow = cy;
+  console.prow = console.cy;
 }
 
 // Plain back end: a cleared screen begins on a line of its own.
 void plain_new_screen() {
-  if (be == backend::plain && last_out != '\n') emit_text('\n');
+  if (console.be == backend::plain && console.last_out != '\n') emit_text('\n');
 }
 
 void blank_cells(int row, int from, int to) {
-  for (int c = from; c <= to; ++c) grid[row][c] = cell{' ', fgc, bgc};
+  for (int c = from; c <= to; ++c) console.grid[row][c] = cell{' ', console.fgc, console.bgc};
 }
 
 void repaint_window() {
-  if (be != backend::terminal) return;
-  for (int r = wt; r <= wb; ++r)
-    for (int c = wl; c <= wr; ++c) term_put(c, r);
+  if (console.be != backend::terminal) return;
+  for (int r = console.wt; r <= console.wb; ++r)
+    for (int c = console.wl; c <= console.wr; ++c) term_put(c, r);
 }
 
 void scroll_screen() {
   for (int r = 1; r < nrows; ++r)
-    for (int c = 1; c <= ncols; ++c) grid[r][c] = grid[r + 1][c];
-  for (int c = 1; c <= ncols; ++c) grid[nrows][c] = cell{};
+    for (int c = 1; c <= ncols; ++c) console.grid[r][c] = console.grid[r + 1][c];
+  for (int c = 1; c <= ncols; ++c) console.grid[nrows][c] = cell{};
 }
 
 // Moves the cursor one row down, scrolling the window at its bottom.
 void line_feed() {
-  if (cy < wb) {
-    ++cy;
+  if (console.cy < console.wb) {
+    ++console.cy;
     return;
   }
-  for (int r = wt; r < wb; ++r)
-    for (int c = wl; c <= wr; ++c) grid[r][c] = grid[r + 1][c];
-  blank_cells(wb, wl, wr);
+  for (int r = console.wt; r < console.wb; ++r)
+    for (int c = console.wl; c <= console.wr; ++c) console.grid[r][c] = console.grid[r + 1][c];
+  blank_cells(console.wb, console.wl, console.wr);
   repaint_window();
 }
 
@@ -193,86 +198,87 @@ void put_char(const char* p, int len) {
   const bool c1 = c1_control(p, static_cast<std::size_t>(len));
   int w = len == 1 || c1 ? 1 : cluster_cols(std::string_view(p, static_cast<std::size_t>(len)));
   if (w == 0) return;  // a mark with nothing to stand on
-  if (w == 2 && cx == wr) {
-    if (wl == wr) return;
-    cx = wl;
+  if (w == 2 && console.cx == console.wr) {
+    if (console.wl == console.wr) return;
+    console.cx = console.wl;
     line_feed();
   }
-  cell& c = grid[cy][cx];
-  c = cell{c1 ? ' ' : shown(ch), fgc, bgc};
+  cell& c = console.grid[console.cy][console.cx];
+  c = cell{c1 ? ' ' : shown(ch), console.fgc, console.bgc};
   if (!c1) c.cont.assign(p + 1, static_cast<std::size_t>(len - 1));
   c.wide = w == 2;
   if (c.wide) {
-    grid[cy][cx + 1] = cell{' ', fgc, bgc};
-    grid[cy][cx + 1].right = true;
+    console.grid[console.cy][console.cx + 1] = cell{' ', console.fgc, console.bgc};
+    console.grid[console.cy][console.cx + 1].right = true;
   }
-  if (be == backend::plain) plain_put(c);
-  if (be == backend::terminal) term_put(cx, cy);
-  cx += w;
-  if (cx > wr) {
-    cx = wl;
+  if (console.be == backend::plain) plain_put(c);
+  if (console.be == backend::terminal) term_put(console.cx, console.cy);
+  console.cx += w;
+  if (console.cx > console.wr) {
+    console.cx = console.wl;
     line_feed();
   }
 }
 
 // The terminal's cursor goes to the start of the next row, scrolling at the bottom.
 void term_new_line() {
-  cx = 1;
-  if (cy < nrows)
-    ++cy;
+  console.cx = 1;
+  if (console.cy < nrows)
+    ++console.cy;
   else
     scroll_screen();
-  wrap_pending = false;
+  console.wrap_pending = false;
 }
 
 // The terminal shows a byte that the program wrote to standard output.
 void term_feed(char ch) {
   unsigned char u = static_cast<unsigned char>(ch);
   auto next_row = [] {
-    if (cy < nrows)
-      ++cy;
+    if (console.cy < nrows)
+      ++console.cy;
     else
       scroll_screen();
   };
   switch (ch) {
     case '\n':  // the terminal's output mode adds the carriage return
-      cx = 1;
+      console.cx = 1;
       next_row();
-      wrap_pending = false;
+      console.wrap_pending = false;
       break;
     case '\f':
     case '\v':
       next_row();
-      wrap_pending = false;
+      console.wrap_pending = false;
       break;
     case '\r':
-      cx = 1;
-      wrap_pending = false;
+      console.cx = 1;
+      console.wrap_pending = false;
       break;
     case '\b':
-      if (cx > 1) --cx;
-      wrap_pending = false;
+      if (console.cx > 1) --console.cx;
+      console.wrap_pending = false;
       break;
     case '\t':
-      cx = cx + 8 - (cx - 1) % 8;
-      if (cx > ncols) cx = ncols;
+      console.cx = console.cx + 8 - (console.cx - 1) % 8;
+      if (console.cx > ncols) console.cx = ncols;
       break;
     default:
       if (u < ' ' || u == 0x7f || (u & 0xc0) == 0x80) break;  // no column of its own
-      if (wrap_pending) {
-        cx = 1;
+      if (console.wrap_pending) {
+        console.cx = 1;
         next_row();
-        wrap_pending = false;
+        console.wrap_pending = false;
       }
-      grid[cy][cx] = cell{ch, tfg < 0 ? 7 : tfg, tbg < 0 ? 0 : tbg};
-      if (cx < ncols)
-        ++cx;
+      console.grid[console.cy][console.cx] =
+          cell{ch, console.tfg < 0 ? 7 : console.tfg, console.tbg < 0 ? 0 : console.tbg};
+      if (console.cx < ncols)
+        ++console.cx;
       else
-        wrap_pending = true;
+        console.wrap_pending = true;
       break;
   }
-  tx = cx;
-  ty = cy;
+  console.tx = console.cx;
+  console.ty = console.cy;
 }
 
 // The terminal shows text the program wrote: a byte at a time, a cluster of
@@ -289,27 +295,25 @@ void term_feed_text(std::string_view out) {
     i += n;
     int w = cluster_cols(cl);
     if (w == 0) continue;
-    if (wrap_pending || (w == 2 && cx == ncols)) term_new_line();
-    cell& c = grid[cy][cx];
-    c = cell{cl[0], tfg < 0 ? 7 : tfg, tbg < 0 ? 0 : tbg};
+    if (console.wrap_pending || (w == 2 && console.cx == ncols)) term_new_line();
+    cell& c = console.grid[console.cy][console.cx];
+    c = cell{cl[0], console.tfg < 0 ? 7 : console.tfg, console.tbg < 0 ? 0 : console.tbg};
     c.cont.assign(cl.substr(1));
     c.wide = w == 2;
     if (c.wide) {
-      grid[cy][cx + 1] = cell{' ', c.fg, c.bg};
-      grid[cy][cx + 1].right = true;
+      console.grid[console.cy][console.cx + 1] = cell{' ', c.fg, c.bg};
+      console.grid[console.cy][console.cx + 1].right = true;
     }
-    if (cx + w - 1 < ncols) {
-      cx += w;
+    if (console.cx + w - 1 < ncols) {
+      console.cx += w;
     } else {
-      cx = ncols;
-      wrap_pending = true;
+      console.cx = ncols;
+      console.wrap_pending = true;
     }
-    tx = cx;
-    ty = cy;
+    console.tx = console.cx;
+    console.ty = console.cy;
   }
 }
-
-std::string held;  // the start of a UTF-8 character that the next write may end
 
 // Bytes of a UTF-8 character still missing after the last of s[0..n).
 std::size_t incomplete_tail(const char* s, std::size_t n) {
@@ -343,82 +347,82 @@ void show_out(const std::string& s) {
     }
   }
   write_all(out.data(), out.size());
-  if (be == backend::terminal) term_feed_text(out);
+  if (console.be == backend::terminal) term_feed_text(out);
   if (!out.empty()) {
-    last_out = out.back();
-    last_ours = false;
+    console.last_out = out.back();
+    console.last_ours = false;
   }
 }
 
 void flush_held() {
-  if (held.empty()) return;
+  if (console.held.empty()) return;
   std::string s;
-  s.swap(held);
+  s.swap(console.held);
   show_out(s);
 }
 
 ssize_t stdout_write(void*, const char* buf, std::size_t n) {
   std::string s;
-  s.swap(held);
+  s.swap(console.held);
   s.append(buf, n);
   std::size_t keep = incomplete_tail(s.data(), s.size());
-  held.assign(s, s.size() - keep, keep);
+  console.held.assign(s, s.size() - keep, keep);
   s.resize(s.size() - keep);
   show_out(s);
   return static_cast<ssize_t>(n);
 }
 
 void ensure_open() {
-  if (be == backend::unset) console_open();
+  if (console.be == backend::unset) console_open();
 }
 
 // Every console call: the program's pending output first, then ours.
 void begin() {
   ensure_open();
-  if (be == backend::memory) return;
+  if (console.be == backend::memory) return;
   std::fflush(stdout);
   flush_held();
-  if (be == backend::terminal && wrap_pending && cx == ncols) {
+  if (console.be == backend::terminal && console.wrap_pending && console.cx == ncols) {
     // Console output goes on where the terminal would put the next character.
     term_new_line();
-    tx = ty = -1;
+    console.tx = console.ty = -1;
   }
 }
 
 void end() {
-  if (obuf.empty()) return;
-  write_all(obuf.data(), obuf.size());
-  obuf.clear();
+  if (console.obuf.empty()) return;
+  write_all(console.obuf.data(), console.obuf.size());
+  console.obuf.clear();
 }
 
 void reset_model(int mode) {
-  tmode = mode;
-  wl = 1, wt = 1, wr = ncols, wb = nrows;
-  fgc = 7, bgc = 0;
+  console.tmode = mode;
+  console.wl = 1, console.wt = 1, console.wr = ncols, console.wb = nrows;
+  console.fgc = 7, console.bgc = 0;
   for (int r = 1; r <= nrows; ++r) blank_cells(r, 1, ncols);
-  cx = 1, cy = 1;
+  console.cx = 1, console.cy = 1;
 }
 
 void restore_once() { console_restore(); }
 
 void use_own_stdout() {
-  if (own_stdout) return;
+  if (console.own_stdout) return;
   std::fflush(stdout);
   cookie_io_functions_t io{};
   io.write = stdout_write;
-  own_stdout = fopencookie(nullptr, "w", io);
-  if (!own_stdout) return;
-  setvbuf(own_stdout, nullptr, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, BUFSIZ);
-  first_stdout = stdout;
-  stdout = own_stdout;
+  console.own_stdout = fopencookie(nullptr, "w", io);
+  if (!console.own_stdout) return;
+  setvbuf(console.own_stdout, nullptr, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, BUFSIZ);
+  console.first_stdout = stdout;
+  stdout = console.own_stdout;
 }
 
 void use_first_stdout() {
-  if (!own_stdout) return;
-  std::fflush(own_stdout);
-  stdout = first_stdout;
-  std::fclose(own_stdout);
-  own_stdout = nullptr;
+  if (!console.own_stdout) return;
+  std::fflush(console.own_stdout);
+  stdout = console.first_stdout;
+  std::fclose(console.own_stdout);
+  console.own_stdout = nullptr;
 }
 
 }  // namespace
@@ -428,16 +432,16 @@ void console_open() {
   const char* term = std::getenv("TERM");
   const bool dumb = term && std::strcmp(term, "dumb") == 0;
   const char* nc = std::getenv("NO_COLOR");
-  no_colour = dumb || (nc && *nc);
-  be = isatty(STDOUT_FILENO) && !dumb ? backend::terminal : backend::plain;
-  tx = ty = tfg = tbg = -1;
-  wrap_pending = false;
-  last_out = '\n';
-  last_ours = false;
-  tty_drawing = be == backend::terminal;
+  console.no_colour = dumb || (nc && *nc);
+  console.be = isatty(STDOUT_FILENO) && !dumb ? backend::terminal : backend::plain;
+  console.tx = console.ty = console.tfg = console.tbg = -1;
+  console.wrap_pending = false;
+  console.last_out = '\n';
+  console.last_ours = false;
+  tty_set_drawing(console.be == backend::terminal);
   use_own_stdout();
-  if (!restorer_set) {
-    restorer_set = true;
+  if (!console.restorer_set) {
+    console.restorer_set = true;
     on_stop(restore_once);
     std::atexit(restore_once);
     tty_catch_signals();
@@ -446,34 +450,35 @@ void console_open() {
 
 bool console_plain() {
   ensure_open();
-  return be == backend::plain;
+  return console.be == backend::plain;
 }
 
 void console_use_memory() {
   use_first_stdout();
-  be = backend::memory;
-  no_colour = false;
-  tty_drawing = 0;
+  console.be = backend::memory;
+  console.no_colour = false;
+  tty_set_drawing(false);
   reset_model(3);
 }
 
 void console_restore() {
-  if (be == backend::unset || be == backend::memory) return;
+  if (console.be == backend::unset || console.be == backend::memory) return;
   std::fflush(stdout);
   flush_held();
   tty_restore_modes();
-  if (be == backend::terminal) {
-    if (!no_colour) emit("\033[0m", 4);
-    tfg = tbg = -1;
+  if (console.be == backend::terminal) {
+    if (!console.no_colour) emit("\033[0m", 4);
+    console.tfg = console.tbg = -1;
     // What comes after the program (the shell's prompt) starts a line of its own.
-    if (cx != 1 || wrap_pending) {
+    if (console.cx != 1 || console.wrap_pending) {
       emit("\r\n", 2);
-      cx = 1;
-      wrap_pending = false;
-      tx = ty = -1;
+      console.cx = 1;
+      console.wrap_pending = false;
+      console.tx = console.ty = -1;
     }
   }
-  if (be == backend::plain && last_ours && last_out != '\n') emit_text('\n');
+  if (console.be == backend::plain && console.last_ours && console.last_out != '\n')
+    emit_text('\n');
   end();
 }
 
@@ -481,12 +486,12 @@ void textmode(int mode) {
   begin();
   reset_model(mode == 2 ? 2 : 3);
   plain_new_screen();
-  if (be == backend::terminal) {
-    tfg = tbg = -1;
-    term_colours(fgc, bgc);
+  if (console.be == backend::terminal) {
+    console.tfg = console.tbg = -1;
+    term_colours(console.fgc, console.bgc);
     emit("\033[2J\033[H", 7);
-    tx = ty = 1;
-    wrap_pending = false;
+    console.tx = console.ty = 1;
+    console.wrap_pending = false;
   }
   end();
 }
@@ -495,60 +500,60 @@ void window(int left, int top, int right, int bottom) {
   begin();
   if (left >= 1 && top >= 1 && right <= ncols && bottom <= nrows && left <= right &&
       top <= bottom) {
-    wl = left, wt = top, wr = right, wb = bottom;
-    cx = wl, cy = wt;
-    if (be == backend::terminal) term_move(cx, cy);
+    console.wl = left, console.wt = top, console.wr = right, console.wb = bottom;
+    console.cx = console.wl, console.cy = console.wt;
+    if (console.be == backend::terminal) term_move(console.cx, console.cy);
   }
   end();
 }
 
-void textcolor(int c) { fgc = c & 15; }
-void textbackground(int c) { bgc = c & 7; }
+void textcolor(int c) { console.fgc = c & 15; }
+void textbackground(int c) { console.bgc = c & 7; }
 
 void clrscr() {
   begin();
-  for (int r = wt; r <= wb; ++r) blank_cells(r, wl, wr);
-  cx = wl, cy = wt;
+  for (int r = console.wt; r <= console.wb; ++r) blank_cells(r, console.wl, console.wr);
+  console.cx = console.wl, console.cy = console.wt;
   plain_new_screen();
-  if (be == backend::terminal) {
-    if (wl == 1 && wt == 1 && wr == ncols && wb == nrows) {
-      term_colours(fgc, bgc);
+  if (console.be == backend::terminal) {
+    if (console.wl == 1 && console.wt == 1 && console.wr == ncols && console.wb == nrows) {
+      term_colours(console.fgc, console.bgc);
       emit("\033[2J", 4);
     } else {
       repaint_window();
     }
-    tx = ty = -1;
-    term_move(cx, cy);
+    console.tx = console.ty = -1;
+    term_move(console.cx, console.cy);
   }
   end();
 }
 
 void clreol() {
   begin();
-  blank_cells(cy, cx, wr);
-  if (be == backend::terminal) {
-    tx = ty = -1;
-    if (wr == ncols) {
-      term_move(cx, cy);
-      term_colours(fgc, bgc);
+  blank_cells(console.cy, console.cx, console.wr);
+  if (console.be == backend::terminal) {
+    console.tx = console.ty = -1;
+    if (console.wr == ncols) {
+      term_move(console.cx, console.cy);
+      term_colours(console.fgc, console.bgc);
       emit("\033[K", 3);
     } else {
-      for (int c = cx; c <= wr; ++c) term_put(c, cy);
-      tx = ty = -1;
+      for (int c = console.cx; c <= console.wr; ++c) term_put(c, console.cy);
+      console.tx = console.ty = -1;
     }
-    term_move(cx, cy);
+    term_move(console.cx, console.cy);
   }
   end();
 }
 
 void gotoxy(int col, int row) {
   begin();
-  int c = wl + col - 1, r = wt + row - 1;
-  if (col >= 1 && row >= 1 && c <= wr && r <= wb) {
-    cx = c, cy = r;
-    if (be == backend::terminal) {
-      tx = ty = -1;  // always placed, wherever the terminal's cursor went
-      term_move(cx, cy);
+  int c = console.wl + col - 1, r = console.wt + row - 1;
+  if (col >= 1 && row >= 1 && c <= console.wr && r <= console.wb) {
+    console.cx = c, console.cy = r;
+    if (console.be == backend::terminal) {
+      console.tx = console.ty = -1;  // always placed, wherever the terminal's cursor went
+      term_move(console.cx, console.cy);
     }
   }
   end();
@@ -556,12 +561,12 @@ void gotoxy(int col, int row) {
 
 int wherex() {
   begin();
-  return cx - wl + 1;
+  return console.cx - console.wl + 1;
 }
 
 int wherey() {
   begin();
-  return cy - wt + 1;
+  return console.cy - console.wt + 1;
 }
 
 int cprintf(const char* fmt, ...) {
@@ -585,48 +590,48 @@ int cprintf(const char* fmt, ...) {
     put_char(tv.data() + i, static_cast<int>(len));
     i += len;
   }
-  if (be == backend::terminal) term_move(cx, cy);
+  if (console.be == backend::terminal) term_move(console.cx, console.cy);
   end();
   return n;
 }
 
 void console_line_read(const std::string& text, bool echoed) {
-  if (be == backend::plain && last_out != '\n') {  // Enter ends the line
+  if (console.be == backend::plain && console.last_out != '\n') {  // Enter ends the line
     emit_text('\n');
     end();
   }
-  if (be != backend::terminal || !echoed) return;
+  if (console.be != backend::terminal || !echoed) return;
   // The terminal echoed the text at its cursor, and the Enter.
   for (char ch : text) term_feed(ch);
   term_feed('\n');
   // Console output goes on inside the text window.
-  if (cx < wl) cx = wl;
-  if (cy < wt) cy = wt;
-  if (cy > wb) cy = wb;
+  if (console.cx < console.wl) console.cx = console.wl;
+  if (console.cy < console.wt) console.cy = console.wt;
+  if (console.cy > console.wb) console.cy = console.wb;
 }
 
 std::string screen_row(int row) {
   std::string s;
   if (row < 1 || row > nrows) return s;
   for (int c = 1; c <= ncols; ++c) {
-    if (grid[row][c].right) continue;
-    s += grid[row][c].ch;
-    s += grid[row][c].cont;
+    if (console.grid[row][c].right) continue;
+    s += console.grid[row][c].ch;
+    s += console.grid[row][c].cont;
   }
   return s;
 }
 
 namespace {
-const cell& cell_at(int col, int row) {
-  static const cell none{};
-  if (col < 1 || col > ncols || row < 1 || row > nrows) return none;
-  return grid[row][col];
+// The cell at (col, row); a blank of the start colours off the screen.
+cell cell_at(int col, int row) {
+  if (col < 1 || col > ncols || row < 1 || row > nrows) return cell{};
+  return console.grid[row][col];
 }
 }  // namespace
 
 int screen_fg(int col, int row) { return cell_at(col, row).fg; }
 int screen_bg(int col, int row) { return cell_at(col, row).bg; }
-int cursor_col() { return cx; }
-int cursor_row() { return cy; }
+int cursor_col() { return console.cx; }
+int cursor_row() { return console.cy; }
 
 }  // namespace kinkit

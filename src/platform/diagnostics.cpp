@@ -2,10 +2,6 @@
 
 namespace kinkit {
 
-int16_t showinp = 0;
-int16_t showmen = 0;
-int16_t showdup = 0;
-int16_t showqz = 0;
-int16_t showwdf = 0;
+diag_state diag;
 
 }  // namespace kinkit

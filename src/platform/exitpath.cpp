@@ -6,16 +6,19 @@
 namespace kinkit {
 
 namespace {
-std::vector<void (*)()>& stop_routines() {
-  static std::vector<void (*)()> v;
-  return v;
-}
+
+// The routines stop() runs, in the order registered.
+struct exitpath_state {
+  std::vector<void (*)()> routines;
+};
+exitpath_state exitpath;
+
 }  // namespace
 
-void on_stop(void (*fn)()) { stop_routines().push_back(fn); }
+void on_stop(void (*fn)()) { exitpath.routines.push_back(fn); }
 
 void stop(int status) {
-  for (auto it = stop_routines().rbegin(); it != stop_routines().rend(); ++it) (*it)();
+  for (auto it = exitpath.routines.rbegin(); it != exitpath.routines.rend(); ++it) (*it)();
   std::fflush(nullptr);
   std::exit(status);
 }

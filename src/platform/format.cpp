@@ -30,9 +30,16 @@ void fmtstr(std::string& s, std::string_view t, int w) {
   if (w < 0) s.append(fill, ' ');
 }
 
-std::string& fmtbuf() {
-  static std::string s;
-  return s;
-}
+namespace {
+
+// The line buffer fmtcat reuses.
+struct format_state {
+  std::string line;
+};
+format_state format;
+
+}  // namespace
+
+std::string& fmtbuf() { return format.line; }
 
 }  // namespace kinkit

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/tty.h"
@@ -15,64 +17,71 @@ namespace kinkit {
 
 namespace {
 
-std::string inbuf;       // bytes read and not yet taken
-std::size_t inpos = 0;
-bool from_text = false;  // tests: inbuf is the whole input
-bool no_more = false;    // the stream has no more bytes
-bool ended = false;      // read_line has reported the end
+// The input stream and the terminal modes that reading a key changes.
+struct input_state {
+  std::string inbuf;  // bytes read and not yet taken
+  std::size_t inpos = 0;
+  bool from_text = false;  // tests: inbuf is the whole input
+  bool no_more = false;    // the stream has no more bytes
+  bool ended = false;      // read_line has reported the end
 
-int tty_state = -1;  // standard input is a terminal: -1 not yet asked
-termios saved_modes;
-volatile std::sig_atomic_t modes_saved = 0;
-volatile std::sig_atomic_t raw_on = 0;
-termios raw_modes;
+  int tty_state = -1;  // standard input is a terminal: -1 not yet asked
+  termios saved_modes{};
+  volatile std::sig_atomic_t modes_saved = 0;
+  volatile std::sig_atomic_t raw_on = 0;
+  termios raw_modes{};
+  // Set while the console's terminal back end draws on standard output
+  // (colours to reset when a signal ends the program).
+  volatile std::sig_atomic_t drawing = 0;
+};
+input_state input;
 
-bool pending() { return inpos < inbuf.size(); }
+bool pending() { return input.inpos < input.inbuf.size(); }
 
-bool on_tty() { return !from_text && stdin_is_tty(); }
+bool on_tty() { return !input.from_text && stdin_is_tty(); }
 
 void raw_enter() {
-  if (!modes_saved) {
-    if (tcgetattr(STDIN_FILENO, &saved_modes) != 0) return;
-    modes_saved = 1;
+  if (!input.modes_saved) {
+    if (tcgetattr(STDIN_FILENO, &input.saved_modes) != 0) return;
+    input.modes_saved = 1;
   }
-  raw_modes = saved_modes;
-  raw_modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  raw_modes.c_iflag &= static_cast<tcflag_t>(~ICRNL);
-  raw_modes.c_cc[VMIN] = 1;
-  raw_modes.c_cc[VTIME] = 0;
-  raw_on = 1;
-  tcsetattr(STDIN_FILENO, TCSANOW, &raw_modes);
+  input.raw_modes = input.saved_modes;
+  input.raw_modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  input.raw_modes.c_iflag &= static_cast<tcflag_t>(~ICRNL);
+  input.raw_modes.c_cc[VMIN] = 1;
+  input.raw_modes.c_cc[VTIME] = 0;
+  input.raw_on = 1;
+  tcsetattr(STDIN_FILENO, TCSANOW, &input.raw_modes);
 }
 
 void raw_leave() {
-  if (!raw_on) return;
-  raw_on = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
+  if (!input.raw_on) return;
+  input.raw_on = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &input.saved_modes);
 }
 
 // Reads what standard input has into inbuf; false when nothing more comes.
 bool fill() {
-  if (from_text || no_more) return false;
+  if (input.from_text || input.no_more) return false;
   std::fflush(stdout);
-  if (inpos > 0) {
-    inbuf.erase(0, inpos);
-    inpos = 0;
+  if (input.inpos > 0) {
+    input.inbuf.erase(0, input.inpos);
+    input.inpos = 0;
   }
   char chunk[4096];
   for (;;) {
     ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
     if (n > 0) {
-      std::size_t from = inbuf.size();
-      inbuf.append(chunk, static_cast<std::size_t>(n));
+      std::size_t from = input.inbuf.size();
+      input.inbuf.append(chunk, static_cast<std::size_t>(n));
       // Enter in raw mode gives CR; lines end with a newline as in cooked mode.
-      if (raw_on)
-        for (std::size_t i = from; i < inbuf.size(); ++i)
-          if (inbuf[i] == '\r') inbuf[i] = '\n';
+      if (input.raw_on)
+        for (std::size_t i = from; i < input.inbuf.size(); ++i)
+          if (input.inbuf[i] == '\r') input.inbuf[i] = '\n';
       return true;
     }
     if (n < 0 && errno == EINTR) continue;
-    no_more = true;
+    input.no_more = true;
     return false;
   }
 }
@@ -80,7 +89,7 @@ bool fill() {
 // Reads a key into inbuf when one is waiting (or waits for one): true when
 // a key or the end of input is there.
 bool key_ready(bool wait) {
-  if (pending() || no_more || from_text) return true;
+  if (pending() || input.no_more || input.from_text) return true;
   std::fflush(stdout);
   bool tty = on_tty();
   if (tty) raw_enter();
@@ -97,7 +106,7 @@ bool key_ready(bool wait) {
 
 void on_signal(int sig) {
   tty_restore_modes();
-  if (tty_drawing) {
+  if (input.drawing) {
     static const char reset[] = "\033[0m\r\n";
     ssize_t w = write(STDOUT_FILENO, reset, sizeof reset - 1);
     (void)w;
@@ -108,7 +117,7 @@ void on_signal(int sig) {
 
 void on_suspend(int) {
   int saved_errno = errno;
-  bool was_raw = raw_on;
+  bool was_raw = input.raw_on;
   tty_restore_modes();
   signal(SIGTSTP, SIG_DFL);
   sigset_t s;
@@ -119,22 +128,24 @@ void on_suspend(int) {
   // Continued.
   signal(SIGTSTP, on_suspend);
   if (was_raw) {
-    raw_on = 1;
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw_modes);
+    input.raw_on = 1;
+    tcsetattr(STDIN_FILENO, TCSANOW, &input.raw_modes);
   }
   errno = saved_errno;
 }
 
 }  // namespace
 
+void tty_set_drawing(bool on) { input.drawing = on ? 1 : 0; }
+
 bool stdin_is_tty() {
-  if (tty_state < 0) tty_state = isatty(STDIN_FILENO) ? 1 : 0;
-  return tty_state == 1;
+  if (input.tty_state < 0) input.tty_state = isatty(STDIN_FILENO) ? 1 : 0;
+  return input.tty_state == 1;
 }
 
 void tty_restore_modes() {
-  if (raw_on && modes_saved) tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
-  raw_on = 0;
+  if (input.raw_on && input.modes_saved) tcsetattr(STDIN_FILENO, TCSANOW, &input.saved_modes);
+  input.raw_on = 0;
 }
 
 void tty_catch_signals() {
@@ -150,11 +161,11 @@ void tty_catch_signals() {
 }
 
 void input_use_string(const std::string& text) {
-  inbuf = text;
-  inpos = 0;
-  from_text = true;
-  no_more = true;
-  ended = false;
+  input.inbuf = text;
+  input.inpos = 0;
+  input.from_text = true;
+  input.no_more = true;
+  input.ended = false;
 }
 
 bool read_line(std::string& line, std::size_t max) {
@@ -164,12 +175,12 @@ bool read_line(std::string& line, std::size_t max) {
   for (;;) {
     if (!pending() && !fill()) {
       if (len == 0) {
-        ended = true;
+        input.ended = true;
         return false;
       }
       break;
     }
-    char c = inbuf[inpos++];
+    char c = input.inbuf[input.inpos++];
     if (c == '\n') break;
     if (len++ < max) line += c;
     last = c;
@@ -179,7 +190,7 @@ bool read_line(std::string& line, std::size_t max) {
   return true;
 }
 
-bool input_ended() { return ended; }
+bool input_ended() { return input.ended; }
 
 int getch() {
   if (!pending()) {
@@ -190,7 +201,7 @@ int getch() {
     if (tty) raw_leave();
   }
   if (!pending()) return '\r';
-  char c = inbuf[inpos++];
+  char c = input.inbuf[input.inpos++];
   return c == '\n' ? '\r' : static_cast<unsigned char>(c);
 }
 

@@ -10,13 +10,13 @@
 namespace kinkit {
 
 // ---- exit path -------------------------------------------------------------
-// The one way out: restores the terminal, flushes every stream, exits.
+/// The one way out: restores the terminal, flushes every stream, exits.
 [[noreturn]] void stop(int status);
-// Writes "Abnormal program termination" and stops with status 3.
+/// Writes "Abnormal program termination" and stops with status 3.
 [[noreturn]] void abnormal_stop();
-// Routine run by stop() before exiting (the console registers its restorer).
-// Routines run last registered first; one may throw to leave stop() without
-// exiting (the in-process fuzz targets do), skipping those registered before.
+/// Routine run by stop() before exiting (the console registers its restorer).
+/// Routines run last registered first; one may throw to leave stop() without
+/// exiting (the in-process fuzz targets do), skipping those registered before.
 void on_stop(void (*fn)());
 
 // ---- console ---------------------------------------------------------------
@@ -28,62 +28,91 @@ void on_stop(void (*fn)());
 // control that moves the cursor: every other one (C1 controls too) is shown
 // as a blank, here and in the text written to stdout (where the tab stays).
 // TERM=dumb gives plain lines; NO_COLOR (not empty) or TERM=dumb, no colours.
-void console_open();        // picks terminal or plain from standard output
-                            // (opened by the first console call otherwise)
-void console_use_memory();  // tests: the memory grid, cleared
+
+/// Picks terminal or plain from standard output (the first console call opens it otherwise).
+void console_open();
+/// Tests: the memory grid, cleared.
+void console_use_memory();
 /// The console writes plain lines: no cursor positioning (output not a terminal, or TERM=dumb).
 bool console_plain();
-void textmode(int mode);    // 2: 80-column monochrome, 3: 80-column colour
+/// The screen cleared in mode 2 (80-column monochrome) or 3 (80-column colour).
+void textmode(int mode);
+/// The text window, in screen positions; the cursor goes to its top left.
 void window(int left, int top, int right, int bottom);
-void textcolor(int c);      // 0..15
-void textbackground(int c); // 0..7
-void clrscr();              // clear the text window to the background
-void clreol();              // clear to the end of the line in the window
-void gotoxy(int col, int row);  // relative to the text window
+/// The text colour for what follows, 0..15.
+void textcolor(int c);
+/// The background colour for what follows, 0..7.
+void textbackground(int c);
+/// Clears the text window to the background.
+void clrscr();
+/// Clears to the end of the line in the window.
+void clreol();
+/// Moves the cursor, relative to the text window.
+void gotoxy(int col, int row);
+/// The cursor's column in the text window.
 int wherex();
+/// The cursor's row in the text window.
 int wherey();
+/// Writes formatted text at the cursor in the current colours; returns its bytes.
 int cprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-int getch();    // one key without echo; at end of input acts as Enter ('\r')
-bool kbhit();   // a key is waiting (or input has ended); consumes nothing
-void wait_key();  // waits until kbhit() would be true (no busy loop); consumes nothing
+/// One key without echo; at end of input acts as Enter ('\r').
+int getch();
+/// A key is waiting (or input has ended); consumes nothing.
+bool kbhit();
+/// Waits until kbhit() would be true (no busy loop); consumes nothing.
+void wait_key();
 /// Standard input and standard output are both terminals (never for input from a text).
 bool interactive();
 /// "Hit any key": one raw key on a terminal, else one line (nothing at end of input).
 void anykey();
-// Puts the terminal back as it was found (cooked mode, echo, default
-// colours) and ends an open plain line. Runs on every exit path.
+/// Puts the terminal back as it was found (cooked mode, echo, default
+/// colours) and ends an open plain line. Runs on every exit path.
 void console_restore();
 
 // Memory back end inspection (tests).
-std::string screen_row(int row);   // the 80 characters of a row
+
+/// The characters of a screen row (80 columns).
+std::string screen_row(int row);
+/// The text colour of a screen cell.
 int screen_fg(int col, int row);
+/// The background colour of a screen cell.
 int screen_bg(int col, int row);
+/// The cursor's screen column.
 int cursor_col();
+/// The cursor's screen row.
 int cursor_row();
 
 // ---- input -----------------------------------------------------------------
 // Lines and single keys come from one stream, in order.
-// Reads a line without its newline (a CR before it is dropped too). Only the
-// first `max` characters are kept; the rest of that line is discarded.
-// False at end of input, and at every read after it.
+
+/// Reads a line without its newline (a CR before it is dropped too). Only the
+/// first `max` characters are kept; the rest of that line is discarded.
+/// False at end of input, and at every read after it.
 bool read_line(std::string& line, std::size_t max = std::string::npos);
-bool input_ended();  // a read_line has reported the end of input
-void input_use_string(const std::string& text);  // tests: input from a text
+/// A read_line has reported the end of input.
+bool input_ended();
+/// Tests: input from a text.
+void input_use_string(const std::string& text);
 
 // ---- clock -----------------------------------------------------------------
-int64_t now_seconds();              // calendar time in seconds
-std::string local_datetime();       // "Www Mmm dd hh:mm:ss yyyy"
+/// Calendar time in seconds.
+int64_t now_seconds();
+/// The local date and time as "Www Mmm dd hh:mm:ss yyyy".
+std::string local_datetime();
 /// Fixes the clock at `seconds` for both routines above (tests, fuzzing),
 /// read as UTC so the text does not depend on the zone; negative: the real clock.
 void clock_set(int64_t seconds);
-void pause_seconds(int n);          // skipped when KINKIT_NOPAUSE=1
+/// Waits n seconds; skipped when KINKIT_NOPAUSE=1.
+void pause_seconds(int n);
 /// Seconds of pause asked for so far, skipped ones included (tests).
 int64_t pauses_asked();
 
 // ---- random numbers ----------------------------------------------------------
+/// Starts the sequence of random15.
 void seed_random(int seed);
-// The seed to use: KINKIT_SEED when it holds an integer, else clock_seed.
+/// The seed to use: KINKIT_SEED when it holds an integer, else clock_seed.
 int startup_seed(int clock_seed);
-int random15();                     // 0..32767; the same seed, the same run
+/// 0..32767; the same seed, the same run.
+int random15();
 
 }  // namespace kinkit

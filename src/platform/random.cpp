@@ -5,14 +5,21 @@
 
 namespace kinkit {
 
-// A small linear congruential generator, the same on every machine.
-static uint32_t rnd_state = 1;
+namespace {
 
-void seed_random(int seed) { rnd_state = static_cast<uint32_t>(seed); }
+// A small linear congruential generator, the same on every machine.
+struct random_state {
+  uint32_t rnd_state = 1;
+};
+random_state rnd;
+
+}  // namespace
+
+void seed_random(int seed) { rnd.rnd_state = static_cast<uint32_t>(seed); }
 
 int random15() {
-  rnd_state = rnd_state * 1103515245u + 12345u;
-  return static_cast<int>((rnd_state >> 16) & 0x7fff);
+  rnd.rnd_state = rnd.rnd_state * 1103515245u + 12345u;
+  return static_cast<int>((rnd.rnd_state >> 16) & 0x7fff);
 }
 
 int startup_seed(int clock_seed) {

@@ -49,16 +49,36 @@ int cp_cols(UChar32 c) {
   return ea == U_EA_WIDE || ea == U_EA_FULLWIDTH ? 2 : 1;
 }
 
+// The ICU objects the text routines share, each made on first use (null
+// when ICU cannot make it).
+struct text_state {
+  std::unique_ptr<icu::BreakIterator> bi;  // grapheme clusters
+  bool bi_tried = false;
+  std::unique_ptr<icu::Transliterator> tl;  // Latin letters to their base letters
+  bool tl_tried = false;
+};
+text_state textst;
+
 icu::BreakIterator* clusters() {
-  static std::unique_ptr<icu::BreakIterator> bi;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
+  if (!textst.bi_tried) {
+    textst.bi_tried = true;
     UErrorCode st = U_ZERO_ERROR;
-    bi.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), st));
-    if (U_FAILURE(st)) bi.reset();
+    textst.bi.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), st));
+    if (U_FAILURE(st)) textst.bi.reset();
   }
-  return bi.get();
+  return textst.bi.get();
+}
+
+// The transliterator of text_sortkey.
+icu::Transliterator* latin_base() {
+  if (!textst.tl_tried) {
+    textst.tl_tried = true;
+    UErrorCode st = U_ZERO_ERROR;
+    textst.tl.reset(icu::Transliterator::createInstance("NFD; Latin-ASCII; [:Mn:] Remove; NFC",
+                                                        UTRANS_FORWARD, st));
+    if (U_FAILURE(st)) textst.tl.reset();
+  }
+  return textst.tl.get();
 }
 
 // Bytes of the cluster at the start of the valid UTF-8 text s.
@@ -79,15 +99,14 @@ std::size_t icu_cluster(std::string_view s) {
   return std::max(n, first);
 }
 
-const char* const cp437_high[128] = {
-    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
-    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
-    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
-    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
-    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
-    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
-    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
-    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
+constexpr char cp437_high[128][4] = {
+    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å", "É", "æ", "Æ",
+    "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ", "á", "í", "ó", "ú", "ñ", "Ñ",
+    "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»", "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕",
+    "╣", "║", "╗", "╝", "╜", "╛", "┐", "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦",
+    "╠", "═", "╬", "╧", "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐",
+    "▀", "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩", "≡", "±",
+    "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
 };
 
 }  // namespace
@@ -245,15 +264,7 @@ std::string text_nfc(std::string_view s) {
 
 std::string text_sortkey(std::string_view s) {
   if (ascii(s)) return std::string(s);
-  static std::unique_ptr<icu::Transliterator> tl;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    UErrorCode st = U_ZERO_ERROR;
-    tl.reset(icu::Transliterator::createInstance("NFD; Latin-ASCII; [:Mn:] Remove; NFC",
-                                                 UTRANS_FORWARD, st));
-    if (U_FAILURE(st)) tl.reset();
-  }
+  icu::Transliterator* tl = latin_base();
   std::string u = display_text(s);
   icu::UnicodeString us = icu::UnicodeString::fromUTF8(u);
   us.findAndReplace(icu::UnicodeString(static_cast<UChar32>(0xdf)), icu::UnicodeString("SS"));

@@ -8,7 +8,7 @@
 
 namespace kinkit {
 
-// Where the bytes of a text stream go.
+/// Where the bytes of a text stream go.
 struct text_sink {
   void* ctx = nullptr;
   // Takes n bytes; false (errno set) when they could not be written.
@@ -17,13 +17,13 @@ struct text_sink {
   int (*done)(void* ctx) = nullptr;
 };
 
-// A stream over sink, or nullptr (errno set).
+/// A stream over sink, or nullptr (errno set).
 std::FILE* text_stream(const text_sink& sink);
-// A file opened for writing, new or emptied, as a text stream (as
-// open_for_writing: no symbolic link followed, no database file); nullptr
-// with the reason in err when it cannot be opened.
+/// A file opened for writing, new or emptied, as a text stream (as
+/// open_for_writing: no symbolic link followed, no database file); nullptr
+/// with the reason in err when it cannot be opened.
 std::FILE* open_text_file(const char* path, std::string& err);
-// Writes all n bytes to descriptor fd; false (errno set) on failure.
+/// Writes all n bytes to descriptor fd; false (errno set) on failure.
 bool write_fd(int fd, const char* p, std::size_t n);
 
 }  // namespace kinkit

@@ -101,7 +101,7 @@ int dspnts(const char* pfx, const char* tl, uint16_t fs) {
   uint16_t rn = fs;
   if (rn != 0) ntmet(rn);
   while (rn != 0) {
-    if (showinp) {
+    if (diag.showinp) {
       std::printf(" note %d,\n", rn);
       pause_seconds(2);
     }

@@ -76,7 +76,7 @@ struct switches {
 std::ostream& operator<<(std::ostream& o, const switches& s) {
   return o << s.inp << s.men << s.dup << s.qz << s.wdf;
 }
-switches now() { return {showinp, showmen, showdup, showqz, showwdf}; }
+switches now() { return {diag.showinp, diag.showmen, diag.showdup, diag.showqz, diag.showwdf}; }
 
 // A load that fills the arena ends the program: the arena's message, the
 // abnormal stop, status 3.
@@ -113,8 +113,8 @@ TEST(Task10, SwitchWords) {
   };
   for (const auto& c : cases) {
     start_dialogue(std::string(c.line) + "\n");
-    showinp = c.before.inp, showmen = c.before.men, showdup = c.before.dup;
-    showqz = c.before.qz, showwdf = c.before.wdf;
+    diag.showinp = c.before.inp, diag.showmen = c.before.men, diag.showdup = c.before.dup;
+    diag.showqz = c.before.qz, diag.showwdf = c.before.wdf;
     EXPECT_EQ(dotask(), 10) << c.line;
     EXPECT_EQ(now(), c.after) << c.line;
   }
@@ -123,7 +123,7 @@ TEST(Task10, SwitchWords) {
 TEST(Task10, AStoppingTokenAnswersTheMenu) {
   start_dialogue("10 inp 2\n");
   EXPECT_EQ(dotask(), 10);
-  EXPECT_EQ(showinp, 1);
+  EXPECT_EQ(diag.showinp, 1);
   EXPECT_EQ(getpms(), 2);
   EXPECT_EQ(screen_row(10), std::string(80, ' '));  // no menu shown
   // Anything else is reported as -99.
@@ -136,7 +136,7 @@ TEST(Task10, AStoppingTokenAnswersTheMenu) {
 TEST(Task10, PromptStandsAloneAtRow10) {
   start_dialogue("10\nqz\n");
   EXPECT_EQ(dotask(), 10);
-  EXPECT_EQ(showqz, 1);
+  EXPECT_EQ(diag.showqz, 1);
   EXPECT_EQ(at(20, 10, 46), "Set debug switches on/off inp men dup qz wdf  ");
   for (int r = 11; r <= 25; ++r) EXPECT_EQ(screen_row(r), std::string(80, ' ')) << r;
   EXPECT_EQ(cursor_col(), 65);

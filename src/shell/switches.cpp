@@ -17,15 +17,15 @@ void syspms() {
     else if (tkv("off"))
       sw = 0;
     else if (tkv("inp"))
-      showinp = sw;
+      diag.showinp = sw;
     else if (tkv("men"))
-      showmen = sw;
+      diag.showmen = sw;
     else if (tkv("dup"))
-      showdup = sw;
+      diag.showdup = sw;
     else if (tkv("qz"))
-      showqz = sw;
+      diag.showqz = sw;
     else if (tkv("wdf"))
-      showwdf = sw;
+      diag.showwdf = sw;
     else
       return;
   }

@@ -51,7 +51,7 @@ int16_t askgues() {
   textbackground(0);
   textcolor(2);
   cmpgues(nme, 5, 9);
-  if (showqz) cprintf(" P=%d  S=%d", pbls().prpbs->crv->pb, pbls().prpbs->crv->sc);
+  if (diag.showqz) cprintf(" P=%d  S=%d", pbls().prpbs->crv->pb, pbls().prpbs->crv->sc);
   gotoxy(5, 14);
   dspmcl();
   return k;

@@ -126,7 +126,7 @@ void dspmcl() {
   for (int k = 1; k <= qs.qmlne; ++k) {
     gotoxy(4, y + k - 1);
     cprintf("%d: %s", k, text_padr(qs.ml[k].vl, 20).c_str());
-    if (showqz) cprintf(" (%d)", qs.ml[k].pb);
+    if (diag.showqz) cprintf(" (%d)", qs.ml[k].pb);
   }
   gotoxy(4, y + qs.qmlne + 1);
   cprintf("9: Don't know.");

@@ -165,7 +165,7 @@ TEST(Selpr, TwoTermsTwoChoices) {
 
 TEST(Dspmcl, ChoicesFromTheCursorRow) {
   start_dialogue("");
-  showqz = 1;
+  diag.showqz = 1;
   window(1, 2, 80, 24);
   std::snprintf(qstn().ml[1].vl, sizeof qstn().ml[1].vl, "son");
   std::snprintf(qstn().ml[2].vl, sizeof qstn().ml[2].vl, "%s", "spouse:2great grand daughther");
@@ -179,7 +179,7 @@ TEST(Dspmcl, ChoicesFromTheCursorRow) {
   EXPECT_EQ(screen_row(17), std::string(80, ' '));
   EXPECT_EQ(screen_row(18).substr(0, 20), "   9: Don't know.   ");
   EXPECT_EQ(screen_row(19).substr(0, 12), "   0. QUIT  ");
-  showqz = 0;
+  diag.showqz = 0;
 }
 
 }  // namespace

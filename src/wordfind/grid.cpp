@@ -7,29 +7,18 @@
 
 namespace kinkit {
 
-wfch ltb[ltbmx][ltbmx];
-stptyp st[3] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0}};
-lnetyp ln[lnsz];
-int16_t nln = 0;
+puzzle_state::puzzle_state() = default;
 
-namespace {
-
-// Clusters longer than 4 bytes, by the number their cell holds.
-struct wfclusters {
-  std::vector<std::string> lng;
-};
-wfclusters wfcl;
-
-}  // namespace
+puzzle_state puzzle;
 
 wfch wfchr(std::string_view s, std::size_t at, int* len) {
   std::size_t n = text_cluster(s, at);
   *len = static_cast<int>(n);
   if (n > 4) {
     std::string_view cl = s.substr(at, n);
-    auto it = std::find(wfcl.lng.begin(), wfcl.lng.end(), cl);
-    if (it == wfcl.lng.end()) it = wfcl.lng.insert(it, std::string(cl));
-    return static_cast<wfch>(it - wfcl.lng.begin() + 1) << 8;
+    auto it = std::find(puzzle.wfcl.begin(), puzzle.wfcl.end(), cl);
+    if (it == puzzle.wfcl.end()) it = puzzle.wfcl.insert(it, std::string(cl));
+    return static_cast<wfch>(it - puzzle.wfcl.begin() + 1) << 8;
   }
   wfch c = 0;
   for (std::size_t i = 0; i < n; ++i)
@@ -40,7 +29,7 @@ wfch wfchr(std::string_view s, std::size_t at, int* len) {
 std::string wfbytes(wfch c) {
   if (c != 0 && (c & 0xff) == 0) {
     std::size_t i = (c >> 8) - 1;
-    return i < wfcl.lng.size() ? wfcl.lng[i] : std::string();
+    return i < puzzle.wfcl.size() ? puzzle.wfcl[i] : std::string();
   }
   std::string b;
   for (; c != 0; c >>= 8) b += static_cast<char>(c & 0xff);
@@ -65,28 +54,29 @@ int16_t wfword(std::string_view s, wfch* wd, int sz) {
 }
 
 void izlns(int16_t bx, int16_t by, int16_t n, int16_t xj, int16_t yj, int16_t s) {
-  for (int16_t i = 0; i < n && nln < lnsz; ++i) {
-    ln[nln++] = {static_cast<int16_t>(bx + i * xj), static_cast<int16_t>(by + i * yj), s};
+  for (int16_t i = 0; i < n && puzzle.nln < lnsz; ++i) {
+    puzzle.ln[puzzle.nln++] = {static_cast<int16_t>(bx + i * xj), static_cast<int16_t>(by + i * yj),
+                               s};
   }
 }
 
 void mklns() {
-  nln = 0;
-  st[0].fsln = nln;
-  izlns(0, 0, yb, 0, 1, 0);
-  st[0].nbln = static_cast<int16_t>(nln - st[0].fsln);
-  st[1].fsln = nln;
-  izlns(0, 0, xb, 1, 0, 1);
-  st[1].nbln = static_cast<int16_t>(nln - st[1].fsln);
-  st[2].fsln = nln;
-  izlns(0, 0, yb, 0, 1, 2);
-  izlns(1, 0, static_cast<int16_t>(xb - 1), 1, 0, 2);
-  st[2].nbln = static_cast<int16_t>(nln - st[2].fsln);
+  puzzle.nln = 0;
+  puzzle.st[0].fsln = puzzle.nln;
+  izlns(0, 0, puzzle.yb, 0, 1, 0);
+  puzzle.st[0].nbln = static_cast<int16_t>(puzzle.nln - puzzle.st[0].fsln);
+  puzzle.st[1].fsln = puzzle.nln;
+  izlns(0, 0, puzzle.xb, 1, 0, 1);
+  puzzle.st[1].nbln = static_cast<int16_t>(puzzle.nln - puzzle.st[1].fsln);
+  puzzle.st[2].fsln = puzzle.nln;
+  izlns(0, 0, puzzle.yb, 0, 1, 2);
+  izlns(1, 0, static_cast<int16_t>(puzzle.xb - 1), 1, 0, 2);
+  puzzle.st[2].nbln = static_cast<int16_t>(puzzle.nln - puzzle.st[2].fsln);
 }
 
 void clrltb() {
-  for (int x = 0; x < xb; ++x)
-    for (int y = 0; y < yb; ++y) ltb[x][y] = ' ';
+  for (int x = 0; x < puzzle.xb; ++x)
+    for (int y = 0; y < puzzle.yb; ++y) puzzle.ltb[x][y] = ' ';
 }
 
 }  // namespace kinkit

@@ -6,21 +6,7 @@
 
 namespace kinkit {
 
-int16_t xb = 25;
-int16_t yb = 25;
-int16_t n2do = 25;
-int16_t n2try = 40;
-int16_t npss = 1;
-int16_t orn = 1;
-
 namespace {
-
-// The notice names the start-up values whatever the current ones are.
-const char* const wfntc[3] = {
-    "DOING WORD FIND: parameters are 25 nanes ",
-    "in 25 rows by 25 colunme 1 chart",
-    "ENTER y if you wish to change them",
-};
 
 // Asks one number; a value outside 1 to mx is replaced by the nearest limit
 // and the user told so in one line.
@@ -39,12 +25,18 @@ int16_t wfask(const char* q, int16_t df, int16_t mx, const char* what) {
 }  // namespace
 
 void izwfnd() {
+  // The notice names the start-up values whatever the current ones are.
+  const char* const wfntc[3] = {
+      "DOING WORD FIND: parameters are 25 nanes ",
+      "in 25 rows by 25 colunme 1 chart",
+      "ENTER y if you wish to change them",
+  };
   if (dspsel(-3, wfntc) != 0 && (tkv("y") || tkv("Y"))) {
-    yb = wfask("ENTER the number of rows to do", 35, ltbmx, "rows");
-    xb = wfask("ENTER the number of columns to do", yb, ltbmx, "columns");
-    n2do = wfask("ENTER the number of names to do", yb, nmsmx, "names");
-    n2try = static_cast<int16_t>(n2do * 3 / 2);
-    npss = wfask("ENTER the number of charts to produce", 1, pssmx, "charts");
+    puzzle.yb = wfask("ENTER the number of rows to do", 35, ltbmx, "rows");
+    puzzle.xb = wfask("ENTER the number of columns to do", puzzle.yb, ltbmx, "columns");
+    puzzle.n2do = wfask("ENTER the number of names to do", puzzle.yb, nmsmx, "names");
+    puzzle.n2try = static_cast<int16_t>(puzzle.n2do * 3 / 2);
+    puzzle.npss = wfask("ENTER the number of charts to produce", 1, pssmx, "charts");
   }
   textmode(3);
   window(1, 1, 80, 25);

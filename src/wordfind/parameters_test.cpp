@@ -18,8 +18,8 @@ struct params {
 std::ostream& operator<<(std::ostream& o, const params& p) {
   return o << p.rows << " " << p.cols << " " << p.names << " " << p.tries << " " << p.charts;
 }
-params now() { return {yb, xb, n2do, n2try, npss}; }
-void startup() { yb = xb = n2do = 25, n2try = 40, npss = 1; }
+params now() { return {puzzle.yb, puzzle.xb, puzzle.n2do, puzzle.n2try, puzzle.npss}; }
+void startup() { puzzle.yb = puzzle.xb = puzzle.n2do = 25, puzzle.n2try = 40, puzzle.npss = 1; }
 
 TEST(WordFindParameters, Dialogue) {
   const struct {

@@ -9,15 +9,6 @@
 
 namespace kinkit {
 
-lsgtyp sg[sgsz];
-int16_t nsg = 0;
-int16_t lnlg = 0;
-int16_t lx = 0;
-int16_t sx = 0;
-int16_t j = 0;
-int16_t pb4vl = 50;
-std::FILE* wdot = nullptr;
-
 namespace {
 
 // The screen place of cell (x, y) under showwdf; row 25 holds the state line.
@@ -40,45 +31,45 @@ int16_t wdlen(const wfch* wd) {
 int16_t locwd(const wfch* wd) {
   int16_t lg = wdlen(wd);
   int16_t p = -33;
-  orn = static_cast<int16_t>((orn + 1) % 3);
-  const stptyp& d = st[orn];
+  puzzle.orn = static_cast<int16_t>((puzzle.orn + 1) % 3);
+  const stptyp& d = puzzle.st[puzzle.orn];
   for (int t = 0; t < 10; ++t) {
-    lx = static_cast<int16_t>(d.fsln + random15() % d.nbln);
-    dscln(lx);
-    if (lg > lnlg) continue;
-    sx = static_cast<int16_t>(random15() % nsg);
-    for (j = 0; j < nsg; ++j) {
-      p = chkseg(wd, sx);
+    puzzle.lx = static_cast<int16_t>(d.fsln + random15() % d.nbln);
+    dscln(puzzle.lx);
+    if (lg > puzzle.lnlg) continue;
+    puzzle.sx = static_cast<int16_t>(random15() % puzzle.nsg);
+    for (puzzle.j = 0; puzzle.j < puzzle.nsg; ++puzzle.j) {
+      p = chkseg(wd, puzzle.sx);
       if (p >= 0) {
-        putwd(wd, lx, sx, p);
+        putwd(wd, puzzle.lx, puzzle.sx, p);
         return p;
       }
-      sx = static_cast<int16_t>((sx + 1) % nsg);
+      puzzle.sx = static_cast<int16_t>((puzzle.sx + 1) % puzzle.nsg);
     }
   }
   return p;
 }
 
 void dscln(int16_t l) {
-  nsg = 0;
+  puzzle.nsg = 0;
   bool full = false;  // a segment found no room in sg: the line's segments end there
   auto rec = [&full](int16_t b, int16_t n, wfch tm) {
-    if (nsg < sgsz)
-      sg[nsg++] = {b, n, tm};
+    if (puzzle.nsg < sgsz)
+      puzzle.sg[puzzle.nsg++] = {b, n, tm};
     else
       full = true;
   };
   auto crossable = [&full](int16_t n) {
-    if (n > 3 && !full) sg[nsg - 1].tm = '*';
+    if (n > 3 && !full) puzzle.sg[puzzle.nsg - 1].tm = '*';
   };
   bool letters = false;
   int16_t b = 0, n = 0, p = 0;
   for (int x, y; lncell(l, p, &x, &y), ingrd(x, y); ++p) {
-    bool blank = ltb[x][y] == ' ';
+    bool blank = puzzle.ltb[x][y] == ' ';
     if (!letters && blank) {
       ++n;
     } else if (!letters) {
-      rec(b, n, ltb[x][y]);
+      rec(b, n, puzzle.ltb[x][y]);
       letters = true, b = p, n = 1;
     } else if (!blank) {
       ++n;
@@ -87,7 +78,7 @@ void dscln(int16_t l) {
       letters = false, b = p, n = 1;
     }
   }
-  lnlg = p;
+  puzzle.lnlg = p;
   if (letters)
     crossable(n);
   else
@@ -95,13 +86,13 @@ void dscln(int16_t l) {
 }
 
 int16_t chkseg(const wfch* wd, int16_t s) {
-  const lsgtyp g = sg[s];
+  const lsgtyp g = puzzle.sg[s];
   int16_t lg = wdlen(wd);
   if (g.lg >= lg) {
     int16_t r = g.lg > lg ? static_cast<int16_t>(random15() % (g.lg - lg)) : int16_t{0};
     if (g.tm == '*') return static_cast<int16_t>(g.bg + r);
-    if (random15() % 100 > pb4vl) {
-      if (pb4vl < 90) pb4vl = static_cast<int16_t>(pb4vl + 5);
+    if (random15() % 100 > puzzle.pb4vl) {
+      if (puzzle.pb4vl < 90) puzzle.pb4vl = static_cast<int16_t>(puzzle.pb4vl + 5);
       return static_cast<int16_t>(g.bg + r);
     }
   } else if (g.tm == '*') {
@@ -109,13 +100,13 @@ int16_t chkseg(const wfch* wd, int16_t s) {
   }
   int16_t c = cix(wd, g.tm, g.lg);
   if (c < 0) {
-    svste(j, -200);
+    svste(puzzle.j, -200);
     return -200;
   }
   int16_t p = static_cast<int16_t>(g.bg + g.lg - c);
-  int16_t k = cks4w(wd, lx, p);
+  int16_t k = cks4w(wd, puzzle.lx, p);
   if (k >= 0) k = p;
-  svste(j, k);
+  svste(puzzle.j, k);
   return k;
 }
 
@@ -130,14 +121,14 @@ int16_t cks4w(const wfch* wd, int16_t l, int16_t p) {
   for (; wd[i]; ++i) {
     int x, y;
     lncell(l, p + i, &x, &y);
-    if (showwdf) wfgoto(x, y);
+    if (diag.showwdf) wfgoto(x, y);
     // A failed test is held for a look only while the trace is drawn.
     if (!ingrd(x, y)) {
-      if (showwdf) pause_seconds(1);
+      if (diag.showwdf) pause_seconds(1);
       return -301;
     }
-    if (ltb[x][y] != ' ' && ltb[x][y] != wd[i]) {
-      if (showwdf) pause_seconds(1);
+    if (puzzle.ltb[x][y] != ' ' && puzzle.ltb[x][y] != wd[i]) {
+      if (diag.showwdf) pause_seconds(1);
       return -201;
     }
   }
@@ -148,33 +139,36 @@ void putwd(const wfch* wd, int16_t l, int16_t s, int16_t p) {
   for (int16_t i = 0; wd[i]; ++i) {
     int x, y;
     lncell(l, p + i, &x, &y);
-    if (showwdf) {
+    if (diag.showwdf) {
       wfgoto(x, y);
       cprintf("%s", wfbytes(wd[i]).c_str());
     }
     bool in = ingrd(x, y);
-    if (in && (ltb[x][y] == ' ' || ltb[x][y] == wd[i])) {
-      ltb[x][y] = wd[i];
+    if (in && (puzzle.ltb[x][y] == ' ' || puzzle.ltb[x][y] == wd[i])) {
+      puzzle.ltb[x][y] = wd[i];
       continue;
     }
-    if (showwdf) cprintf("%s", in ? "?" : "/");
+    if (diag.showwdf) cprintf("%s", in ? "?" : "/");
     dmpste(l, s, p, x, y);
-    if (showwdf) cprintf("--%s", wdbytes(wd).c_str());
+    if (diag.showwdf) cprintf("--%s", wdbytes(wd).c_str());
   }
 }
 
 void dmpste(int16_t l, int16_t s, int16_t p, int x, int y) {
   gotoxy(1, 25);
   clreol();
-  cprintf("LN %d=(%d,%d %d) LG=%d,SG %d=(%d %d %s) P=%d:%d,%d", l, ln[l].fx, ln[l].fy, ln[l].sp,
-          lnlg, s, sg[s].bg, sg[s].lg, wfbytes(sg[s].tm).c_str(), p, x, y);
+  cprintf("LN %d=(%d,%d %d) LG=%d,SG %d=(%d %d %s) P=%d:%d,%d", l, puzzle.ln[l].fx, puzzle.ln[l].fy,
+          puzzle.ln[l].sp, puzzle.lnlg, s, puzzle.sg[s].bg, puzzle.sg[s].lg,
+          wfbytes(puzzle.sg[s].tm).c_str(), p, x, y);
 }
 
 void svste(int16_t j, int16_t p) {
-  if (!wdot) return;
-  std::fprintf(wdot, " %d. LN %d=(%d,%d %d) LNLG=%d ,SG %d=(%d %d %s) P=%d\n", j, lx, ln[lx].fx,
-               ln[lx].fy, ln[lx].sp, lnlg, sx, sg[sx].bg, sg[sx].lg, wfbytes(sg[sx].tm).c_str(), p);
-  std::fflush(wdot);
+  if (!puzzle.wdot) return;
+  std::fprintf(puzzle.wdot, " %d. LN %d=(%d,%d %d) LNLG=%d ,SG %d=(%d %d %s) P=%d\n", j, puzzle.lx,
+               puzzle.ln[puzzle.lx].fx, puzzle.ln[puzzle.lx].fy, puzzle.ln[puzzle.lx].sp,
+               puzzle.lnlg, puzzle.sx, puzzle.sg[puzzle.sx].bg, puzzle.sg[puzzle.sx].lg,
+               wfbytes(puzzle.sg[puzzle.sx].tm).c_str(), p);
+  std::fflush(puzzle.wdot);
 }
 
 }  // namespace kinkit

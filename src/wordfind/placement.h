@@ -11,43 +11,33 @@
 
 namespace kinkit {
 
-struct lsgtyp {
-  int16_t bg;  // position along the line of the first blank
-  int16_t lg;  // blanks in the segment
-  wfch tm;     // letter right after it that a name may cross, or '*'
-};
-using lsgstr = lsgtyp;
-
-constexpr int sgsz = 40;
-extern lsgtyp sg[sgsz];
-extern int16_t nsg;    // segments of the line described last
-extern int16_t lnlg;   // cells of that line
-extern int16_t lx;     // line being tried
-extern int16_t sx;     // segment being tried
-extern int16_t j;      // segments of the line tried before sx
-extern int16_t pb4vl;  // crossing threshold, 0..99
-extern std::FILE* wdot;  // trace file, or null
-
-// Names are zero-terminated rows of characters.
+/// The cells of wd (names are zero-terminated rows of cells).
 int16_t wdlen(const wfch* wd);
-// The bytes of wd.
+/// The bytes of wd.
 std::string wdbytes(const wfch* wd);
-// The cell at position p of line l.
+/// The cell at position p of line l.
 inline void lncell(int16_t l, int p, int* x, int* y) {
-  const stptyp& d = st[ln[l].sp];
-  *x = ln[l].fx + p * d.xj;
-  *y = ln[l].fy + p * d.yj;
+  const stptyp& d = puzzle.st[puzzle.ln[l].sp];
+  *x = puzzle.ln[l].fx + p * d.xj;
+  *y = puzzle.ln[l].fy + p * d.yj;
 }
 
-// Places wd: its start position along the line, or a negative code (-100,
-// -200, -201, -301, or -33 when no line tried was long enough).
+/// Places wd: its start position along the line, or a negative code (-100,
+/// -200, -201, -301, or -33 when no line tried was long enough).
 int16_t locwd(const wfch* wd);
+/// Describes line l as its free segments (sg, nsg) and its length (lnlg).
 void dscln(int16_t l);
+/// Where wd goes in or across segment s: a start position, or a negative code.
 int16_t chkseg(const wfch* wd, int16_t s);
+/// The first position of c among the first bd cells of wd, or -1.
 int16_t cix(const wfch* wd, wfch c, int16_t bd);
+/// Whether wd fits line l from position p: its length, or -301 (off the grid) or -201 (a clash).
 int16_t cks4w(const wfch* wd, int16_t l, int16_t p);
+/// Writes wd into line l from position p (segment s, for the state line of a failure).
 void putwd(const wfch* wd, int16_t l, int16_t s, int16_t p);
+/// The state line on row 25: line, segment, position and the cell that failed.
 void dmpste(int16_t l, int16_t s, int16_t p, int x, int y);
+/// A line of the trace file: attempt j of the line and segment tried, and its result p.
 void svste(int16_t j, int16_t p);
 
 }  // namespace kinkit

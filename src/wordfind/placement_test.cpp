@@ -25,40 +25,40 @@ name nm(const char* s) {
 // An empty grid of cols x rows with its lines; row 0 then reads `across`
 // (blanks stay empty).
 void grid(int16_t cols, int16_t rows, const char* across = "") {
-  xb = cols, yb = rows;
+  puzzle.xb = cols, puzzle.yb = rows;
   clrltb();
   mklns();
-  for (int x = 0; across[x]; ++x) ltb[x][0] = static_cast<unsigned char>(across[x]);
+  for (int x = 0; across[x]; ++x) puzzle.ltb[x][0] = static_cast<unsigned char>(across[x]);
 }
 
 std::string cells(int16_t l) {
   std::string s;
   dscln(l);
-  for (int p = 0; p < lnlg; ++p) {
+  for (int p = 0; p < puzzle.lnlg; ++p) {
     int x, y;
     lncell(l, p, &x, &y);
-    s += wfbytes(ltb[x][y]);
+    s += wfbytes(puzzle.ltb[x][y]);
   }
   return s;
 }
 
 struct trace {
-  trace() { wdot = std::tmpfile(); }
+  trace() { puzzle.wdot = std::tmpfile(); }
   ~trace() {
-    std::fclose(wdot);
-    wdot = nullptr;
+    std::fclose(puzzle.wdot);
+    puzzle.wdot = nullptr;
   }
   std::string text() {
     std::string s;
-    std::rewind(wdot);
-    for (int c; (c = std::fgetc(wdot)) != EOF;) s += static_cast<char>(c);
+    std::rewind(puzzle.wdot);
+    for (int c; (c = std::fgetc(puzzle.wdot)) != EOF;) s += static_cast<char>(c);
     return s;
   }
 };
 
 // The across line 0 tried at its segment s.
 int16_t tryseg(const name& wd, int16_t s) {
-  lx = 0, j = 0, sx = s;
+  puzzle.lx = 0, puzzle.j = 0, puzzle.sx = s;
   dscln(0);
   return chkseg(wd.data(), s);
 }
@@ -78,12 +78,12 @@ TEST(WordFindPlacement, SegmentsOfALine) {
   for (const auto& c : cases) {
     grid(static_cast<int16_t>(std::string(c.line).size()), 3, c.line);
     dscln(0);
-    EXPECT_EQ(lnlg, c.lnlg) << c.line;
-    ASSERT_EQ(nsg, static_cast<int16_t>(c.sg.size())) << c.line;
-    for (int16_t s = 0; s < nsg; ++s) {
-      EXPECT_EQ(sg[s].bg, c.sg[s].bg) << c.line << " " << s;
-      EXPECT_EQ(sg[s].lg, c.sg[s].lg) << c.line << " " << s;
-      EXPECT_EQ(sg[s].tm, c.sg[s].tm) << c.line << " " << s;
+    EXPECT_EQ(puzzle.lnlg, c.lnlg) << c.line;
+    ASSERT_EQ(puzzle.nsg, static_cast<int16_t>(c.sg.size())) << c.line;
+    for (int16_t s = 0; s < puzzle.nsg; ++s) {
+      EXPECT_EQ(puzzle.sg[s].bg, c.sg[s].bg) << c.line << " " << s;
+      EXPECT_EQ(puzzle.sg[s].lg, c.sg[s].lg) << c.line << " " << s;
+      EXPECT_EQ(puzzle.sg[s].tm, c.sg[s].tm) << c.line << " " << s;
     }
   }
 }
@@ -92,13 +92,13 @@ TEST(WordFindPlacement, ALineWithMoreSegmentsThanTheTableStopsAtTheLast) {
   std::string line;
   for (int i = 0; i < 60; ++i) line += " A";
   grid(120, 1, line.c_str());
-  sg[sgsz - 1] = {0, 0, 0};
+  puzzle.sg[sgsz - 1] = {0, 0, 0};
   dscln(0);
-  EXPECT_EQ(lnlg, 120);
-  EXPECT_EQ(nsg, sgsz);
-  EXPECT_EQ(sg[sgsz - 1].bg, 78);
-  EXPECT_EQ(sg[sgsz - 1].lg, 1);
-  EXPECT_EQ(sg[sgsz - 1].tm, wfch{'A'});
+  EXPECT_EQ(puzzle.lnlg, 120);
+  EXPECT_EQ(puzzle.nsg, sgsz);
+  EXPECT_EQ(puzzle.sg[sgsz - 1].bg, 78);
+  EXPECT_EQ(puzzle.sg[sgsz - 1].lg, 1);
+  EXPECT_EQ(puzzle.sg[sgsz - 1].tm, wfch{'A'});
 }
 
 TEST(WordFindPlacement, EmptyGridStartPositions) {
@@ -109,7 +109,7 @@ TEST(WordFindPlacement, EmptyGridStartPositions) {
       grid(10, 4);
       seed_random(seed);
       int16_t p = tryseg(wd, 0);
-      EXPECT_EQ(sg[0].tm, wfch{'*'});
+      EXPECT_EQ(puzzle.sg[0].tm, wfch{'*'});
       seen.insert(p);
     }
     std::set<int16_t> want;
@@ -138,7 +138,7 @@ TEST(WordFindPlacement, FreeSpaceOrCrossingTheLetterAfterTheSegment) {
     for (int16_t th : {-1, 99}) {
       grid(10, 2, c.line);
       trace t;
-      pb4vl = th;
+      puzzle.pb4vl = th;
       int16_t p = tryseg(nm(c.wd), 0);
       EXPECT_EQ(p, th < 0 ? c.free : c.cross) << c.line << c.wd;
       // Only crossings are traced.
@@ -148,15 +148,13 @@ TEST(WordFindPlacement, FreeSpaceOrCrossingTheLetterAfterTheSegment) {
   }
   // The threshold rises by 5 with each placement into free space, up to 90.
   grid(10, 2, "    M     ");
-  pb4vl = 50;
+  puzzle.pb4vl = 50;
   seed_random(1);
   for (int i = 0; i < 400; ++i) {
-    int16_t was = pb4vl;
-    if (tryseg(nm("SAM"), 0) == 0) {
-      EXPECT_EQ(pb4vl, std::min(was + 5, 90));
-    }
+    int16_t was = puzzle.pb4vl;
+    if (tryseg(nm("SAM"), 0) == 0) { EXPECT_EQ(puzzle.pb4vl, std::min(was + 5, 90)); }
   }
-  EXPECT_EQ(pb4vl, 90);
+  EXPECT_EQ(puzzle.pb4vl, 90);
 }
 
 TEST(WordFindPlacement, CharacterIndex) {
@@ -170,14 +168,14 @@ TEST(WordFindPlacement, CharacterIndex) {
 TEST(WordFindPlacement, NoLineLongEnoughGivesMinus33WithoutTrace) {
   grid(10, 1);
   trace t;
-  orn = 0;  // down next, then diagonal: lines of one cell
+  puzzle.orn = 0;  // down next, then diagonal: lines of one cell
   EXPECT_EQ(locwd(nm("AB").data()), -33);
-  EXPECT_EQ(orn, 1);
+  EXPECT_EQ(puzzle.orn, 1);
   EXPECT_EQ(locwd(nm("AB").data()), -33);
   EXPECT_EQ(t.text(), "");
   seed_random(3);
   int16_t p = locwd(nm("AB").data());  // across
-  EXPECT_EQ(orn, 0);
+  EXPECT_EQ(puzzle.orn, 0);
   ASSERT_GE(p, 0);
   EXPECT_EQ(cells(0).substr(static_cast<std::size_t>(p), 2), "AB");
 }
@@ -191,28 +189,28 @@ TEST(WordFindPlacement, PlacedNamesStandWholeAlongTheirLines) {
   for (int seed = 0; seed < 30; ++seed) {
     seed_random(seed);
     grid(15, 15);
-    pb4vl = 50;
+    puzzle.pb4vl = 50;
     wfch before[ltbmx][ltbmx];
     for (const char* n : names) {
-      std::copy(&ltb[0][0], &ltb[0][0] + ltbmx * ltbmx, &before[0][0]);
+      std::copy(&puzzle.ltb[0][0], &puzzle.ltb[0][0] + ltbmx * ltbmx, &before[0][0]);
       name wd = nm(n);
       int16_t p = -1;
       for (int t = 0; t < 3 && p < 0; ++t) p = locwd(wd.data());
       if (p < 0) continue;
       ++placed;
-      std::string line = cells(lx);
+      std::string line = cells(puzzle.lx);
       EXPECT_EQ(line.substr(static_cast<std::size_t>(p), std::string(n).size()), n);
       int shared = 0;
-      for (int x = 0; x < xb; ++x)
-        for (int y = 0; y < yb; ++y) {
+      for (int x = 0; x < puzzle.xb; ++x)
+        for (int y = 0; y < puzzle.yb; ++y) {
           if (before[x][y] != ' ') {
-            EXPECT_EQ(ltb[x][y], before[x][y]);
-            shared += ltb[x][y] == before[x][y] && before[x][y] != ' ';
+            EXPECT_EQ(puzzle.ltb[x][y], before[x][y]);
+            shared += puzzle.ltb[x][y] == before[x][y] && before[x][y] != ' ';
           }
         }
       for (int i = 0; n[i]; ++i) {
         int x, y;
-        lncell(lx, p + i, &x, &y);
+        lncell(puzzle.lx, p + i, &x, &y);
         crossed += before[x][y] != ' ';
       }
       (void)shared;
@@ -226,7 +224,7 @@ TEST(WordFindPlacement, LettersBeyondAsciiTakeOneCellEach) {
   grid(5, 1);
   name wd = nm("\xC3\x85SA \xC3\x96");  // Å S A Ö, the blank dropped
   ASSERT_EQ(wdlen(wd.data()), 4);
-  orn = 2;
+  puzzle.orn = 2;
   seed_random(5);
   EXPECT_EQ(locwd(wd.data()), 0);
   EXPECT_EQ(cells(0), "\xC3\x85SA\xC3\x96 ");
@@ -244,9 +242,9 @@ TEST(WordFindPlacement, StateLineAndTracedLetters) {
   dmpste(0, 0, 7, 7, 0);
   std::string state = "LN 0=(0,0 0) LG=10,SG 0=(0 2 M) P=7:7,0";
   EXPECT_EQ(screen_row(25), state + std::string(80 - state.size(), ' '));
-  showwdf = 1;
+  diag.showwdf = 1;
   putwd(nm("MAY").data(), 5, 0, 0);  // down column 2 from the M
-  showwdf = 0;
+  diag.showwdf = 0;
   EXPECT_EQ(cells(5), "MAY");
   EXPECT_EQ(screen_row(1).substr(0, 4), "  M ");
   EXPECT_EQ(screen_row(2).substr(0, 4), "  A ");

@@ -16,12 +16,6 @@
 
 namespace kinkit {
 
-wfch wfnme[wfnmsz];
-reltyp* rllist[nmsmx];
-int16_t nbhits = 0;
-int16_t nbtries = 0;
-int16_t pss = 0;
-
 namespace {
 
 // Name letters are every cell but blanks and the small filler letters.
@@ -51,7 +45,7 @@ int16_t pzbrk() {
 // " PUZZLE n" on a new page; 0 when the reader stopped.
 int16_t newpz() {
   if (countdl(0) == 0) return 0;
-  std::fprintf(output.otfp, " PUZZLE %d\n\n", pss);
+  std::fprintf(output.otfp, " PUZZLE %d\n\n", puzzle.pss);
   return 1;
 }
 
@@ -60,10 +54,10 @@ int16_t newpz() {
 void wdfnd() {
   if (!getspecs(3, 1, 1)) return;
   std::string err;
-  wdot = open_text_file("tst.wdf", err);  // without it the puzzles are made untraced
+  puzzle.wdot = open_text_file("tst.wdf", err);  // without it the puzzles are made untraced
   izwfnd();
-  pb4vl = 50;
-  for (pss = 1; pss <= npss; ++pss) {
+  puzzle.pb4vl = 50;
+  for (puzzle.pss = 1; puzzle.pss <= puzzle.npss; ++puzzle.pss) {
     bldprpl();
     clrltb();
     mkplze();
@@ -72,8 +66,8 @@ void wdfnd() {
       if (prplze()) prsolu();
     } while (tmdsp() == 0);
   }
-  if (wdot) std::fclose(wdot);
-  wdot = nullptr;
+  if (puzzle.wdot) std::fclose(puzzle.wdot);
+  puzzle.wdot = nullptr;
 }
 
 void bldprpl() {
@@ -87,26 +81,27 @@ void bldprpl() {
 
 void mkplze() {
   clrscr();
-  nbtries = 0;
-  nbhits = 0;
+  puzzle.nbtries = 0;
+  puzzle.nbhits = 0;
   // Without the trace the screen shows one progress line (not on plain output).
-  const bool prog = !showwdf && !console_plain();
+  const bool prog = !diag.showwdf && !console_plain();
   pbhdtyp* prpbs = pbls().prpbs;
-  while (nbhits < n2do && nbhits < nmsmx && nbtries < n2try) {
+  while (puzzle.nbhits < puzzle.n2do && puzzle.nbhits < nmsmx && puzzle.nbtries < puzzle.n2try) {
     reltyp* r = static_cast<reltyp*>(sampbl(prpbs, 0));
     if (!r) break;
     if (prog) {
       gotoxy(1, 1);
-      cprintf("placing name %d of %d", nbhits + 1, static_cast<int>(n2do));
+      cprintf("placing name %d of %d", puzzle.nbhits + 1, static_cast<int>(puzzle.n2do));
       clreol();
     }
-    int16_t lg = wfword(getflnm(r->rin), wfnme, wfnmsz);
-    if (wdot)
-      std::fprintf(wdot, "%d:%d  %s   leng=%d\n", nbtries, nbhits, wdbytes(wfnme).c_str(), lg);
+    int16_t lg = wfword(getflnm(r->rin), puzzle.wfnme, wfnmsz);
+    if (puzzle.wdot)
+      std::fprintf(puzzle.wdot, "%d:%d  %s   leng=%d\n", puzzle.nbtries, puzzle.nbhits,
+                   wdbytes(puzzle.wfnme).c_str(), lg);
     // A name without a character cannot be hidden.
     for (int t = 0; t < 3 && lg > 0; ++t) {
-      if (locwd(wfnme) >= 0) {
-        rllist[nbhits++] = r;
+      if (locwd(puzzle.wfnme) >= 0) {
+        puzzle.rllist[puzzle.nbhits++] = r;
         break;
       }
     }
@@ -114,7 +109,7 @@ void mkplze() {
     prpbs->psum -= e->pb;
     e->pb = 0;
     --prpbs->nvals;
-    ++nbtries;
+    ++puzzle.nbtries;
   }
   if (prog) {
     gotoxy(1, 1);
@@ -123,24 +118,24 @@ void mkplze() {
 }
 
 void rfill() {
-  for (int y = 0; y < yb; ++y)
-    for (int x = 0; x < xb; ++x)
-      if (ltb[x][y] == ' ') ltb[x][y] = static_cast<wfch>('a' + random15() % 26);
+  for (int y = 0; y < puzzle.yb; ++y)
+    for (int x = 0; x < puzzle.xb; ++x)
+      if (puzzle.ltb[x][y] == ' ') puzzle.ltb[x][y] = static_cast<wfch>('a' + random15() % 26);
 }
 
 int16_t prplze() {
   if (izdsp("Search for relatives of", graph.fsrl) == 0) return 0;
-  std::fprintf(output.otfp, " PUZZLE %d                   %d names \n\n", pss, nbhits);
-  for (int y = 0; y < yb; ++y) {
-    for (int x = 0; x < xb; ++x) {
-      wfch c = ltb[x][y];
+  std::fprintf(output.otfp, " PUZZLE %d                   %d names \n\n", puzzle.pss, puzzle.nbhits);
+  for (int y = 0; y < puzzle.yb; ++y) {
+    for (int x = 0; x < puzzle.xb; ++x) {
+      wfch c = puzzle.ltb[x][y];
       putcl(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, false);
     }
     std::fputc('\n', output.otfp);
   }
   if (pzbrk() == 0 || newpz() == 0) return 0;
-  for (int i = 0; i < nbhits; ++i) {
-    const reltyp* r = rllist[i];
+  for (int i = 0; i < puzzle.nbhits; ++i) {
+    const reltyp* r = puzzle.rllist[i];
     std::fprintf(output.otfp, " %d.  %s(%d)  %s\n", i + 1, getflnm(r->rin), r->rin, dtmrl(r).tx);
   }
   return pzbrk();
@@ -148,17 +143,17 @@ int16_t prplze() {
 
 int16_t prsolu() {
   if (newpz() == 0) return 0;
-  for (int y = 0; y < yb; ++y) {
-    for (int x = 0; x < xb; ++x) {
-      wfch c = ltb[x][y];
+  for (int y = 0; y < puzzle.yb; ++y) {
+    for (int x = 0; x < puzzle.xb; ++x) {
+      wfch c = puzzle.ltb[x][y];
       putcl(c, nmlt(c) && output.flty != 1);  // struck twice on paper; the screen has no overstrike
     }
     std::fputc('\n', output.otfp);
   }
   if (pzbrk() == 0 || newpz() == 0) return 0;
-  for (int y = 0; y < yb; ++y) {
-    for (int x = 0; x < xb; ++x) {
-      wfch c = ltb[x][y];
+  for (int y = 0; y < puzzle.yb; ++y) {
+    for (int x = 0; x < puzzle.xb; ++x) {
+      wfch c = puzzle.ltb[x][y];
       if (nmlt(c)) {
         putcl(c, false);
       } else {

@@ -10,20 +10,18 @@
 
 namespace kinkit {
 
-constexpr int wfnmsz = 60;             // a name of up to 59 characters
-extern wfch wfnme[wfnmsz];             // the name being placed, blanks removed
-extern reltyp* rllist[nmsmx];          // relatives placed, in order of placing
-extern int16_t nbhits;                 // names placed in this puzzle
-extern int16_t nbtries;                // relatives drawn for it
-extern int16_t pss;                    // this puzzle, 1 to npss
-
+/// Task 5: the run's specifications and parameters, then npss puzzles, each made
+/// and shown (again while the reader asks).
 void wdfnd();
+/// The pick list of relatives, weighted towards the near ones.
 void bldprpl();
+/// Places up to n2do names of relatives drawn from the pick list (at most n2try draws).
 void mkplze();
+/// Fills every empty cell with a random small letter.
 void rfill();
-// The chart and the names list; 0 when the reader stopped.
+/// The chart and the names list; 0 when the reader stopped.
 int16_t prplze();
-// The two solution charts; 0 when the reader stopped.
+/// The two solution charts; 0 when the reader stopped.
 int16_t prsolu();
 
 }  // namespace kinkit

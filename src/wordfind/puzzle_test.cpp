@@ -325,10 +325,10 @@ TEST(WordFindPuzzle, PausesOnlyUnderTheTrace) {
     izwfnd();
     seed_random(3);
     bldprpl();
-    showwdf = static_cast<int16_t>(tr);
+    diag.showwdf = static_cast<int16_t>(tr);
     const int64_t before = pauses_asked();
     mkplze();
-    showwdf = 0;
+    diag.showwdf = 0;
     asked[tr] = pauses_asked() - before;
     if (tr == 0) {
       EXPECT_EQ(screen_row(1), std::string(80, ' '));   // no progress line left behind
