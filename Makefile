@@ -9,7 +9,7 @@ CMAKE ?= cmake
 WERROR ?= ON
 PREFIX ?= /usr/local
 
-.PHONY: all setup build built run test test-plain test-asan test-release bench fuzz tidy install package clean check-clients
+.PHONY: all setup build built run test test-plain test-asan test-release bench bench-peers fuzz tidy install package clean check-clients
 
 all: build
 
@@ -60,6 +60,13 @@ bench: setup
 	@$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKINKIT_TESTS=OFF -DKINKIT_WERROR=ON >/dev/null
 	@$(CMAKE) --build build-bench -j $(JOBS) --target benches
 	@set -e; cd build-bench && for b in ./*_bench; do echo "== $$b"; $$b; done
+
+# KINKIT against LifeLines on a generated tree of 32,000 persons (time and
+# peak memory); says so and stops where LifeLines is not installed.
+bench-peers: setup
+	@$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKINKIT_TESTS=OFF -DKINKIT_WERROR=ON >/dev/null
+	@$(CMAKE) --build build-bench -j $(JOBS) --target benches
+	@bench/peers.sh build-bench
 
 # Gramps and LifeLines, where installed, read what kinkit-export writes.
 check-clients: build

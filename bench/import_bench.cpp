@@ -1,6 +1,8 @@
-// Importing a generated GEDCOM of 30,000 persons and exporting the database
-// again: the time and peak memory of kinkit-import and kinkit-export, each
-// run as a child process so that its figures are its own.
+// Importing a generated GEDCOM of 30,000 and of 32,000 persons and exporting
+// the first database again: the time and peak memory of kinkit-import and
+// kinkit-export, each run as a child process so that its figures are its own.
+// `import_bench --gedcom N FILE` only writes the GEDCOM of N persons to FILE
+// (the peer comparison imports the same tree).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,26 +97,32 @@ std::string gedcom(int n) {
   return s + "0 TRLR\n";
 }
 
-}  // namespace
+bool writefile(const fs::path& p, const std::string& s) {
+  std::FILE* f = std::fopen(p.c_str(), "wb");
+  bool ok = f && std::fwrite(s.data(), 1, s.size(), f) == s.size();
+  if (f && std::fclose(f) != 0) ok = false;
+  if (!ok) std::fprintf(stderr, "cannot write %s\n", p.c_str());
+  return ok;
+}
 
-int main(int, char** argv) {
-  const int persons = 30000;
-  fs::path bin = fs::absolute(fs::path(argv[0])).parent_path() / "kinkit-import";
-  fs::path dir = fs::temp_directory_path() / ("kinkit_import_bench_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  std::string ged = gedcom(persons);
-  {
-    std::FILE* f = std::fopen((dir / "big.ged").c_str(), "wb");
-    if (!f || std::fwrite(ged.data(), 1, ged.size(), f) != ged.size() || std::fclose(f) != 0) {
-      std::fprintf(stderr, "cannot write %s\n", (dir / "big.ged").c_str());
-      return 1;
-    }
-  }
-  double best = 1e9;
-  long peak = 0;
+struct result {
+  double best = 1e9;  // seconds, best of the runs
+  long peak = 0;      // ru_maxrss, kB
+  size_t size = 0;    // bytes of GEDCOM
   std::string summary;
-  for (int run = 0; run < 5; ++run) {
+};
+
+// Imports a generated GEDCOM of n persons `runs` times. The GEDCOM text is
+// freed before the children are forked, so their peak memory is their own.
+bool import(const fs::path& bin, const fs::path& dir, int n, int runs, result& r) {
+  {
+    std::string ged = gedcom(n);
+    r.size = ged.size();
+    if (!writefile(dir / "big.ged", ged)) return false;
+  }
+  for (int run = 0; run < runs; ++run) {
     fs::remove_all(dir / "db");
+    std::fflush(stdout);  // else the child's freopen writes the buffered lines again
     auto a = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {
@@ -129,24 +137,38 @@ int main(int, char** argv) {
     auto b = std::chrono::steady_clock::now();
     if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) {
       std::fprintf(stderr, "kinkit-import failed (%s)\n", bin.c_str());
-      return 1;
+      return false;
     }
-    best = std::min(best, std::chrono::duration<double>(b - a).count());
-    peak = std::max(peak, ru.ru_maxrss);
+    r.best = std::min(r.best, std::chrono::duration<double>(b - a).count());
+    r.peak = std::max(r.peak, ru.ru_maxrss);
   }
-  {
-    std::FILE* f = std::fopen((dir / "summary.txt").c_str(), "r");
-    char line[256] = "";
-    if (f && std::fgets(line, sizeof line, f)) summary = line;
-    if (f) std::fclose(f);
+  std::FILE* f = std::fopen((dir / "summary.txt").c_str(), "r");
+  char line[256] = "";
+  if (f && std::fgets(line, sizeof line, f)) r.summary = line;
+  if (f) std::fclose(f);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--gedcom") {
+    rs = 2718;
+    return writefile(argv[3], gedcom(std::atoi(argv[2]))) ? 0 : 1;
   }
+  fs::path bin = fs::absolute(fs::path(argv[0])).parent_path() / "kinkit-import";
+  fs::path dir = fs::temp_directory_path() / ("kinkit_import_bench_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  result r;
+  int persons = 30000;
+  if (!import(bin, dir, persons, 5, r)) return 1;
   std::printf("kinkit-import of %d persons (%.1f MB of GEDCOM): %s", persons,
-              double(ged.size()) / 1e6, summary.c_str());
+              double(r.size) / 1e6, r.summary.c_str());
   std::printf(
       "time %.3f s (best of 5, target under 1 s: %s); peak memory %.1f MB "
       "(ru_maxrss of the process, target under 100 MB: %s)\n",
-      best, best < 1.0 ? "met" : "MISSED", double(peak) / 1024,
-      peak < 100 * 1024 ? "met" : "MISSED");
+      r.best, r.best < 1.0 ? "met" : "MISSED", double(r.peak) / 1024,
+      r.peak < 100 * 1024 ? "met" : "MISSED");
 
   // kinkit-export of the database just made, and the database made again
   // from its GEDCOM compared with it byte for byte.
@@ -186,7 +208,22 @@ int main(int, char** argv) {
       "target at most 0.1 s: %s; %.2f of the import's time); peak memory %.1f MB; "
       "imported again: %s\n",
       double(fs::file_size(dir / "out.ged")) / 1e6, ebest, ebest <= 0.1 ? "met" : "MISSED",
-      ebest / best, double(epeak) / 1024, same ? "the same four files" : "FILES DIFFER");
+      ebest / r.best, double(epeak) / 1024, same ? "the same four files" : "FILES DIFFER");
+
+  // The tree the peers are compared on. Its time is held to the time of
+  // the import that kept every GEDCOM line in memory, on this machine.
+  const double before = 0.30;
+  persons = 32000;
+  rs = 2718;
+  r = result{};
+  if (!import(bin, dir, persons, 5, r)) return 1;
+  std::printf("kinkit-import of %d persons (%.1f MB of GEDCOM): %s", persons,
+              double(r.size) / 1e6, r.summary.c_str());
+  std::printf(
+      "time %.3f s (best of 5, target no slower than the %.2f s of the import that held "
+      "every line: %s); peak memory %.1f MB (target 30 MB: %s)\n",
+      r.best, before, r.best <= before ? "met" : "MISSED", double(r.peak) / 1024,
+      r.peak <= 30 * 1024 ? "met" : "MISSED");
   fs::remove_all(dir);
   return 0;
 }

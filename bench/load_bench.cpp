@@ -3,6 +3,7 @@
 // the menu with their reports to a file (time, system calls and memory).
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -23,6 +25,7 @@
 #include "quiet.h"
 #include "dialogue/run_parameters.h"
 #include "platform/platform.h"
+#include "reports/ancestors.h"
 #include "reports/paging.h"
 #include "shell/kinkit.h"
 #include "tokenizer/tokenizer.h"
@@ -313,24 +316,83 @@ prog launch(const std::string& dir, const std::string& input, const std::string&
   return p;
 }
 
+// A task's figures: best time in this process, the program's run, and the
+// size of the report file it wrote.
+struct task {
+  double t = 1e9;   // seconds
+  double us = 0;    // per relative
+  double bpr = 0;   // bytes of peak memory per relative over the idle run
+  long bytes = 0;   // of the report file
+  prog p;
+};
+
+long filesize(const std::string& fn) {
+  std::ifstream f(fn, std::ios::binary | std::ios::ate);
+  return f ? static_cast<long>(f.tellg()) : -1;
+}
+
 // A task on the large load: best time in this process over `rounds`, then
 // one run of the program for its system calls and memory.
-void bench_task(const char* what, const std::string& line, const run& lrg,
+task bench_task(const char* what, const std::string& line, const run& lrg,
                 const std::string& dir, const prog& idle, int rounds) {
   const std::string fn = "report.lst";
-  double t = 1e9;
-  for (int i = 0; i < rounds; ++i) t = std::min(t, timetask(line, fn));
-  const double us = t * 1e6 / lrg.rels;
-  prog p = launch(dir, "9 3 " + fn + " 1\n" + line + "\n0\n", "/dev/null");
+  task k;
+  for (int i = 0; i < rounds; ++i) k.t = std::min(k.t, timetask(line, fn));
+  k.bytes = filesize(fn);
+  k.us = k.t * 1e6 / lrg.rels;
+  prog& p = k.p;
+  p = launch(dir, "9 3 " + fn + " 1\n" + line + "\n0\n", "/dev/null");
   const double rpk = 1000.0 * p.reads / lrg.rels;
-  const double bpr = 1024.0 * (p.kb - idle.kb) / lrg.rels;
-  say("%s (\"%s\", %ld relatives): %.3f s, %.3f us per relative (target 3 us: %s); "
+  k.bpr = 1024.0 * (p.kb - idle.kb) / lrg.rels;
+  say("%s (\"%s\", %ld relatives): %.3f s, %.3f us per relative (target 1 us: %s); "
       "program run %.3f s, exit status %d: %ld reads, %.3f per 1,000 relatives (target 1: %s), "
       "%ld writes; peak memory %.1f MB, %.1f bytes per relative over the %.1f MB of a run "
-      "that only opens the files (target 160: %s)\n",
-      what, line.c_str(), lrg.rels, t, us, us <= 3 ? "met" : "MISSED", p.t, p.status, p.reads,
-      rpk, rpk <= 1 ? "met" : "MISSED", p.writes, p.kb / 1024.0, bpr, idle.kb / 1024.0,
-      bpr <= 160 ? "met" : "MISSED");
+      "that only opens the files (target 120: %s)\n",
+      what, line.c_str(), lrg.rels, k.t, k.us, k.us <= 1 ? "met" : "MISSED", p.t, p.status,
+      p.reads, rpk, rpk <= 1 ? "met" : "MISSED", p.writes, p.kb / 1024.0, k.bpr, idle.kb / 1024.0,
+      k.bpr <= 120 ? "met" : "MISSED");
+  return k;
+}
+
+// The floor under a report: the four database files under dir read whole
+// and `bytes` written to a new file in dir in blocks of 64 kB; seconds, best
+// of 5 (-1 if a file is missing).
+double floortime(const std::string& dir, long bytes) {
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+    for (const char* n : {"indiv2.dat", "marr2.dat", "name2.dat", "notes2.dat"})
+      if (e.path().filename() == n) files.push_back(e.path().string());
+  if (files.size() != 4) return -1;
+  std::vector<char> buf(1 << 16, 'x');
+  const std::string out = dir + "/floor.lst";
+  double best = 1e9;
+  for (int i = 0; i < 5; ++i) {
+    auto a = clk::now();
+    for (const std::string& f : files) {
+      int fd = open(f.c_str(), O_RDONLY);
+      struct stat st {};
+      if (fd < 0 || fstat(fd, &st) != 0) return -1;
+      std::vector<char> all(static_cast<size_t>(st.st_size));
+      for (size_t got = 0; got < all.size();) {
+        ssize_t n = read(fd, all.data() + got, all.size() - got);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+      }
+      close(fd);
+    }
+    int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return -1;
+    for (long left = bytes; left > 0;) {
+      ssize_t n = write(fd, buf.data(), static_cast<size_t>(std::min<long>(left, 1 << 16)));
+      if (n <= 0) break;
+      left -= n;
+    }
+    close(fd);
+    auto b = clk::now();
+    best = std::min(best, secs(a, b));
+  }
+  std::remove(out.c_str());
+  return best;
 }
 
 }  // namespace
@@ -452,8 +514,10 @@ int main() {
       idle.t, idle.reads, idle.kb / 1024.0,
       (db.indv.size() * 92.0 + db.fam.size() * 28.0 + db.names.size() * 21.0 +
        db.notes.size() * 256.0) / (1 << 20));
-  bench_task("task 11", "11 " + lim, lrg, d.path, idle, 3);
-  bench_task("task 3", "3 " + lim, lrg, d.path, idle, 3);
+  // The tasks on the large load, on the load of descendants for tasks 1
+  // and 2, and on the ancestors up to the large load's limit for task 7
+  // (its relatives are the entries of its list). Task 6 joins this table
+  // with the line typed to run it and the relatives it loads.
   // Tasks 1 and 2 follow descendants only: the first person of the first
   // generation, as many generations down as keep the load under 1.5 million.
   run dsc{0, 1};
@@ -464,7 +528,54 @@ int main() {
     dsc = r;
   }
   const std::string dlim = "1 " + std::to_string(dsc.dw);
-  bench_task("task 1", "1 " + dlim, dsc, d.path, idle, 3);
-  bench_task("task 2", "2 " + dlim, dsc, d.path, idle, 3);
+  run anc{lrg.up, 0};
+  anc.rels = static_cast<long>(ahntfl(sbj, lrg.up).size());
+  struct row {
+    const char* what;
+    std::string line;
+    const run& load;
+    bool graph = true;  // loads the relative graph (its bytes count in the loading figure)
+  };
+  const row tasks[] = {
+      {"task 11", "11 " + lim, lrg},
+      {"task 3", "3 " + lim, lrg},
+      {"task 1", "1 " + dlim, dsc},
+      {"task 2", "2 " + dlim, dsc},
+      {"task 7", "7 " + std::to_string(sbj) + " " + std::to_string(lrg.up), anc, false},
+  };
+  double worstbpr = 0;
+  for (const row& w : tasks) {
+    task k = bench_task(w.what, w.line, w.load, d.path, idle, 3);
+    if (w.graph) worstbpr = std::max(worstbpr, k.bpr);
+    if (w.line[0] != '3') continue;
+    const double fl = floortime(d.path, k.bytes);
+    say("task 3 against the floor: %.1f MB written in %.3f s; reading the four files and "
+        "writing %.1f MB takes %.3f s: %.1f times the floor (target 5: %s); the program's "
+        "run, start to exit, is %.1f times\n",
+        k.bytes / 1e6, k.t, k.bytes / 1e6, fl, k.t / fl, k.t <= 5 * fl ? "met" : "MISSED",
+        k.p.t / fl);
+  }
+  say("loading: %.1f bytes per relative in the arena of the large load, at most %.1f of "
+      "peak memory per relative in the runs of the tasks that load the graph (target 120: %s)\n",
+      static_cast<double>(lrg.bytes) / lrg.rels, worstbpr,
+      worstbpr <= 120 && lrg.bytes <= 120.0 * lrg.rels ? "met" : "MISSED");
+
+  // Start-up on the sample family: the menu shown and left at once.
+  prog su;
+  su.t = 1e9;
+  for (int i = 0; i < 20; ++i) {
+    prog p = launch(KINKIT_SAMPLE_DIR, "0\n", "/dev/null");
+    if (p.status != 0) {
+      say("start-up: the program's run on %s ended with status %d\n", KINKIT_SAMPLE_DIR,
+          p.status);
+      return 1;
+    }
+    su.t = std::min(su.t, p.t);
+    su.kb = std::max(su.kb, p.kb);
+  }
+  say("start-up (\"0\" typed on the sample family): %.2f ms, best of 20 (target 3 ms: %s); "
+      "peak memory %.2f MB (target 4 MB: %s)\n",
+      su.t * 1e3, su.t <= 0.003 ? "met" : "MISSED", su.kb / 1024.0,
+      su.kb <= 4 * 1024 ? "met" : "MISSED");
   return 0;
 }

@@ -1,6 +1,8 @@
 // Tasks 1, 2 and 3 written to a disk file (a CR LF text stream, print
 // format 1) on a generated database of about 30,000 persons with dates,
-// places and notes: time per relative of each report, the load excluded.
+// places and notes: time per relative of each report, the load excluded,
+// each run in a child process forked after the load.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -99,19 +101,19 @@ void alphabetical() {
       if (!dsprel(r)) return;
 }
 
-// The report's body written to a new file in format 1, best of 5; prints
-// the time per relative loaded.
-void timerpt(const char* name, const char* title, void (*body)()) {
-  long rels = nbrels + 1L;
-  double best = 1e9;
-  long bytes = 0;
-  for (int i = 0; i < 5; ++i) {
+// The report's body written to a new file in format 1: seconds. Run in a
+// child process, so that every run starts from the state the load left (a
+// report keeps what it has written in module state of its own).
+double onerpt(const char* title, void (*body)()) {
+  int fd[2];
+  if (pipe(fd) != 0) return -1;
+  std::fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fd[0]);
     std::string err;
     std::FILE* f = open_text_file("reports_bench.lst", err);
-    if (!f) {
-      say("cannot open reports_bench.lst: %s\n", err.c_str());
-      std::exit(1);
-    }
+    if (!f) _exit(1);
     otfp = f;
     flty = 3;
     lnmx = 60;
@@ -123,13 +125,34 @@ void timerpt(const char* name, const char* title, void (*body)()) {
     body();
     std::fclose(f);
     auto b = clk::now();
-    otfp = stdout;
-    best = std::min(best, std::chrono::duration<double>(b - a).count());
-    std::FILE* g = std::fopen("reports_bench.lst", "rb");
-    std::fseek(g, 0, SEEK_END);
-    bytes = std::ftell(g);
-    std::fclose(g);
+    const double t = std::chrono::duration<double>(b - a).count();
+    _exit(write(fd[1], &t, sizeof t) == sizeof t ? 0 : 1);
   }
+  close(fd[1]);
+  double t = -1;
+  if (pid < 0 || read(fd[0], &t, sizeof t) != sizeof t) t = -1;
+  close(fd[0]);
+  int st = 0;
+  if (pid > 0) waitpid(pid, &st, 0);
+  return t;
+}
+
+// The report written best of 5; prints the time per relative loaded.
+void timerpt(const char* name, const char* title, void (*body)()) {
+  long rels = nbrels + 1L;
+  double best = 1e9;
+  for (int i = 0; i < 5; ++i) {
+    const double t = onerpt(title, body);
+    if (t < 0) {
+      say("%s: the run writing reports_bench.lst failed\n", name);
+      std::exit(1);
+    }
+    best = std::min(best, t);
+  }
+  std::FILE* g = std::fopen("reports_bench.lst", "rb");
+  long bytes = 0;
+  if (g && std::fseek(g, 0, SEEK_END) == 0) bytes = std::ftell(g);
+  if (g) std::fclose(g);
   std::remove("reports_bench.lst");
   say("%s: %ld relatives, %.1f MB written in %.3f s: %.2f us per relative\n", name, rels,
       bytes / 1e6, best, best * 1e6 / rels);

@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       rls2tsl();
       std::string nme;
-      if (prpbs->nvals < 2 || rlpbs->nvals < 2) return;
+      if (pbls().prpbs->nvals < 2 || pbls().rlpbs->nvals < 2) return;
       for (int q = 0; q < 8 && selpr(nme); ++q) {
       }
     });

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       size_t t = l.find(' ');                      // level, then the tag
       size_t a = t == std::string::npos ? t : l.find(' ', t + 1);
       std::string v = a == std::string::npos ? std::string() : l.substr(a + 1);
-      if (l[0] != '0' && v.size() > 3 && v.back() == '@' && v[1] >= 'A' && v[1] <= 'Z' &&
+      if (l[0] != '0' && v.size() > 3 && v[0] == '@' && v.back() == '@' && v[1] >= 'A' && v[1] <= 'Z' &&
           v.find_first_not_of("0123456789", 2) == v.size() - 1)
         named.insert(v);
       p = e + 1;

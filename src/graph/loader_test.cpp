@@ -49,9 +49,7 @@ reltyp* nth(int i) {
 }
 
 std::string term(const reltyp* r) {
-  char b[rlmx];
-  dtmrl(r, b);
-  return b;
+  return dtmrl(r).tx;
 }
 
 // The subject S with wife W and children A, B (the file's chain A then B);

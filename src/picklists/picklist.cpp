@@ -1,8 +1,8 @@
 #include "picklists/picklist.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "graph/arena.h"
 #include "graph/loader.h"
@@ -10,17 +10,13 @@
 
 namespace kinkit {
 
-pbhdtyp* prpbs = nullptr;
-pbhdtyp* rlpbs = nullptr;
-
 namespace {
 
-// The list's own out-of-memory stop when the arena cannot give n bytes.
+picklists pls;
+
+// The list's own out-of-memory error when the arena cannot give n bytes.
 void pbroom(std::size_t n, const char* who) {
-  if (arnleft() < n + alignof(void*)) {
-    std::printf("Ran out of menory in %s\n", who);
-    abnormal_stop();
-  }
+  if (arnleft() < n + alignof(void*)) throw pbnomem(std::string("Ran out of menory in ") + who);
 }
 
 // Room for one record from the arena.
@@ -43,6 +39,8 @@ int64_t pbtarget(int64_t psum) {
 }
 
 }  // namespace
+
+picklists& pbls() { return pls; }
 
 pbhdtyp* bgnpbls() { return new (pbget(sizeof(pbhdtyp), "bgnpbls")) pbhdtyp{}; }
 

@@ -1,10 +1,10 @@
 #include "picklists/picklist.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -153,22 +153,31 @@ TEST(Sampbl, FiveThousandEntriesReachTheLast) {
   EXPECT_NEAR(upper, 20000, 600);
 }
 
-TEST(Picklist, ExhaustedMemoryStopsWithItsMessage) {
-  EXPECT_EXIT(
-      {
-        dup2(2, 1);
-        arnmx = arnused();
-        bgnpbls();
-      },
-      testing::ExitedWithCode(3), "^Ran out of menory in bgnpbls\nAbnormal program termination\n$");
+// A full arena throws the routine's message and leaves the list as it was.
+TEST(Picklist, ExhaustedMemoryThrowsItsMessage) {
+  const size_t mx = arnmx;
   pbhdtyp* h = bgnpbls();
-  EXPECT_EXIT(
-      {
-        dup2(2, 1);
-        arnmx = arnused();
-        xtnpbls(h, nullptr, 0, 1, 0);
-      },
-      testing::ExitedWithCode(3), "^Ran out of menory in xtnpbls\nAbnormal program termination\n$");
+  xtnunq(h, "aunt", 2, 16, 0);
+  const pbhdtyp before = *h;
+  arnmx = arnused();
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"bgnpbls", [] { bgnpbls(); }},
+      {"xtnpbls", [h] { xtnpbls(h, nullptr, 0, 1, 0); }},
+      {"xtnunq", [h] { xtnunq(h, "son", 1, 26, 0); }},
+  };
+  for (const auto& [who, call] : cases) {
+    try {
+      call();
+      ADD_FAILURE() << who << " did not throw";
+    } catch (const pbnomem& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Ran out of menory in ") + who);
+    }
+    EXPECT_EQ(h->nvals, before.nvals) << who;
+    EXPECT_EQ(h->psum, before.psum) << who;
+    EXPECT_EQ(h->lsv, before.lsv) << who;
+  }
+  EXPECT_EQ(xtnunq(h, "aunt", 1, 3, 0), h->fsv);   // a text already there needs no room
+  arnmx = mx;
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 namespace kinkit {
@@ -13,7 +12,7 @@ struct Case {
   char sex;      // the relative's sex
   char tsex;     // the tie's sex (spouses)
   const char* term;
-  char gndr;     // relgndr afterwards; '?' = left as it was
+  char gndr;     // the term's sex; '?' = the sex of the term named before
   int mthr = 0;
 };
 
@@ -83,14 +82,13 @@ TEST(Dtmrl, WorkedExamples) {
     r.mthr = static_cast<int16_t>(c.mthr);
     r.sex = c.sex;
     r.tie = c.sp == -2 ? &tie : nullptr;
-    relgndr = '#';
-    char buf[rlmx];
-    std::memset(buf, 'z', sizeof buf);
-    dtmrl(&r, buf);
+    trmst().relgndr = '#';
+    const rlterm t = dtmrl(&r);
     std::string at = std::to_string(c.gu) + "," + std::to_string(c.gd) + "," +
                      std::to_string(c.sp) + " " + c.sex;
-    EXPECT_STREQ(buf, c.term) << at;
-    EXPECT_EQ(relgndr, c.gndr == '?' ? '#' : c.gndr) << at;
+    EXPECT_STREQ(t.tx, c.term) << at;
+    EXPECT_EQ(t.sex, c.gndr == '?' ? '#' : c.gndr) << at;
+    EXPECT_EQ(trmst().relgndr, t.sex) << at;   // what the next "self" or "spouse" takes
   }
 }
 

@@ -1,6 +1,7 @@
 #include "reports/destination.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -200,6 +201,12 @@ TEST(Getprsp, FileInAFolderThatCannotBeWritten) {
   scene s;
   if (geteuid() == 0) {  // the superuser writes any folder's files; /sys is still closed
     if (chdir("/sys") != 0) GTEST_SKIP() << "no /sys";
+    const int fd = open("out.lst", O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd >= 0) {  // a plain folder (no sysfs mounted there)
+      close(fd);
+      unlink("out.lst");
+      GTEST_SKIP() << "/sys can be written";
+    }
   } else {
     chmod(s.d.path.c_str(), 0555);
   }

@@ -122,11 +122,10 @@ void aphlsrls() {
 int dsprel(const reltyp* r) {
   if (!countdl(1)) return 0;
   fmtcat(otfp, r->nme, '(', fmtd{r->rin}, ")\n");
-  char trm[rlmx];
   for (const reltyp* d = r; d; d = d->nxd) {
-    dtmrl(d, trm);
+    const rlterm trm = dtmrl(d);
     if (!countdl(1)) return 0;
-    fmtcat(otfp, "    ", trm, " thru ", d->tie ? d->tie->nme : "self", '\n');
+    fmtcat(otfp, "    ", trm.tx, " thru ", d->tie ? d->tie->nme : "self", '\n');
   }
   shwmrs("    ", r);
   read_indv(r->rin);
@@ -158,13 +157,12 @@ int shwmrs(const char* pfx, const reltyp* r) {
 
 void dumprls() {
   if (!getspecs(3, 1, 1)) return;
-  char trm[rlmx];
   for (;;) {
     for (const reltyp* r = fsrl; r; r = r->nxr) {
       dmprid("", "", r);
-      dtmrl(r, trm);
+      const rlterm trm = dtmrl(r);
       // " %10s%s thru %s\n" with an empty text for %10s
-      fmtcat(otfp, "           ", trm, " thru ", r->tie ? getprnm(r->tie->rin) : "self", '\n');
+      fmtcat(otfp, "           ", trm.tx, " thru ", r->tie ? getprnm(r->tie->rin) : "self", '\n');
     }
     // On a terminal with nothing typed ahead the dump stays until the reader
     // answers, as a report does; else the menu follows at once.

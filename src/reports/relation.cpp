@@ -39,11 +39,10 @@ std::vector<std::string> rshplns(int16_t a, int16_t b) {
     loaded = true;
     for (const reltyp* r = fsrl; r; r = r->nxr) {
       if (r->rin != b) continue;
-      char trm[rlmx];
-      dtmrl(r, trm);
+      const rlterm trm = dtmrl(r);
       std::vector<const reltyp*> via;
       for (const reltyp* t = r->tie; t && t->tie; t = t->tie) via.push_back(t);
-      std::string ln = nmrin(b) + " is the " + trm + " of " + nmrin(a);
+      std::string ln = nmrin(b) + " is the " + trm.tx + " of " + nmrin(a);
       for (std::size_t i = via.size(); i-- > 0;)
         ln += (i + 1 == via.size() ? ": thru " : ", ") + nmrin(via[i]->rin);
       ps.push_back({static_cast<int>(via.size()), r->sqn, std::move(ln)});

@@ -1,5 +1,7 @@
 #include "shell/kinkit.h"
 
+#include <cstdio>
+
 #include "database/database.h"
 #include "platform/platform.h"
 #include "dialogue/run_parameters.h"
@@ -7,6 +9,7 @@
 #include "reports/paging.h"
 #include "reports/relation.h"
 #include "dialogue/prompts.h"
+#include "picklists/picklist.h"
 #include "shell/command_line.h"
 #include "shell/switches.h"
 #include "shell/tasks.h"
@@ -21,11 +24,10 @@ int clock_seed(int64_t seconds) {
   return t % 997;
 }
 
-int16_t dotask() {
-  tskx = getpms();
-  // The menu read no line because the input has ended: end as task 0 does.
-  // A word still pending is reported first, as at any other time.
-  if (tskx == -99 && input_ended() && itk >= ntk) tskx = 0;
+namespace {
+
+// Runs the task chosen at the menu (tskx).
+void runtsk() {
   switch (tskx) {
     case 0:
       break;
@@ -67,6 +69,22 @@ int16_t dotask() {
       cprintf("%d is not a valid task\n", tskx);
       itk = static_cast<int16_t>(ntk + 1);
       break;
+  }
+}
+
+}  // namespace
+
+int16_t dotask() {
+  tskx = getpms();
+  // The menu read no line because the input has ended: end as task 0 does.
+  // A word still pending is reported first, as at any other time.
+  if (tskx == -99 && input_ended() && itk >= ntk) tskx = 0;
+  try {
+    runtsk();
+  } catch (const pbnomem& e) {
+    // A game's pick list ran out of memory: its message, then the abnormal stop.
+    std::printf("%s\n", e.what());
+    abnormal_stop();
   }
   pause_seconds(1);
   return tskx;

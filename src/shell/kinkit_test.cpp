@@ -1,11 +1,14 @@
 #include "shell/kinkit.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
+#include "graph/arena.h"
 #include "platform/platform.h"
 #include "session.h"
+#include "trivia/trivia_testing.h"
 #include "platform/diagnostics.h"
 #include "dialogue/prompts.h"
 #include "tokenizer/tokenizer.h"
@@ -114,6 +117,21 @@ TEST(Task10, PromptStandsAloneAtRow10) {
   for (int r = 11; r <= 25; ++r) EXPECT_EQ(screen_row(r), std::string(80, ' ')) << r;
   EXPECT_EQ(cursor_col(), 65);
   EXPECT_EQ(cursor_row(), 10);
+}
+
+// A game whose pick list finds the arena full ends with the list's message
+// and the abnormal stop, as exhausted memory does.
+TEST(TaskLoop, GameOutOfMemoryStopsWithStatusThree) {
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        Family f;
+        f.load(3, 2);
+        arnmx = arnused();   // the same load again leaves no room after it
+        start_dialogue("4 " + std::to_string(f.S) + " 3 2\n");
+        dotask();
+      },
+      testing::ExitedWithCode(3), "\nRan out of menory in bgnpbls\nAbnormal program termination\n$");
 }
 
 TEST(StartUp, ClockSeed) {

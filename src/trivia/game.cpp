@@ -13,7 +13,7 @@ namespace kinkit {
 
 namespace {
 
-const char* const qforms[4] = {
+const char qforms[4][28] = {
     "What relation to you is %s?",
     "%s is your ?",
     "How is %s related to you ?",
@@ -45,15 +45,16 @@ void cmpgues(const std::string& name, int x, int y) {
 
 int16_t askgues() {
   std::string nme;
-  if (selpr(nme) == 0) return 0;
+  const int16_t k = selpr(nme);
+  if (k == 0) return 0;
   window(1, 2, 80, 24);
   textbackground(0);
   textcolor(2);
   cmpgues(nme, 5, 9);
-  if (showqz) cprintf(" P=%d  S=%d", prpbs->crv->pb, prpbs->crv->sc);
+  if (showqz) cprintf(" P=%d  S=%d", pbls().prpbs->crv->pb, pbls().prpbs->crv->sc);
   gotoxy(5, 14);
   dspmcl();
-  return 1;
+  return k;
 }
 
 int16_t chkans(int16_t tg) {
@@ -86,6 +87,7 @@ int16_t chkans(int16_t tg) {
 }
 
 void scrans(qzscore& sc, int16_t n) {
+  pbhdtyp* prpbs = pbls().prpbs;
   pbvlty* e = prpbs->crv;
   int16_t w = e->pb;
   sc.att += 3 * e->sc;
@@ -114,7 +116,7 @@ void quiz() {
   if (!getspecs(3, 1, 1)) return;
   textmode(2);
   rls2tsl();
-  if (prpbs->nvals < 2 || rlpbs->nvals < 2) {
+  if (pbls().prpbs->nvals < 2 || pbls().rlpbs->nvals < 2) {
     std::printf("Too few relatives with which to play family Trivia. ");
     std::printf("Hit any key to continue.");
     wait_key();
@@ -122,8 +124,8 @@ void quiz() {
   }
   qzscore sc;
   textmode(3);
-  while (askgues()) {
-    int16_t n = chkans(ml[1].an);
+  while (int16_t k = askgues()) {
+    int16_t n = chkans(k);
     if (n == 0) return;
     scrans(sc, n);
     dspscr(sc);

@@ -37,18 +37,18 @@ TEST(Scrans, WorkedCases) {
       {2, 0, 3, 0, 0, 0, -1},     // the subject's close family scores nothing
   };
   for (const tcase& c : cases) {
-    prpbs = bgnpbls();
-    xtnpbls(prpbs, nullptr, 1, 5, 1);
-    pbvlty* e = xtnpbls(prpbs, nullptr, 1, c.w, c.s);
-    xtnpbls(prpbs, nullptr, 2, 9, 1);
-    prpbs->crv = e;
+    pbls().prpbs = bgnpbls();
+    xtnpbls(pbls().prpbs, nullptr, 1, 5, 1);
+    pbvlty* e = xtnpbls(pbls().prpbs, nullptr, 1, c.w, c.s);
+    xtnpbls(pbls().prpbs, nullptr, 2, 9, 1);
+    pbls().prpbs->crv = e;
     qzscore sc{100, 50};
     scrans(sc, c.n);
     EXPECT_EQ(sc.att, 100 + c.att) << c.w << " " << c.n;
     EXPECT_EQ(sc.won, 50 + c.won) << c.w << " " << c.n;
     EXPECT_EQ(e->pb, c.nw);
-    EXPECT_EQ(prpbs->psum, 14 + c.nw);
-    EXPECT_EQ(prpbs->nvals, 3 + c.dnvals);
+    EXPECT_EQ(pbls().prpbs->psum, 14 + c.nw);
+    EXPECT_EQ(pbls().prpbs->nvals, 3 + c.dnvals);
   }
   EXPECT_EQ(scrpct({9, 6}), 67);
   EXPECT_EQ(scrpct({0, 0}), 0);
@@ -72,10 +72,10 @@ TEST(Dspscr, ScoreLineOnRowTwentyFive) {
 // Choices as bldqml leaves them: right terms at 1..r, then the exchange of
 // choice 1 with choice k.
 void choices(int16_t r, int16_t shown, int16_t k) {
-  nans = r;
-  qmlne = shown;
-  for (int16_t i = 1; i <= shown; ++i) ml[i].an = i;
-  std::swap(ml[1], ml[k]);
+  qstn().nans = r;
+  qstn().qmlne = shown;
+  for (int16_t i = 1; i <= shown; ++i) qstn().ml[i].an = i;
+  std::swap(qstn().ml[1], qstn().ml[k]);
 }
 
 TEST(Chkans, TriesAndResults) {
@@ -155,18 +155,18 @@ TEST(Quiz, FirstQuestionAndQuit) {
   testing::internal::CaptureStdout();
   quiz();
   testing::internal::GetCapturedStdout();
-  const reltyp* r = static_cast<const reltyp*>(prpbs->crv->rf);
+  const reltyp* r = static_cast<const reltyp*>(pbls().prpbs->crv->rf);
   EXPECT_TRUE(isform(screen_row(10), getprnm(r->rin))) << screen_row(10);
   EXPECT_EQ(screen_fg(5, 10), 2);
   EXPECT_EQ(screen_bg(5, 10), 0);
-  for (int k = 1; k <= qmlne; ++k)
+  for (int k = 1; k <= qstn().qmlne; ++k)
     EXPECT_EQ(screen_row(14 + k).substr(0, 26),
-              "   " + std::to_string(k) + ": " + text_padr(ml[k].vl, 20)) << k;
-  EXPECT_EQ(screen_row(15 + qmlne).substr(0, 20), std::string(20, ' '));
-  EXPECT_EQ(screen_row(16 + qmlne).substr(0, 17), "   9: Don't know.");
-  EXPECT_EQ(screen_row(17 + qmlne).substr(0, 11), "   0. QUIT ");
+              "   " + std::to_string(k) + ": " + text_padr(qstn().ml[k].vl, 20)) << k;
+  EXPECT_EQ(screen_row(15 + qstn().qmlne).substr(0, 20), std::string(20, ' '));
+  EXPECT_EQ(screen_row(16 + qstn().qmlne).substr(0, 17), "   9: Don't know.");
+  EXPECT_EQ(screen_row(17 + qstn().qmlne).substr(0, 11), "   0. QUIT ");
   EXPECT_EQ(screen_row(25), std::string(80, ' '));   // no score line
-  EXPECT_EQ(prpbs->crv->pb, chpb4rl(r));
+  EXPECT_EQ(pbls().prpbs->crv->pb, chpb4rl(r));
 }
 
 // A whole seeded game answered "1" every time: it ends in the win, every
@@ -179,9 +179,9 @@ TEST(Quiz, WholeGameEndsInTheWin) {
   quiz();
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out.find("Loading relatives of STONE,Sam"), 0u) << out;
-  EXPECT_EQ(prpbs->nvals, 0);
-  EXPECT_EQ(prpbs->psum, 0);
-  for (pbvlty* e = prpbs->fsv; e; e = e->nxv) EXPECT_EQ(e->pb, 0);
+  EXPECT_EQ(pbls().prpbs->nvals, 0);
+  EXPECT_EQ(pbls().prpbs->psum, 0);
+  for (pbvlty* e = pbls().prpbs->fsv; e; e = e->nxv) EXPECT_EQ(e->pb, 0);
 
   const std::string win = "Congratulations you win. Hit any key to return to main menu.";
   EXPECT_EQ(screen_row(12), std::string(9, ' ') + win + std::string(71 - win.size(), ' '));

@@ -10,14 +10,12 @@
 
 namespace kinkit {
 
-mchty ml[10];
-int16_t nans = 0;
-int16_t qmlne = 0;
-
 namespace {
 
-// Mark of the term named last: 1 male, 2 female, 3 either sex.
-int16_t trmmk() { return relgndr == ' ' ? 3 : relgndr == 'M' ? 1 : 2; }
+question qs;
+
+// Mark of a term of sex sx: 1 male, 2 female, 3 either sex.
+int16_t trmmk(char sx) { return sx == ' ' ? 3 : sx == 'M' ? 1 : 2; }
 
 // A term as a choice holds it: longer terms are cut.
 void setvl(mchty& c, const char* term) {
@@ -29,11 +27,13 @@ void setvl(mchty& c, const char* term) {
 // The text at position i differs from those at 1 .. i - 1.
 bool unqml(int16_t i) {
   for (int j = 1; j < i; ++j)
-    if (std::strcmp(ml[j].vl, ml[i].vl) == 0) return false;
+    if (std::strcmp(qs.ml[j].vl, qs.ml[i].vl) == 0) return false;
   return true;
 }
 
 }  // namespace
+
+question& qstn() { return qs; }
 
 int16_t chpb4rl(const reltyp* r) {
   if (r->gu < 2 && r->gd < 2) return 2;
@@ -44,28 +44,29 @@ int16_t chpb4rl(const reltyp* r) {
 }
 
 void rls2tsl() {
-  prpbs = bgnpbls();
-  rlpbs = bgnpbls();
-  char wk[rlmx];
+  picklists& pl = pbls();
+  pl.prpbs = bgnpbls();
+  pl.rlpbs = bgnpbls();
   for (reltyp* r = fsrl; r; r = r->nxr) {
-    dtmrl(r, wk);
+    const rlterm t = dtmrl(r);
     int16_t w = chpb4rl(r);
     int16_t s = static_cast<int16_t>(r->gu + r->gd);
-    xtnpbls(prpbs, r, r->sex == 'M' ? 1 : 2, w, s);
-    xtnunq(rlpbs, wk, trmmk(), w, s);
+    xtnpbls(pl.prpbs, r, r->sex == 'M' ? 1 : 2, w, s);
+    xtnunq(pl.rlpbs, t.tx, trmmk(t.sex), w, s);
   }
 }
 
-void mvmle(int16_t i, int16_t j) { ml[i] = ml[j]; }
+void mvmle(int16_t i, int16_t j) { qs.ml[i] = qs.ml[j]; }
 
 int16_t rndqme(int16_t i, int16_t m) {
+  pbhdtyp* rlpbs = pbls().rlpbs;
   for (int d = 0; d < 5; ++d) {
     const char* t = static_cast<const char*>(sampbl(rlpbs, m));
     if (!t) return 0;
-    setvl(ml[i], t);
+    setvl(qs.ml[i], t);
     if (unqml(i)) {
-      ml[i].pb = rlpbs->crv->pb;
-      ml[i].an = i;
+      qs.ml[i].pb = rlpbs->crv->pb;
+      qs.ml[i].an = i;
       return 1;
     }
   }
@@ -73,13 +74,14 @@ int16_t rndqme(int16_t i, int16_t m) {
 }
 
 int16_t sqlqme(int16_t i, int16_t m) {
+  pbhdtyp* rlpbs = pbls().rlpbs;
   pbvlty* st = nullptr;
   while (const char* t = static_cast<const char*>(schpbl(rlpbs, st, m))) {
     st = rlpbs->crv;
-    setvl(ml[i], t);
+    setvl(qs.ml[i], t);
     if (unqml(i)) {
-      ml[i].pb = st->pb;
-      ml[i].an = i;
+      qs.ml[i].pb = st->pb;
+      qs.ml[i].an = i;
       return 1;
     }
   }
@@ -87,12 +89,12 @@ int16_t sqlqme(int16_t i, int16_t m) {
 }
 
 int16_t bldqml(int16_t m) {
-  int16_t i = static_cast<int16_t>(nans + 1);
+  int16_t i = static_cast<int16_t>(qs.nans + 1);
   while (i <= 6 && rndqme(i, m)) ++i;
   if (i < 6)
     while (i <= 6 && sqlqme(i, 0)) ++i;
-  qmlne = static_cast<int16_t>(i - 1);
-  int16_t k = static_cast<int16_t>(1 + random15() % qmlne);
+  qs.qmlne = static_cast<int16_t>(i - 1);
+  int16_t k = static_cast<int16_t>(1 + random15() % qs.qmlne);
   mvmle(0, k);
   mvmle(k, 1);
   mvmle(1, 0);
@@ -100,35 +102,35 @@ int16_t bldqml(int16_t m) {
 }
 
 int16_t selpr(std::string& nme) {
+  pbhdtyp* prpbs = pbls().prpbs;
   reltyp* r = static_cast<reltyp*>(sampbl(prpbs, 0));
   if (!r) return 0;
   pbvlty* e = prpbs->crv;
   nme = getprnm(r->rin);
-  char wk[rlmx];
-  nans = 0;
-  for (reltyp* x = r; x && nans < 6; x = x->nxd) {
-    dtmrl(x, wk);
-    ++nans;
-    setvl(ml[nans], wk);
-    ml[nans].pb = e->pb;
-    ml[nans].an = nans;
+  int16_t& n = qs.nans;
+  n = 0;
+  for (reltyp* x = r; x && n < 6; x = x->nxd) {
+    ++n;
+    setvl(qs.ml[n], dtmrl(x).tx);
+    qs.ml[n].pb = e->pb;
+    qs.ml[n].an = n;
   }
   return bldqml(e->mk);
 }
 
 // The right terms were put at 1..nans before the exchange.
-bool rtans(int16_t v) { return v >= 1 && v <= qmlne && ml[v].an >= 1 && ml[v].an <= nans; }
+bool rtans(int16_t v) { return v >= 1 && v <= qs.qmlne && qs.ml[v].an >= 1 && qs.ml[v].an <= qs.nans; }
 
 void dspmcl() {
   int y = wherey();
-  for (int k = 1; k <= qmlne; ++k) {
+  for (int k = 1; k <= qs.qmlne; ++k) {
     gotoxy(4, y + k - 1);
-    cprintf("%d: %s", k, text_padr(ml[k].vl, 20).c_str());
-    if (showqz) cprintf(" (%d)", ml[k].pb);
+    cprintf("%d: %s", k, text_padr(qs.ml[k].vl, 20).c_str());
+    if (showqz) cprintf(" (%d)", qs.ml[k].pb);
   }
-  gotoxy(4, y + qmlne + 1);
+  gotoxy(4, y + qs.qmlne + 1);
   cprintf("9: Don't know.");
-  gotoxy(4, y + qmlne + 2);
+  gotoxy(4, y + qs.qmlne + 2);
   cprintf("0. QUIT ");
 }
 

@@ -22,9 +22,7 @@ namespace kinkit {
 namespace {
 
 std::string term(const reltyp* r) {
-  char t[rlmx];
-  dtmrl(r, t);
-  return t;
+  return dtmrl(r).tx;
 }
 
 TEST(Chpb4rl, TellingValues) {
@@ -49,11 +47,11 @@ TEST(Rls2tsl, OneEntryPerRecordAndOnePerTerm) {
   Family f;
   f.load(3, 2);
   rls2tsl();
-  EXPECT_EQ(prpbs->nvals, 18);
-  EXPECT_EQ(prpbs->psum, 14 + 4 * 16 + 2 * 12 + 3 * 8 + 2 * 4);
+  EXPECT_EQ(pbls().prpbs->nvals, 18);
+  EXPECT_EQ(pbls().prpbs->psum, 14 + 4 * 16 + 2 * 12 + 3 * 8 + 2 * 4);
   std::vector<std::string> v;
   std::map<std::string, std::pair<int, int>> mkpb;
-  for (pbvlty* e = rlpbs->fsv; e; e = e->nxv) {
+  for (pbvlty* e = pbls().rlpbs->fsv; e; e = e->nxv) {
     v.push_back(static_cast<const char*>(e->rf));
     mkpb[v.back()] = {e->mk, e->pb};
   }
@@ -67,7 +65,7 @@ TEST(Rls2tsl, OneEntryPerRecordAndOnePerTerm) {
   EXPECT_EQ(mkpb["aunt"], std::make_pair(2, 16));
   EXPECT_EQ(mkpb["spouse:aunt"], std::make_pair(1, 12));
   EXPECT_EQ(mkpb["spouse:sister"], std::make_pair(1, 2));
-  for (pbvlty* e = prpbs->fsv; e; e = e->nxv) {
+  for (pbvlty* e = pbls().prpbs->fsv; e; e = e->nxv) {
     const reltyp* r = static_cast<const reltyp*>(e->rf);
     EXPECT_EQ(e->mk, r->sex == 'M' ? 1 : 2);
     EXPECT_EQ(e->pb, chpb4rl(r));
@@ -87,29 +85,29 @@ TEST(Selpr, SeededQuestions) {
     seed_random(seed);
     std::string nme;
     int16_t k = selpr(nme);
-    const reltyp* r = static_cast<const reltyp*>(prpbs->crv->rf);
+    const reltyp* r = static_cast<const reltyp*>(pbls().prpbs->crv->rf);
     SCOPED_TRACE("seed " + std::to_string(seed) + " " + nme);
     ASSERT_GE(k, 1);
-    ASSERT_LE(k, qmlne);
+    ASSERT_LE(k, qstn().qmlne);
     ks.insert(k);
     EXPECT_EQ(nme, getprnm(r->rin));
-    EXPECT_EQ(ml[k].vl, term(r));
-    EXPECT_EQ(ml[k].pb, prpbs->crv->pb);
-    EXPECT_EQ(ml[1].an, k);
-    EXPECT_EQ(ml[k].an, 1);
-    EXPECT_GE(qmlne, 5);
-    EXPECT_LE(qmlne, 6);
+    EXPECT_EQ(qstn().ml[k].vl, term(r));
+    EXPECT_EQ(qstn().ml[k].pb, pbls().prpbs->crv->pb);
+    EXPECT_EQ(qstn().ml[1].an, k);
+    EXPECT_EQ(qstn().ml[k].an, 1);
+    EXPECT_GE(qstn().qmlne, 5);
+    EXPECT_LE(qstn().qmlne, 6);
     std::multiset<std::string> right;
     for (const reltyp* x = r; x; x = x->nxd) right.insert(term(x));
-    EXPECT_EQ(nans, static_cast<int16_t>(right.size()));
+    EXPECT_EQ(qstn().nans, static_cast<int16_t>(right.size()));
     std::set<std::string> shown;
-    for (int i = 1; i <= qmlne; ++i) {
-      EXPECT_TRUE(shown.insert(ml[i].vl).second || right.count(ml[i].vl) > 1) << ml[i].vl;
-      if (right.count(ml[i].vl) == 0) {
-        pbvlty* e = rlpbs->fsv;
-        while (e && std::strcmp(static_cast<const char*>(e->rf), ml[i].vl) != 0) e = e->nxv;
-        ASSERT_NE(e, nullptr) << ml[i].vl;
-        EXPECT_EQ(ml[i].pb, e->pb);
+    for (int i = 1; i <= qstn().qmlne; ++i) {
+      EXPECT_TRUE(shown.insert(qstn().ml[i].vl).second || right.count(qstn().ml[i].vl) > 1) << qstn().ml[i].vl;
+      if (right.count(qstn().ml[i].vl) == 0) {
+        pbvlty* e = pbls().rlpbs->fsv;
+        while (e && std::strcmp(static_cast<const char*>(e->rf), qstn().ml[i].vl) != 0) e = e->nxv;
+        ASSERT_NE(e, nullptr) << qstn().ml[i].vl;
+        EXPECT_EQ(qstn().ml[i].pb, e->pb);
       }
     }
     for (const std::string& t : right) EXPECT_EQ(shown.count(t), 1u) << t;
@@ -132,48 +130,48 @@ TEST(Selpr, TwoTermsTwoChoices) {
   while (carl && term(carl) != "son") carl = carl->nxr;
   ASSERT_NE(carl, nullptr);
   for (int16_t sonw : {1, 32000}) {
-    prpbs = bgnpbls();
-    xtnpbls(prpbs, carl, 1, 26, 1);
-    rlpbs = bgnpbls();
-    xtnunq(rlpbs, "son", 1, sonw, 0);
-    xtnunq(rlpbs, "1 cousin", 3, 1, 0);
+    pbls().prpbs = bgnpbls();
+    xtnpbls(pbls().prpbs, carl, 1, 26, 1);
+    pbls().rlpbs = bgnpbls();
+    xtnunq(pbls().rlpbs, "son", 1, sonw, 0);
+    xtnunq(pbls().rlpbs, "1 cousin", 3, 1, 0);
     for (int seed = 1; seed <= 20; ++seed) {
       seed_random(seed);
       std::string nme;
       int16_t k = selpr(nme);
-      ASSERT_EQ(qmlne, 2);
-      EXPECT_STREQ(ml[k].vl, "son");
-      EXPECT_STREQ(ml[3 - k].vl, "1 cousin");
+      ASSERT_EQ(qstn().qmlne, 2);
+      EXPECT_STREQ(qstn().ml[k].vl, "son");
+      EXPECT_STREQ(qstn().ml[3 - k].vl, "1 cousin");
     }
   }
   // A masked draw that never meets the mask ends the random fill.
-  rlpbs = bgnpbls();
-  xtnunq(rlpbs, "daughther", 2, 10, 0);
-  xtnunq(rlpbs, "mother", 2, 10, 0);
+  pbls().rlpbs = bgnpbls();
+  xtnunq(pbls().rlpbs, "daughther", 2, 10, 0);
+  xtnunq(pbls().rlpbs, "mother", 2, 10, 0);
   std::string nme;
   int16_t k = selpr(nme);
-  EXPECT_EQ(qmlne, 3);
-  EXPECT_STREQ(ml[k].vl, "son");
-  EXPECT_EQ(prpbs->nvals, 1);
+  EXPECT_EQ(qstn().qmlne, 3);
+  EXPECT_STREQ(qstn().ml[k].vl, "son");
+  EXPECT_EQ(pbls().prpbs->nvals, 1);
 
   // A term too long for a choice is cut to 39 characters.
-  rlpbs = bgnpbls();
+  pbls().rlpbs = bgnpbls();
   const std::string longterm = "spouse:" + std::string(40, '9') + "great grand son";
-  xtnunq(rlpbs, longterm.c_str(), 1, 10, 0);
+  xtnunq(pbls().rlpbs, longterm.c_str(), 1, 10, 0);
   k = selpr(nme);
-  ASSERT_EQ(qmlne, 2);
-  EXPECT_EQ(ml[3 - k].vl, longterm.substr(0, 39));
+  ASSERT_EQ(qstn().qmlne, 2);
+  EXPECT_EQ(qstn().ml[3 - k].vl, longterm.substr(0, 39));
 }
 
 TEST(Dspmcl, ChoicesFromTheCursorRow) {
   start_dialogue("");
   showqz = 1;
   window(1, 2, 80, 24);
-  std::snprintf(ml[1].vl, sizeof ml[1].vl, "son");
-  std::snprintf(ml[2].vl, sizeof ml[2].vl, "%s", "spouse:2great grand daughther");
-  ml[1].pb = 26;
-  ml[2].pb = 3;
-  qmlne = 2;
+  std::snprintf(qstn().ml[1].vl, sizeof qstn().ml[1].vl, "son");
+  std::snprintf(qstn().ml[2].vl, sizeof qstn().ml[2].vl, "%s", "spouse:2great grand daughther");
+  qstn().ml[1].pb = 26;
+  qstn().ml[2].pb = 3;
+  qstn().qmlne = 2;
   gotoxy(5, 14);
   dspmcl();
   EXPECT_EQ(screen_row(15).substr(0, 33), "   1: son                  (26)  ");

@@ -12,12 +12,13 @@
 
 namespace kinkit {
 
-// Sam with his wife, son, parents, sister and her husband, grandparents,
-// an uncle with two children and an aunt whose son Quentin married his
-// cousin Lena: Quentin is a first cousin along two paths.
+/// Sam with his wife, son, parents, sister and her husband, grandparents,
+/// an uncle with two children and an aunt whose son Quentin married his
+/// cousin Lena: Quentin is a first cousin along two paths.
 struct Family {
-  pafbuild::tmpdir d;
-  int16_t S, Q;
+  pafbuild::tmpdir d;   ///< the database folder, opened
+  int16_t S, Q;         ///< the record numbers of Sam and Quentin
+  /// Writes the database and opens it.
   Family() {
     pafbuild::pafdb db;
     int16_t GF = db.addindv("Stone", "George", 'M');
@@ -50,6 +51,7 @@ struct Family {
     db.write(d.path);
     pafbuild::openpaf(d.path);
   }
+  /// Loads Sam's relatives within the limits up and dw, the loader's lines dropped.
   void load(int16_t up, int16_t dw) {
     start_dialogue("");
     upmx = up;

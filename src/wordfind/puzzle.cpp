@@ -77,7 +77,7 @@ void wdfnd() {
 }
 
 void bldprpl() {
-  prpbs = bgnpbls();
+  pbhdtyp* prpbs = pbls().prpbs = bgnpbls();
   for (reltyp* r = fsrl; r; r = r->nxr) {
     int w = 25 - r->gu * (r->gd + 1);
     if (w <= 1) w = 2;
@@ -91,6 +91,7 @@ void mkplze() {
   nbhits = 0;
   // Without the trace the screen shows one progress line (not on plain output).
   const bool prog = !showwdf && !console_plain();
+  pbhdtyp* prpbs = pbls().prpbs;
   while (nbhits < n2do && nbhits < nmsmx && nbtries < n2try) {
     reltyp* r = static_cast<reltyp*>(sampbl(prpbs, 0));
     if (!r) break;
@@ -140,8 +141,7 @@ int16_t prplze() {
   if (pzbrk() == 0 || newpz() == 0) return 0;
   for (int i = 0; i < nbhits; ++i) {
     const reltyp* r = rllist[i];
-    dtmrl(r, rlship);
-    std::fprintf(otfp, " %d.  %s(%d)  %s\n", i + 1, getflnm(r->rin), r->rin, rlship);
+    std::fprintf(otfp, " %d.  %s(%d)  %s\n", i + 1, getflnm(r->rin), r->rin, dtmrl(r).tx);
   }
   return pzbrk();
 }

@@ -39,7 +39,7 @@ TEST(WordFindPuzzle, WeightsByCloseness) {
   fsrl = keep;
   std::size_t i = 0;
   int64_t sum = 0;
-  for (const pbvlty* e = prpbs->fsv; e; e = e->nxv, ++i) {
+  for (const pbvlty* e = pbls().prpbs->fsv; e; e = e->nxv, ++i) {
     ASSERT_LT(i, rs.size());
     EXPECT_EQ(e->rf, &rs[i]);
     EXPECT_EQ(e->pb, cases[i].w) << cases[i].gu << "/" << cases[i].gd;
@@ -47,8 +47,8 @@ TEST(WordFindPuzzle, WeightsByCloseness) {
     sum += e->pb;
   }
   EXPECT_EQ(i, rs.size());
-  EXPECT_EQ(prpbs->psum, sum);
-  EXPECT_EQ(prpbs->nvals, static_cast<int32_t>(rs.size()));
+  EXPECT_EQ(pbls().prpbs->psum, sum);
+  EXPECT_EQ(pbls().prpbs->nvals, static_cast<int32_t>(rs.size()));
 }
 
 // A family whose names hold a hyphen, an apostrophe, a blank and letters
