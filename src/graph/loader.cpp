@@ -29,7 +29,7 @@ struct chnmks {
   const char* what;
   rcdftyp* const& df;
   const char* fn;
-  std::vector<uint32_t> mk = std::vector<uint32_t>(65536);
+  std::vector<uint32_t> mk{};   // sized when the first chain is followed, not at start-up
   uint32_t id = 0;
   void next() {
     if (++id == 0) {
@@ -38,6 +38,7 @@ struct chnmks {
     }
   }
   bool looped(int16_t n) {   // marks n; says so when it was met before
+    if (mk.empty()) mk.resize(65536);
     uint32_t& m = mk[static_cast<uint16_t>(n)];
     if (m != id) {
       m = id;

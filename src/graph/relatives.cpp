@@ -29,12 +29,15 @@ struct inst {
   reltyp* f;
   reltyp* l;
 };
-std::vector<inst> frst(65536);
+std::vector<inst> frst{};   // sized at the first look-up, not at start-up
 bool frstset = false;
 int32_t nxrsqn = 0;   // load-order numbers
 int32_t nxfsqn = 0;   // family numbers
 
-inst& frstof(int16_t rin) { return frst[static_cast<uint16_t>(rin)]; }
+inst& frstof(int16_t rin) {
+  if (frst.empty()) frst.resize(65536);
+  return frst[static_cast<uint16_t>(rin)];
+}
 
 }  // namespace
 

@@ -21,7 +21,7 @@ namespace kinkit {
 namespace {
 
 struct papersz {
-  const char* name;
+  char name[8];   // in place, so the table needs no relocation and stays read-only
   double w, h;
 };
 constexpr papersz papers[] = {
