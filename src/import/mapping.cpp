@@ -111,10 +111,11 @@ struct mapper {
   std::vector<int> stamp{};                                 // per person: the family naming it last
 
   gedln ln(int i) const { return f.ln(size_t(i)); }
+  int end(int i) const { return f.lns[size_t(i)].end; }   // without splitting the line
 
   template <class F>
   void eachsub(int i, F fn) const {
-    for (int c = i + 1; c < ln(i).end; c = ln(c).end) fn(c, ln(c));
+    for (int c = i + 1, e = end(i); c < e; c = end(c)) fn(c, ln(c));
   }
 
   std::string xr(std::string_view id) const {
@@ -176,7 +177,7 @@ struct mapper {
 
 void mapper::index() {
   std::unordered_map<std::string_view, int> seen;  // identifier: line of its record
-  for (int i = 0; i < int(f.lns.size()); i = ln(i).end) {
+  for (int i = 0; i < int(f.lns.size()); i = end(i)) {
     const gedln& l = ln(i);
     if (!l.xref.empty()) {
       auto [it, added] = seen.try_emplace(l.xref, l.lnno);

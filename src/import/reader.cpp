@@ -80,9 +80,11 @@ void gedread(std::string_view raw, gedfile& f, gedlog& log) {
     log.add(t.badln, kind, std::to_string(t.nbad) + (t.nbad == 1 ? " byte" : " bytes"));
   }
 
-  // One row per line ending, so the rows are never moved while they grow.
+  // A row for every line end (CR LF counted once), so the rows are never
+  // moved while they grow.
   size_t ends = 1;
-  for (char c : f.txt) ends += c == '\n' || c == '\r';
+  for (size_t i = 0; i < f.txt.size(); ++i)
+    ends += f.txt[i] == '\n' || (f.txt[i] == '\r' && (i + 1 == f.txt.size() || f.txt[i + 1] != '\n'));
   f.lns.reserve(ends);
   std::vector<std::pair<int, int>> open;  // lines whose subtree is still open, and their levels
   int prevlvl = -1;       // level of the last line kept
