@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gedfile f;
   gedlog log;
   gedread(raw, f, log);
-  for (const gedln& l : f.lns) check(l.end > 0 && l.end <= int(f.lns.size()));
+  for (const gedrow& l : f.lns) check(l.end > 0 && l.end <= int(f.lns.size()));
   impdb db;
   if (!gedmap(f, db, log).empty()) return 0;
   links(db);

@@ -98,13 +98,6 @@ struct runstate {
     k::puzzle.n2try = n2try, k::puzzle.npss = npss, k::puzzle.orn = orn;
   }
 };
-  }
-  void put() const {
-    kinkit::run_parameters.sbjrin = run_parameters.sbjrin, kinkit::graph.upmx = graph.upmx, kinkit::graph.dwmx = graph.dwmx;
-    kinkit::puzzle.xb = xb, kinkit::puzzle.yb = yb, kinkit::puzzle.n2do = n2do;
-    kinkit::puzzle.n2try = n2try, kinkit::puzzle.npss = npss, kinkit::puzzle.orn = orn;
-  }
-};
 inline runstate startup;
 
 /// The set-up of every target: stop() throws `stopped` instead of exiting,

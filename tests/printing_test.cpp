@@ -145,5 +145,26 @@ TEST(Printing, WithoutLpTheReportIsKept) {
   EXPECT_EQ(kept, printed(s.file("after.txt"), 80, 64));
 }
 
+// The PDF libraries are not the program's: it loads them with its PDF
+// module, when a page is drawn. Without the module the printer says why it
+// cannot open and the menu asks again; the run goes on.
+TEST(Printing, PdfLibrariesComeWithTheModuleOnly) {
+  std::string needed = command_output("readelf -d '" KINKIT_BIN "'");
+  ASSERT_NE(needed.find("(NEEDED)"), std::string::npos);
+  for (const char* lib : {"cairo", "pango", "fontconfig", "freetype", "harfbuzz", "pixman", "png"})
+    EXPECT_EQ(needed.find(std::string("lib") + lib), std::string::npos) << lib;
+
+  sample s;
+  pafbuild::tmpdir bin;
+  std::filesystem::copy_file(KINKIT_BIN, bin.path + "/kinkit");
+  std::string out = command_output("cd '" + s.d.path + "' && printf '9 2 1\\n0\\n' | KINKIT_NOPAUSE=1 "
+                                   "KINKIT_PRN=out.pdf '" + bin.path + "/kinkit' 2>&1; echo \"status $?\"");
+  EXPECT_NE(out.find("Cannot open the printer file out.pdf: The PDF module " + bin.path), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("kinkit-pdf.so is missing"), std::string::npos) << out;
+  EXPECT_NE(out.find("status 0"), std::string::npos) << out;
+  EXPECT_FALSE(std::filesystem::exists(s.d.path + "/out.pdf"));
+}
+
 }  // namespace
 }  // namespace kinkit

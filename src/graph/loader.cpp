@@ -27,6 +27,7 @@ void chnext(chnmks& cm) {
 // Marks n in the chain of what (records of file df, fn before it is open);
 // says so when it was met before.
 bool looped(chnmks& cm, int16_t n, const char* what, const rcdftyp* df, const char* fn) {
+  if (cm.mk.empty()) cm.mk.resize(65536);
   uint32_t& m = cm.mk[static_cast<uint16_t>(n)];
   if (m != cm.id) {
     m = cm.id;

@@ -18,7 +18,10 @@ graph_state graph;
 
 namespace {
 
-rlinst& frstof(int16_t rin) { return graph.frst[static_cast<uint16_t>(rin)]; }
+rlinst& frstof(int16_t rin) {
+  if (graph.frst.empty()) graph.frst.resize(65536);
+  return graph.frst[static_cast<uint16_t>(rin)];
+}
 
 // The parts written one after another as one line of kind k to the sink
 // (callers test ldwants first, so that nothing is read for a dropped line).

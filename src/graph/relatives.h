@@ -83,7 +83,7 @@ struct ldsink {
 /// Records met in the chain being followed, to end a chain that loops: a
 /// record belongs to the current chain when its mark equals the chain's.
 struct chnmks {
-  std::vector<uint32_t> mk = std::vector<uint32_t>(65536);   ///< mark by record number
+  std::vector<uint32_t> mk;   ///< mark by record number; sized when the first chain is followed
   uint32_t id = 0;                                           ///< the current chain's mark
 };
 
@@ -100,8 +100,9 @@ struct graph_state {
   int32_t nbrels = 0;            ///< relatives made since getrls began
   int16_t rmks[rmksne] = {};     ///< the 200-bit filter of record numbers met
   /// First and last instance of every record number, so a set filter bit
-  /// costs one look-up instead of a walk of the list.
-  std::vector<rlinst> frst = std::vector<rlinst>(65536);
+  /// costs one look-up instead of a walk of the list. Sized at the first
+  /// look-up, not at start-up.
+  std::vector<rlinst> frst;
   bool frstset = false;          ///< frst holds instances of an earlier list
   int32_t nxrsqn = 0;            ///< last load-order number given
   int32_t nxfsqn = 0;            ///< last family number given

@@ -1,8 +1,10 @@
 #include "import/importer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -50,9 +52,27 @@ constexpr size_t echomx = 80;   // characters of the file's text shown in a warn
 bool rdall(const std::string& path, std::string& out, std::string& err) {
   int fd = open_regular(path, err);
   if (fd < 0) return false;
-  char buf[1 << 16];
+  // Read straight into the string, sized to the file: no second copy, no
+  // doubling while it grows.
+  struct stat st {};
+  size_t cap = fstat(fd, &st) == 0 && st.st_size > 0 ? size_t(st.st_size) : 0;
+  if (cap > gedmaxbytes) {
+    err = std::strerror(EFBIG);
+    ::close(fd);
+    return false;
+  }
+  out.resize(cap + 1);   // one byte more, to see the end without a second read
+  size_t got = 0;
   while (true) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (got == out.size()) {
+      if (out.size() > gedmaxbytes) {
+        err = std::strerror(EFBIG);
+        ::close(fd);
+        return false;
+      }
+      out.resize(out.size() + std::max<size_t>(1 << 16, out.size() / 2));
+    }
+    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       err = std::strerror(errno);
@@ -60,8 +80,9 @@ bool rdall(const std::string& path, std::string& out, std::string& err) {
       return false;
     }
     if (n == 0) break;
-    out.append(buf, size_t(n));
+    got += size_t(n);
   }
+  out.resize(got);
   ::close(fd);
   return true;
 }
@@ -144,7 +165,7 @@ int impged(const impopts& o, std::FILE* sum, std::FILE* msg) {
   gedfile f;
   gedlog log;
   gedread(raw, f, log);
-  raw = std::string();
+  std::string().swap(raw);   // assigning an empty string would keep the buffer
   if (f.lns.empty()) {
     std::fprintf(msg, "kinkit-import: %s is not a GEDCOM file: it holds no GEDCOM lines\n",
                  o.ged.c_str());
@@ -153,6 +174,9 @@ int impged(const impopts& o, std::FILE* sum, std::FILE* msg) {
   impdb db;
   livcount liv;
   std::string err = gedmap(f, db, log);
+  // The records hold their own copies: the text and lines go before writing.
+  std::string().swap(f.txt);
+  std::vector<gedrow>().swap(f.lns);
   if (err.empty()) {
     liv = livapply(db, o.liv);
     err = liv.err;

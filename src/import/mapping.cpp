@@ -110,11 +110,12 @@ struct mapper {
   std::vector<std::vector<std::pair<int, int>>> childof{};  // per person: mrin, line
   std::vector<int> stamp{};                                 // per person: the family naming it last
 
-  const gedln& ln(int i) const { return f.lns[size_t(i)]; }
+  gedln ln(int i) const { return f.ln(size_t(i)); }
+  int end(int i) const { return f.lns[size_t(i)].end; }   // without splitting the line
 
   template <class F>
   void eachsub(int i, F fn) const {
-    for (int c = i + 1; c < ln(i).end; c = ln(c).end) fn(c, ln(c));
+    for (int c = i + 1, e = end(i); c < e; c = end(c)) fn(c, ln(c));
   }
 
   std::string xr(std::string_view id) const {
@@ -165,11 +166,18 @@ struct mapper {
   void cycles();
   void children();
   void ids();
+
+  // What the records were built from, given back before the map table is made.
+  void spent() {
+    auto drop = [](auto& c) { std::remove_reference_t<decltype(c)>().swap(c); };
+    drop(pix), drop(fix), drop(nix), drop(nmix), drop(ntix), drop(ntref), drop(ntrec);
+    drop(fams), drop(famcs), drop(famcln), drop(dated), drop(chil), drop(childof), drop(stamp);
+  }
 };
 
 void mapper::index() {
   std::unordered_map<std::string_view, int> seen;  // identifier: line of its record
-  for (int i = 0; i < int(f.lns.size()); i = ln(i).end) {
+  for (int i = 0; i < int(f.lns.size()); i = end(i)) {
     const gedln& l = ln(i);
     if (!l.xref.empty()) {
       auto [it, added] = seen.try_emplace(l.xref, l.lnno);
@@ -694,6 +702,7 @@ void mapper::children() {
 }
 
 void mapper::ids() {
+  db.ids.reserve(db.indv.size() + db.fam.size() - 2);
   for (size_t rin = 1; rin < db.indv.size(); ++rin)
     db.ids.push_back({std::string(ln(pln[rin]).xref), false, int(rin), impname(db, int(rin)), ""});
   for (size_t m = 1; m < db.fam.size(); ++m)
@@ -731,7 +740,7 @@ std::string gedmap(const gedfile& f, impdb& db, gedlog& log) {
   db = impdb{};
   mapper mp{f, db, log};
   for (int i = 0; i < int(f.lns.size()); i = f.lns[size_t(i)].end)
-    if (f.lns[size_t(i)].tag == "HEAD")
+    if (f.ln(size_t(i)).tag == "HEAD")
       mp.eachsub(i, [&](int, const gedln& l) {
         if (l.tag == "LANG") mp.dmy = dmylang(l.val);
       });
@@ -758,6 +767,7 @@ std::string gedmap(const gedfile& f, impdb& db, gedlog& log) {
   mp.parents();
   mp.cycles();
   mp.children();
+  mp.spent();
   mp.ids();
   if (db.dts.julian > 0)
     log.add(0, "Julian dates kept as written: the records know no calendar",

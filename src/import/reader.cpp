@@ -22,7 +22,7 @@ bool tagch(char c) {
 }
 
 // Splits one line; false when it is not a GEDCOM line.
-bool splitln(char* s, size_t n, gedln& l) {
+bool splitln(const char* s, size_t n, gedln& l) {
   size_t i = 0;
   while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
   size_t d = i;
@@ -42,10 +42,7 @@ bool splitln(char* s, size_t n, gedln& l) {
     while (i < n && s[i] == ' ') ++i;
   }
   size_t t = i;
-  while (i < n && tagch(s[i])) {
-    if (s[i] >= 'a' && s[i] <= 'z') s[i] = char(s[i] - 32);
-    ++i;
-  }
+  while (i < n && tagch(s[i])) ++i;
   if (i == t || (i < n && s[i] != ' ' && s[i] != '\t')) return false;
   l.tag = std::string_view(s + t, i - t);
   l.val = i < n ? std::string_view(s + i + 1, n - i - 1) : std::string_view();
@@ -59,6 +56,15 @@ bool blank(std::string_view s) {
 }
 
 }  // namespace
+
+gedln gedfile::ln(size_t i) const {
+  const gedrow& r = lns[i];
+  gedln l;
+  splitln(txt.data() + r.pos, r.len, l);
+  l.lnno = r.lnno;
+  l.end = r.end;
+  return l;
+}
 
 void gedread(std::string_view raw, gedfile& f, gedlog& log) {
   gedtext t = geddecode(raw);
@@ -74,7 +80,13 @@ void gedread(std::string_view raw, gedfile& f, gedlog& log) {
     log.add(t.badln, kind, std::to_string(t.nbad) + (t.nbad == 1 ? " byte" : " bytes"));
   }
 
-  std::vector<int> open;  // lines whose subtree is still open
+  // A row for every line end (CR LF counted once), so the rows are never
+  // moved while they grow.
+  size_t ends = 1;
+  for (size_t i = 0; i < f.txt.size(); ++i)
+    ends += f.txt[i] == '\n' || (f.txt[i] == '\r' && (i + 1 == f.txt.size() || f.txt[i + 1] != '\n'));
+  f.lns.reserve(ends);
+  std::vector<std::pair<int, int>> open;  // lines whose subtree is still open, and their levels
   int prevlvl = -1;       // level of the last line kept
   int skipabove = -1;     // skipping the lines below a dropped line
   bool trailer = false;
@@ -111,16 +123,18 @@ void gedread(std::string_view raw, gedfile& f, gedlog& log) {
     if (f.lns.empty() && !(l.lvl == 0 && l.tag == "HEAD"))
       log.add(lnno, "missing header: the file does not begin with 0 HEAD");
     int idx = int(f.lns.size());
-    while (!open.empty() && f.lns[open.back()].lvl >= l.lvl) {
-      f.lns[open.back()].end = idx;
+    while (!open.empty() && open.back().second >= l.lvl) {
+      f.lns[size_t(open.back().first)].end = idx;
       open.pop_back();
     }
-    open.push_back(idx);
-    f.lns.push_back(l);
+    open.emplace_back(idx, l.lvl);
+    for (char* c = s + (l.tag.data() - s); c != l.tag.data() + l.tag.size(); ++c)
+      if (*c >= 'a' && *c <= 'z') *c = char(*c - 32);
+    f.lns.push_back(gedrow{uint32_t(whole.data() - s), uint32_t(whole.size()), lnno, 0});
     prevlvl = l.lvl;
     if (l.lvl == 0 && l.tag == "TRLR") trailer = true;
   }
-  for (int i : open) f.lns[i].end = int(f.lns.size());
+  for (auto [i, lvl] : open) f.lns[size_t(i)].end = int(f.lns.size());
   f.nlines = lnno;
   if (f.lns.empty())
     log.add(lnno, "missing header: the file holds no GEDCOM lines");

@@ -3,6 +3,7 @@
 // lines below it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,36 +12,53 @@
 
 namespace kinkit {
 
-/// A warning about the file.
+/// One warning about the file.
 struct gedwrn {
-  int lnno;          // line of the file, 0 when it concerns the whole file
-  std::string kind;  // what went wrong, the same text for the same fault
-  std::string text;  // the particular case ("" when the kind says it all)
+  int lnno;          ///< line of the file, 0 when it concerns the whole file
+  std::string kind;  ///< what went wrong, the same text for the same fault
+  std::string text;  ///< the particular case ("" when the kind says it all)
 };
 
-/// The warnings of one import, in order.
+/// The warnings of a run, in the order found.
 struct gedlog {
-  std::vector<gedwrn> w;
+  std::vector<gedwrn> w;  ///< the warnings
+  /// Adds a warning.
   void add(int lnno, std::string kind, std::string text = {});
 };
 
-/// One line of the file.
+/// One line as the mapping reads it: views into the decoded text.
 struct gedln {
-  int lnno = 0;  // line number in the file
-  int lvl = 0;
-  int end = 0;            // index one past the last line below this one
-  std::string_view xref;  // identifier without its @ signs, "" for none
-  std::string_view tag;   // in capitals
-  std::string_view val;   // the value as written ("" for none)
+  int lnno = 0;  ///< line number in the file
+  int lvl = 0;   ///< level
+  int end = 0;            ///< index one past the last line below this one
+  std::string_view xref;  ///< identifier without its @ signs, "" for none
+  std::string_view tag;   ///< in capitals
+  std::string_view val;   ///< the value as written ("" for none)
 };
 
-/// A file read: its text and its lines.
-struct gedfile {
-  std::string txt;  // the decoded text; the lines point into it
-  std::vector<gedln> lns;
-  gedcs cs = gedcs::utf8;
-  int nlines = 0;  // lines in the file
+/// A line as it is kept: where it stands in the decoded text (16 bytes, not
+/// the 64 of gedln: a large file holds hundreds of thousands of lines). Its
+/// fields are split again when it is read.
+struct gedrow {
+  uint32_t pos = 0;  ///< offset of the line in the text
+  uint32_t len = 0;  ///< its length, without the line end
+  int32_t lnno = 0;  ///< line number in the file
+  int32_t end = 0;   ///< index one past the last row below this one
 };
+
+/// A GEDCOM file read: its text and its lines.
+struct gedfile {
+  std::string txt;  ///< the decoded text; the lines point into it
+  std::vector<gedrow> lns;  ///< the lines kept, in file order
+  gedcs cs = gedcs::utf8;   ///< the character set it was read in
+  int nlines = 0;  ///< lines in the file
+  /// Line i as views into txt.
+  gedln ln(size_t i) const;
+};
+
+/// Bytes of GEDCOM read at most: the line offsets are 32-bit and decoding
+/// may triple a single-byte file.
+constexpr size_t gedmaxbytes = size_t{1} << 30;
 
 /// Reads a whole GEDCOM file. Faulty lines are reported and skipped.
 void gedread(std::string_view raw, gedfile& f, gedlog& log);

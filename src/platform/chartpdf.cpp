@@ -1,4 +1,5 @@
-#include "platform/chartpdf.h"
+// Chart pages drawn as PDF: the module side of chartpdf.h (see pdfmodule.h).
+#include "platform/pdfmodule.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -111,7 +112,7 @@ void draw(cairo_t* cr, PangoLayout* lo, const chpage& pg) {
 
 }  // namespace
 
-std::string chart_pdf(const std::vector<chpage>& pages, const std::string& title, std::string& out) {
+std::string pdfmod_chart(const std::vector<chpage>& pages, const std::string& title, std::string& out) {
   out.clear();
   if (pages.empty()) return "The chart has no pages";
   cairo_surface_t* sf =

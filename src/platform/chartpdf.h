@@ -1,6 +1,7 @@
 // Chart pages drawn as PDF with cairo, their text laid out by Pango in
 // DejaVu Sans (fontconfig falls back for letters it lacks). Coordinates are
-// points from the top left corner of the page.
+// points from the top left corner of the page. The drawing is done by the
+// PDF module (pdfmodule.h).
 #pragma once
 
 #include <string>
@@ -11,8 +12,8 @@ namespace kinkit {
 /// A framed box of text lines, the first in bold; size is the font size.
 struct chbox {
   double x = 0, y = 0, w = 0, h = 0, size = 10;
-  std::vector<std::string> lines;   // UTF-8
-  std::string mark;                 // a last line in italics, or empty
+  std::vector<std::string> lines;   ///< UTF-8
+  std::string mark;                 ///< a last line in italics, or empty
 };
 
 /// A line joining boxes.

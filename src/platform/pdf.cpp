@@ -1,4 +1,5 @@
-#include "platform/pdf.h"
+// Printer pages drawn as PDF: the module side of pdf.h (see pdfmodule.h).
+#include "platform/pdfmodule.h"
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
@@ -14,41 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/text.h"
-#include "platform/textfile.h"
 
 namespace kinkit {
 
 namespace {
-
-// ---- paper -----------------------------------------------------------------
-
-struct papersz {
-  const char* name;
-  double w, h;
-};
-constexpr papersz papers[] = {
-    {"a4", 595.276, 841.890},
-    {"letter", 612, 792},
-    {"legal", 612, 1008},
-    {"a3", 841.890, 1190.551},
-    {"a5", 419.528, 595.276},
-};
-
-// The first word of a papersize file that is not a comment.
-std::string paper_file_word(const std::string& path) {
-  std::ifstream in(path);
-  std::string w;
-  while (in >> w) {
-    if (w[0] != '#') return w;
-    std::getline(in, w);
-  }
-  return "";
-}
 
 // ---- layout ----------------------------------------------------------------
 
@@ -104,12 +76,21 @@ cairo_font_face_t* mono_face() {
   return f;
 }
 
-// The fonts, found once; nullptr when there is no monospaced font at all.
+std::string pdf_font(bool bold);
+
+// The module's state: the fonts, found once, and the text rules the program lent.
+struct pdf_state {
+  fontset fs;
+  bool tried = false;
+  pdfhost host;
+};
+pdf_state pdfst;
+
+// The fonts; nullptr when there is no monospaced font at all.
 fontset* fonts() {
-  static fontset fs;
-  static bool tried = false;
-  if (tried) return fs.face ? &fs : nullptr;
-  tried = true;
+  fontset& fs = pdfst.fs;
+  if (pdfst.tried) return fs.face ? &fs : nullptr;
+  pdfst.tried = true;
   fs.face = mono_face();
   if (!fs.face) return nullptr;
   cairo_matrix_t one, id;
@@ -304,16 +285,16 @@ void print_stream(printer& p, std::string_view s) {
       ++i;
       continue;
     }
-    std::size_t len = text_cluster(s, i);
+    std::size_t len = pdfst.host.cluster(s, i);
     std::string_view cl = s.substr(i, len);
     if (len > 1 || b < 0x80) {
       bool c1 = b == 0xc2 && static_cast<unsigned char>(s[i + 1]) < 0xa0;  // U+0080..U+009F
-      int w = cluster_cols(cl);
+      int w = pdfst.host.cols(cl);
       if (!c1 && w > 0) put(p, cl, w);
       i += len;
       continue;
     }
-    std::string_view u = cp437_utf8(b);
+    std::string_view u = pdfst.host.cp437(b);
     put(p, u, 1);
     ++i;
   }
@@ -329,41 +310,15 @@ cairo_status_t string_put(void* out, const unsigned char* d, unsigned int n) {
 constexpr const char* nofont =
     "No monospaced font for the PDF pages (the package fonts-dejavu-core has one)";
 
-}  // namespace
-
-paper paper_named(std::string_view name) {
-  for (const papersz& p : papers)
-    if (name.size() == std::strlen(p.name) &&
-        strncasecmp(name.data(), p.name, name.size()) == 0)
-      return {p.name, p.w, p.h};
-  return {};
-}
-
-paper print_paper() {
-  std::vector<std::string> names;
-  auto env = [](const char* v) { const char* s = std::getenv(v); return s ? std::string(s) : ""; };
-  names.push_back(env("KINKIT_PAPER"));
-  names.push_back(env("PAPERSIZE"));
-  if (!env("PAPERCONF").empty()) names.push_back(paper_file_word(env("PAPERCONF")));
-  std::string cfg = env("XDG_CONFIG_HOME");
-  if (cfg.empty() && !env("HOME").empty()) cfg = env("HOME") + "/.config";
-  if (!cfg.empty()) names.push_back(paper_file_word(cfg + "/papersize"));
-  names.push_back(paper_file_word("/etc/papersize"));
-  for (const std::string& nm : names) {
-    paper p = paper_named(nm);
-    if (p.width > 0) return p;
-  }
-  return paper_named("a4");
-}
 
 std::string pdf_font(bool bold) {
   std::string f = "DejaVu Sans Mono,WenQuanYi Micro Hei Mono,WenQuanYi Micro Hei,monospace";
   return bold ? f + " Bold" : f;
 }
 
-std::string pdf_unavailable() { return fonts() ? "" : nofont; }
+std::string pdfmod_unavailable() { return fonts() ? "" : nofont; }
 
-std::string make_pdf(std::string_view stream, const paper& pp, std::string& out) {
+std::string pdfmod_make(std::string_view stream, const paper& pp, std::string& out) {
   out.clear();
   fontset* fs = fonts();
   if (!fs) return nofont;
@@ -404,19 +359,17 @@ std::string make_pdf(std::string_view stream, const paper& pp, std::string& out)
   return "";
 }
 
-std::string write_pdf(std::string_view stream, const std::string& path, const paper& pp) {
-  std::string pdf;
-  std::string why = make_pdf(stream, pp, pdf);
-  if (!why.empty()) return why;
-  int fd = open_for_writing(path, false, why);
-  if (fd < 0) return "Cannot write " + path + ": " + why;
-  int err = write_fd(fd, pdf.data(), pdf.size()) ? 0 : errno;
-  if (close(fd) != 0 && err == 0) err = errno;
-  if (err != 0) {
-    std::remove(path.c_str());
-    return "Cannot write " + path + ": " + std::strerror(err);
-  }
-  return "";
-}
+}  // namespace
 
 }  // namespace kinkit
+
+extern "C" __attribute__((visibility("default"))) const kinkit::pdfentry* kinkit_pdf_module(
+    const kinkit::pdfhost* host) {
+  using namespace kinkit;
+  if (!host || host->abi != pdfabi || std::strcmp(host->version, KINKIT_VERSION) != 0 ||
+      !host->cluster || !host->cols || !host->cp437)
+    return nullptr;
+  pdfst.host = *host;
+  static const pdfentry entry{pdfmod_unavailable, pdfmod_make, pdfmod_chart};
+  return &entry;
+}

@@ -14,6 +14,9 @@
 // the start of the next line. Lines run from the top of the page down and
 // go on to a new page when the paper is full; no page is made that would
 // stay blank.
+//
+// The drawing is done by the PDF module (pdfmodule.h), loaded the first
+// time a page is drawn; the paper is the program's own.
 #pragma once
 
 #include <string>
@@ -21,29 +24,28 @@
 
 namespace kinkit {
 
+/// A sheet of paper.
 struct paper {
-  std::string name;   // "a4", "letter", ...
-  double width = 0;   // points (1/72 inch)
-  double height = 0;
+  std::string name;   ///< "a4", "letter", ...
+  double width = 0;   ///< points (1/72 inch)
+  double height = 0;  ///< points
 };
 
-// The paper named (a4, a3, a5, letter, legal; any case), or one of width 0.
+/// The paper named (a4, a3, a5, letter, legal; any case), or one of width 0.
 paper paper_named(std::string_view name);
-// The paper to print on: KINKIT_PAPER, else the system's (PAPERSIZE, the
-// file PAPERCONF names, ~/.config/papersize, /etc/papersize), else A4.
+/// The paper to print on: KINKIT_PAPER, else the system's (PAPERSIZE, the
+/// file PAPERCONF names, ~/.config/papersize, /etc/papersize), else A4.
 paper print_paper();
 
-/// The Pango font description of PDF text (families in order of choice),
-/// without a size; bold when asked.
-std::string pdf_font(bool bold);
-// Why no PDF pages can be made here (no font), or empty.
+/// Why no PDF pages can be made here (no PDF module, no font), or empty.
 std::string pdf_unavailable();
-// stream as PDF pages on p, in out. Empty when made, else one line saying
-// why not.
+/// stream as PDF pages on p, in out. Empty when made, else one line saying
+/// why not.
 std::string make_pdf(std::string_view stream, const paper& p, std::string& out);
-// Writes stream as PDF pages on p to the file path (new or emptied); as
-// make_pdf. A file that could not be written whole is removed.
+/// Writes stream as PDF pages on p to the file path (new or emptied); as
+/// make_pdf. A file that could not be written whole is removed.
 std::string write_pdf(std::string_view stream, const std::string& path, const paper& p);
+/// write_pdf on the paper to print on.
 inline std::string write_pdf(std::string_view stream, const std::string& path) {
   return write_pdf(stream, path, print_paper());
 }

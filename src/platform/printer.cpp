@@ -31,6 +31,8 @@ enum class prnto {
   spooler,  // lp: PDF pages, or the bytes with KINKIT_PRINTER=raw
 };
 
+}  // namespace
+
 struct prnjob {
   std::FILE* f = nullptr;
   std::string bytes;  // the job so far, line ends as CR LF
@@ -43,15 +45,12 @@ struct prnjob {
   bool owncharted = false;
 };
 
-std::vector<prnjob*> jobs;
-bool prn_emptied = false;  // the KINKIT_PRN file was emptied by this run
-std::string prn_pages;     // the jobs of this run in a KINKIT_PRN PDF file
-bool prn_charted = false;  // the KINKIT_PRN PDF file holds a chart
-std::string closemsg;      // what the last close reported
-std::string taken;         // where the last job delivered went
+namespace {
+
+printer_state prnst;   // the module's one state object
 
 prnjob* find(std::FILE* f) {
-  for (prnjob* j : jobs)
+  for (prnjob* j : prnst.jobs)
     if (j->f == f) return j;
   return nullptr;
 }
@@ -178,7 +177,7 @@ std::string print_job(const std::string& bytes) {
   std::string job;
   std::string why = spool(data, job_title(bytes), raw, job);
   if (why.empty()) {
-    taken = job.empty() ? "Report sent to the printer" : "Report sent to the printer as job " + job;
+    prnst.taken = job.empty() ? "Report sent to the printer" : "Report sent to the printer as job " + job;
     return "";
   }
   if (why.back() == '.') why.pop_back();
@@ -192,12 +191,12 @@ std::string print_job(const std::string& bytes) {
 
 // What happens to the bytes of a finished job.
 std::string deliver(prnjob* j) {
-  taken.clear();
+  prnst.taken.clear();
   if (j->bytes.empty()) return "";
   std::string msg;
   switch (j->to) {
     case prnto::rawfile:
-      taken = "Report written to " + j->name;
+      prnst.taken = "Report written to " + j->name;
       if (!write_fd(j->fd, j->bytes.data(), j->bytes.size()))
         msg = "The printer file " + j->name + " could not be written: " + std::strerror(errno);
       break;
@@ -214,7 +213,7 @@ std::string deliver(prnjob* j) {
         break;
       }
       *j->pages += j->bytes;
-      taken = "Report written to " + j->name;
+      prnst.taken = "Report written to " + j->name;
       msg = write_pdf(*j->pages, j->name);
       break;
     case prnto::spooler:
@@ -232,11 +231,11 @@ bool job_put(void* ctx, const char* p, std::size_t n) {
 
 int job_done(void* ctx) {
   auto* j = static_cast<prnjob*>(ctx);
-  closemsg = deliver(j);
+  prnst.closemsg = deliver(j);
   if (j->fd >= 0) close(j->fd);
-  std::erase(jobs, j);
+  std::erase(prnst.jobs, j);
   delete j;
-  return closemsg.empty() ? 0 : -1;
+  return prnst.closemsg.empty() ? 0 : -1;
 }
 
 // The stream of job j, or nullptr with why in err (j is then gone).
@@ -252,7 +251,7 @@ std::FILE* job_stream(prnjob* j, std::string& err) {
     delete j;
     return nullptr;
   }
-  jobs.push_back(j);
+  prnst.jobs.push_back(j);
   return j->f;
 }
 
@@ -307,7 +306,7 @@ bool prn_pdfdoc(std::FILE* f, const std::string& pdf, const std::string& title, 
       std::string job;
       why = spool(pdf, title, false, job);
       if (why.empty()) {
-        taken = job.empty() ? "Chart sent to the printer" : "Chart sent to the printer as job " + job;
+        prnst.taken = job.empty() ? "Chart sent to the printer" : "Chart sent to the printer as job " + job;
         return true;
       }
       if (why.back() == '.') why.pop_back();
@@ -333,7 +332,7 @@ bool prn_pdfdoc(std::FILE* f, const std::string& pdf, const std::string& title, 
         }
         if (ok) {
           *j->charted = true;
-          taken = "Chart written to " + j->name;
+          prnst.taken = "Chart written to " + j->name;
           return true;
         }
         unlink(j->name.c_str());
@@ -355,23 +354,23 @@ std::FILE* prn_open(std::string& err) {
     j->name = file;
     if (ends_pdf(j->name)) {
       j->to = prnto::pdffile;
-      j->pages = &prn_pages;
-      j->charted = &prn_charted;
-      if (!prn_emptied) {
-        prn_pages.clear();
-        prn_charted = false;
+      j->pages = &prnst.prn_pages;
+      j->charted = &prnst.prn_charted;
+      if (!prnst.prn_emptied) {
+        prnst.prn_pages.clear();
+        prnst.prn_charted = false;
       }
-      why = pdf_writable(j->name, !prn_emptied);
+      why = pdf_writable(j->name, !prnst.prn_emptied);
     } else {
       j->to = prnto::rawfile;
-      j->fd = open_for_writing(file, prn_emptied, why, true);  // may name a device through a link
+      j->fd = open_for_writing(file, prnst.prn_emptied, why, true);  // may name a device through a link
     }
     if (!why.empty()) {
       err = "Cannot open the printer file " + j->name + ": " + why;
       delete j;
       return nullptr;
     }
-    prn_emptied = true;
+    prnst.prn_emptied = true;
   } else if (!raw_printer() && !(why = pdf_unavailable()).empty()) {
     err = "Cannot open the printer: " + why;
     delete j;
@@ -402,13 +401,15 @@ std::string prn_endjob(std::FILE* f) {
 
 std::string prn_close(std::FILE* f) {
   if (!find(f)) return "";
-  closemsg.clear();
+  prnst.closemsg.clear();
   std::fclose(f);
-  return closemsg;
+  return prnst.closemsg;
 }
 
 bool is_prn(std::FILE* f) { return find(f) != nullptr; }
 
-std::string prn_taken() { return taken; }
+std::string prn_taken() { return prnst.taken; }
+
+printer_state& prnstate() { return prnst; }
 
 }  // namespace kinkit
