@@ -191,10 +191,15 @@ void srtnms() {
   };
   std::vector<ent> bkt[nsrtne];
   for (reltyp*& h : nsrtix) h = nullptr;
+  // One pass in load order: a further instance follows its first instance
+  // (its nxs) and takes the name stored there.
   for (reltyp* r = fsrl; r; r = r->nxr) {
-    if (r->dup != 0) continue;
+    if (r->dup != 0) {
+      if (r->nxs) r->nme = r->nxs->nme;
+      continue;
+    }
     const char* nm = mkrf(getprnm(r->rin));
-    for (reltyp* d = r; d; d = d->nxd) d->nme = nm;
+    r->nme = nm;
     const char* k = nm;
     for (const char* p = nm; *p; ++p) {
       if (static_cast<unsigned char>(*p) >= 0x80) {

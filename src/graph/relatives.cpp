@@ -49,7 +49,7 @@ reltyp* duprin(int16_t rin) {
   int16_t bit = static_cast<int16_t>(1 << (p % 16));
   if (w & bit) {
     if (reltyp* r = frstof(rin).f) {
-      if (!ldqt) fmtcat(stdout, "***dup rin ", fmtd{rin}, '=', fmtd{r->rin}, ' ', getprnm(0), '\n');
+      if (!ldqt) fmtcat(stdout, "***dup rin ", fmtd{rin}, '=', fmtd{rin}, ' ', getprnm(0), '\n');
       return r;
     }
   }
@@ -57,7 +57,7 @@ reltyp* duprin(int16_t rin) {
   return nullptr;
 }
 
-reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd) {
+reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
   read_indv(rin);
   reltyp* r = new (arnget(sizeof(reltyp))) reltyp{};
   if (reltyp* f = duprin(rin)) {
@@ -82,7 +82,6 @@ reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd) 
   r->gu = gu;
   r->gd = gd;
   r->tie = tie;
-  r->prmrf = prmrf;
   r->rin = rin;
   r->sex = inrc.sex;
   r->prm = inrc.parmarr;

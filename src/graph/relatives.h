@@ -8,37 +8,39 @@ namespace kinkit {
 
 struct mrrtyp;
 
+// The fields a report reads of every instance (the term's gu, gd, sp,
+// mthr, sex; tie, nxd, nme) come first, so that most instances are read
+// in one cache line.
 struct reltyp {
   int16_t rin = 0;
-  int16_t owm = 0;           // first own marriage (ownmarr)
-  int16_t prm = 0;           // parents' marriage (parmarr)
-  char sex = 0;
-  const char* nme = "";      // stored display name, set by srtnms
   int16_t gu = 0;            // generations up
   int16_t gd = 0;            // generations down
   int16_t sp = 0;            // -2 spouse; parents' mrin (negated: mother with father)
+  char sex = 0;
   int16_t mthr = 0;          // 1: loaded as a mother, never a married-in spouse
   int16_t dup = 0;           // 1: further instance
-  reltyp* ysib = nullptr;
+  int16_t owm = 0;           // first own marriage (ownmarr)
+  const char* nme = "";      // stored display name, set by srtnms
   reltyp* tie = nullptr;
-  mrrtyp* prmrf = nullptr;
-  mrrtyp* tiemrf = nullptr;
-  mrrtyp* fsmrf = nullptr;
-  reltyp* nxs = nullptr;     // bucket chain, or the first instance
   reltyp* nxd = nullptr;     // next instance
+  reltyp* nxs = nullptr;     // bucket chain, or the first instance
   reltyp* nxr = nullptr;     // next in load order
+  mrrtyp* fsmrf = nullptr;
+  reltyp* ysib = nullptr;
+  mrrtyp* tiemrf = nullptr;
   int32_t sqn = 0;           // load-order number, from 1
+  int16_t prm = 0;           // parents' marriage (parmarr)
 };
 using relstr = reltyp;
 
 struct mrrtyp {
   int16_t mrin = 0;
+  int32_t sqn = 0;           // creation number within the load, from 1
   reltyp* fsch = nullptr;
   reltyp* hu = nullptr;
   reltyp* wf = nullptr;
   mrrtyp* nxhum = nullptr;
   mrrtyp* nxwfm = nullptr;
-  int32_t sqn = 0;           // creation number within the load, from 1
 };
 using mrrstr = mrrtyp;
 
@@ -57,6 +59,9 @@ extern int32_t nbrels;       // relatives made since getrls began
 constexpr int rmksne = 200;
 extern int16_t rmks[rmksne];
 
+// A new relative rin reached from tie through family prmrf, appended to the
+// list. prmrf is not stored: nothing reads it (a spouse's or a parent's
+// family is its tiemrf).
 reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd);
 mrrtyp* getmrr(int16_t mrin);
 reltyp* duprin(int16_t rin);
