@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/diagnostics.h"
 #include "platform/text.h"
+#include "platform/zero_table.h"
 
 namespace kinkit {
 
@@ -29,11 +30,11 @@ struct chnmks {
   const char* what;
   rcdftyp* const& df;
   const char* fn;
-  std::vector<uint32_t> mk = std::vector<uint32_t>(65536);
+  zero_table<uint32_t> mk{65536};
   uint32_t id = 0;
   void next() {
     if (++id == 0) {
-      std::fill(mk.begin(), mk.end(), 0);
+      mk.clear();
       id = 1;
     }
   }

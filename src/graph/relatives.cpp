@@ -12,6 +12,7 @@
 #include "platform/diagnostics.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "platform/zero_table.h"
 
 namespace kinkit {
 
@@ -22,33 +23,31 @@ int16_t rmks[rmksne];
 
 namespace {
 
-// First and last instance of every record number in the current list, so
-// a set filter bit costs one look-up instead of a walk of the list, and an
-// instance is appended to its chain without walking it.
-struct inst {
-  reltyp* f;
-  reltyp* l;
-};
-std::vector<inst> frst(65536);
-bool frstset = false;
+// The last instance of every record number in the current list (the first
+// is that one, or its nxs when it is a further instance), so a set filter
+// bit costs one look-up instead of a walk of the list, and an instance is
+// appended to its chain without walking it.
+zero_table<reltyp*> lstin(65536);
+bool lstset = false;
 int32_t nxrsqn = 0;   // load-order numbers
 int32_t nxfsqn = 0;   // family numbers
 
-inst& frstof(int16_t rin) { return frst[static_cast<uint16_t>(rin)]; }
+reltyp*& lastof(int16_t rin) { return lstin[static_cast<uint16_t>(rin)]; }
 
 }  // namespace
 
 reltyp* duprin(int16_t rin) {
-  if (!fsrl && frstset) {   // a new list: forget the old one
-    std::fill(frst.begin(), frst.end(), inst{nullptr, nullptr});
-    frstset = false;
+  if (!fsrl && lstset) {   // a new list: forget the old one
+    lstin.clear();
+    lstset = false;
   }
   int p = rin % rmksne;
   if (p < 0) p += rmksne;
   int16_t& w = rmks[p / 16];
   int16_t bit = static_cast<int16_t>(1 << (p % 16));
   if (w & bit) {
-    if (reltyp* r = frstof(rin).f) {
+    if (reltyp* l = lastof(rin)) {
+      reltyp* r = l->dup ? l->nxs : l;
       if (!ldqt) fmtcat(stdout, "***dup rin ", fmtd{rin}, '=', fmtd{rin}, ' ', getprnm(0), '\n');
       return r;
     }
@@ -63,12 +62,12 @@ reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
   if (reltyp* f = duprin(rin)) {
     r->dup = 1;
     r->nxs = f;
-    inst& in = frstof(rin);
-    in.l->nxd = r;
-    in.l = r;
-  } else if (!frstof(rin).f) {
-    frstof(rin) = {r, r};
-    frstset = true;
+    reltyp*& l = lastof(rin);
+    l->nxd = r;
+    l = r;
+  } else if (!lastof(rin)) {
+    lastof(rin) = r;
+    lstset = true;
   }
   if (!fsrl) {
     fsrl = r;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 #include "database/events.h"
 #include "database/names_dates.h"
@@ -27,9 +27,17 @@ namespace {
 // whose whole entry (families and children too) stands above, and persons
 // whose lines stand above at all (as a descendant or a spouse).
 struct dndslist {
-  std::unordered_set<int32_t> full;
-  std::unordered_set<int32_t> shown;
+  std::vector<bool> full = std::vector<bool>(65536);
+  std::vector<bool> shown = std::vector<bool>(65536);
 };
+
+// Marks rin in v; whether it was marked already.
+bool mark(std::vector<bool>& v, int16_t rin) {
+  const auto i = static_cast<uint16_t>(rin);
+  const bool was = v[i];
+  v[i] = true;
+  return was;
+}
 dndslist dnds;
 
 // The instance whose families are listed: the first one loaded that is not a
@@ -55,11 +63,11 @@ void dspdnds() {
 int wrdnds(int lv, const reltyp* r) {
   const std::string pfx(3 * static_cast<std::size_t>(lv - 1), ' ');
   const std::string tl = std::to_string(lv) + ".";
-  const bool above = dnds.full.count(r->rin) != 0;
+  const bool above = dnds.full[static_cast<uint16_t>(r->rin)];
   if (!shwrel(pfx.c_str(), tl.c_str(), r, above)) return 0;
   if (above) return 1;   // listed in full further up
-  dnds.full.insert(r->rin);
-  dnds.shown.insert(r->rin);
+  mark(dnds.full, r->rin);
+  mark(dnds.shown, r->rin);
   const reltyp* f = famsrc(r);
   for (const mrrtyp* m = f->fsmrf; m; m = nxfam(f, m)) {
     if (!shwspe(pfx.c_str(), spsin(f, m), m->mrin)) return 0;
@@ -96,7 +104,7 @@ int shwspe(const char* pfx, const reltyp* r, int16_t mrin) {
   }
   fmtcat(otfp, '(', fmtd{mrin}, ")\n");
   if (!r) return 1;
-  const bool above = !dnds.shown.insert(r->rin).second;
+  const bool above = mark(dnds.shown, r->rin);
   return shwrel(pfx, "  ", r, above);
 }
 

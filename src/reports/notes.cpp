@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "platform/zero_table.h"
 #include "reports/paging.h"
 
 namespace kinkit {
@@ -30,12 +31,12 @@ bool isbrk(char c) { return c == ' ' || c == '.' || c == ',' || c == ';' || c ==
 
 // Note records met by the current dspnts, so that a chain that loops ends:
 // a record is met when its mark is the call's number.
-std::vector<uint32_t> ntmk(65536);
+zero_table<uint32_t> ntmk(65536);
 uint32_t ntid = 0;
 
 void ntnew() {
   if (++ntid == 0) {
-    std::fill(ntmk.begin(), ntmk.end(), 0);
+    ntmk.clear();
     ntid = 1;
   }
 }
