@@ -46,7 +46,7 @@ TEST(Getspecs, EmptyAnswersGiveTheDefaultsAndTheIndex) {
   EXPECT_EQ(dwmx, 1);
   ASSERT_NE(fsrl, nullptr);
   EXPECT_EQ(fsrl->rin, 1);
-  EXPECT_STREQ(fsrl->nme, "STONE,Fred  ");
+  EXPECT_STREQ(nme(fsrl), "STONE,Fred  ");
   ASSERT_EQ(nsrtix['S' - 64], fsrl);
   EXPECT_EQ(fsrl->nxs, fsrl->fsmrf->fsch);
 }

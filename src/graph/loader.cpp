@@ -189,18 +189,14 @@ void srtnms() {
   struct ent {
     reltyp* r;
     const char* key;
+    const char* nm;
   };
   std::vector<ent> bkt[nsrtne];
   for (reltyp*& h : nsrtix) h = nullptr;
-  // One pass in load order: a further instance follows its first instance
-  // (its nxs) and takes the name stored there.
   for (reltyp* r = fsrl; r; r = r->nxr) {
-    if (r->dup != 0) {
-      if (r->nxs) r->nme = r->nxs->nme;
-      continue;
-    }
+    if (r->dup != 0) continue;
     const char* nm = mkrf(getprnm(r->rin));
-    r->nme = nm;
+    setnme(r->rin, nm);   // for every instance of the person
     const char* k = nm;
     for (const char* p = nm; *p; ++p) {
       if (static_cast<unsigned char>(*p) >= 0x80) {
@@ -209,13 +205,13 @@ void srtnms() {
         break;
       }
     }
-    bkt[nmbkt(k)].push_back({r, k});
+    bkt[nmbkt(k)].push_back({r, k, nm});
   }
   for (int b = 0; b < nsrtne; ++b) {
     std::vector<ent>& v = bkt[b];
     std::stable_sort(v.begin(), v.end(), [](const ent& x, const ent& y) {
       int c = std::strcmp(x.key, y.key);
-      if (c == 0 && (x.key != x.r->nme || y.key != y.r->nme)) c = std::strcmp(x.r->nme, y.r->nme);
+      if (c == 0 && (x.key != x.nm || y.key != y.nm)) c = std::strcmp(x.nm, y.nm);
       return c < 0;
     });
     reltyp* nx = nullptr;

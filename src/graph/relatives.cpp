@@ -29,12 +29,25 @@ namespace {
 // appended to its chain without walking it.
 zero_table<reltyp*> lstin(65536);
 bool lstset = false;
+// The stored names by record number (srtnms), and whether any is set.
+zero_table<const char*> nmes(65536);
+bool nmeset = false;
 int32_t nxrsqn = 0;   // load-order numbers
 int32_t nxfsqn = 0;   // family numbers
 
 reltyp*& lastof(int16_t rin) { return lstin[static_cast<uint16_t>(rin)]; }
 
 }  // namespace
+
+const char* nme(const reltyp* r) {
+  const char* nm = nmes[static_cast<uint16_t>(r->rin)];
+  return nm ? nm : "";
+}
+
+void setnme(int16_t rin, const char* nm) {
+  nmes[static_cast<uint16_t>(rin)] = nm;
+  nmeset = true;
+}
 
 reltyp* duprin(int16_t rin) {
   if (!fsrl && lstset) {   // a new list: forget the old one
@@ -70,6 +83,10 @@ reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
     lstset = true;
   }
   if (!fsrl) {
+    if (nmeset) {   // a new list: no name is stored yet
+      nmes.clear();
+      nmeset = false;
+    }
     fsrl = r;
     nxrsqn = 0;
     nxfsqn = 0;

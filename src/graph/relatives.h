@@ -9,8 +9,9 @@ namespace kinkit {
 struct mrrtyp;
 
 // The fields a report reads of every instance (the term's gu, gd, sp,
-// mthr, sex; tie, nxd, nme) come first, so that most instances are read
-// in one cache line.
+// mthr, sex; tie, nxd) come first, so that most instances are read in one
+// cache line. The stored display name is kept once per person, not per
+// instance: nme(r).
 struct reltyp {
   int16_t rin = 0;
   int16_t gu = 0;            // generations up
@@ -20,7 +21,6 @@ struct reltyp {
   int16_t mthr = 0;          // 1: loaded as a mother, never a married-in spouse
   int16_t dup = 0;           // 1: further instance
   int16_t owm = 0;           // first own marriage (ownmarr)
-  const char* nme = "";      // stored display name, set by srtnms
   reltyp* tie = nullptr;
   reltyp* nxd = nullptr;     // next instance
   reltyp* nxs = nullptr;     // bucket chain, or the first instance
@@ -51,6 +51,12 @@ inline reltyp* spsin(const reltyp* r, const mrrtyp* m) { return r->sex == 'M' ? 
 
 // A spouse taken in by marriage (a mother is a parent whatever her sp).
 inline bool isspse(const reltyp* r) { return r->sp == -2 && !r->mthr; }
+
+// The stored display name of r's person, shared by all its instances: set
+// by srtnms, "" until then and again when a new list begins.
+const char* nme(const reltyp* r);
+// Stores nm (which lives until the next load) as the name of person rin.
+void setnme(int16_t rin, const char* nm);
 
 extern reltyp* fsrl;
 extern reltyp* lsrl;

@@ -130,7 +130,7 @@ void aphlsrls() {
 int dsprel(const reltyp* r) {
   __builtin_prefetch(r->nxs);   // the next person of the index
   if (!countdl(1)) return 0;
-  fmtcat(otfp, r->nme, '(', fmtd{r->rin}, ")\n");
+  fmtcat(otfp, nme(r), '(', fmtd{r->rin}, ")\n");
   for (const reltyp* d = r; d; d = d->nxd) {
     // The instances and their ties lie anywhere in the arena: the next
     // instance and this tie are fetched while the term is made.
@@ -138,7 +138,7 @@ int dsprel(const reltyp* r) {
     __builtin_prefetch(d->tie);
     const rlterm trm = dtmrl(d);
     if (!countdl(1)) return 0;
-    fmtcat(otfp, "    ", trm.tx, " thru ", d->tie ? d->tie->nme : "self", '\n');
+    fmtcat(otfp, "    ", trm.tx, " thru ", d->tie ? nme(d->tie) : "self", '\n');
   }
   shwmrs("    ", r);
   read_indv(r->rin);
