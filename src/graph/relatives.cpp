@@ -23,11 +23,15 @@ int16_t rmks[rmksne];
 
 namespace {
 
-// The last instance of every record number in the current list (the first
-// is that one, or its nxs when it is a further instance), so a set filter
-// bit costs one look-up instead of a walk of the list, and an instance is
-// appended to its chain without walking it.
-zero_table<reltyp*> lstin(65536);
+// First and last instance of every record number in the current list, so
+// a set filter bit costs one look-up instead of a walk of the list (the
+// nodes themselves are not read), and an instance is appended to its chain
+// without walking it.
+struct inst {
+  reltyp* f;
+  reltyp* l;
+};
+zero_table<inst> lstin(65536);
 bool lstset = false;
 // The stored names by record number (srtnms), and whether any is set.
 zero_table<const char*> nmes(65536);
@@ -35,7 +39,7 @@ bool nmeset = false;
 int32_t nxrsqn = 0;   // load-order numbers
 int32_t nxfsqn = 0;   // family numbers
 
-reltyp*& lastof(int16_t rin) { return lstin[static_cast<uint16_t>(rin)]; }
+inst& instof(int16_t rin) { return lstin[static_cast<uint16_t>(rin)]; }
 
 }  // namespace
 
@@ -59,8 +63,7 @@ reltyp* duprin(int16_t rin) {
   int16_t& w = rmks[p / 16];
   int16_t bit = static_cast<int16_t>(1 << (p % 16));
   if (w & bit) {
-    if (reltyp* l = lastof(rin)) {
-      reltyp* r = l->dup ? l->nxs : l;
+    if (reltyp* r = instof(rin).f) {
       if (!ldqt) fmtcat(stdout, "***dup rin ", fmtd{rin}, '=', fmtd{rin}, ' ', getprnm(0), '\n');
       return r;
     }
@@ -75,11 +78,11 @@ reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
   if (reltyp* f = duprin(rin)) {
     r->dup = 1;
     r->nxs = f;
-    reltyp*& l = lastof(rin);
-    l->nxd = r;
-    l = r;
-  } else if (!lastof(rin)) {
-    lastof(rin) = r;
+    inst& in = instof(rin);
+    in.l->nxd = r;
+    in.l = r;
+  } else if (!instof(rin).f) {
+    instof(rin) = {r, r};
     lstset = true;
   }
   if (!fsrl) {

@@ -1,5 +1,6 @@
 #include "reports/lists.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -110,11 +111,83 @@ int shwspe(const char* pfx, const reltyp* r, int16_t mrin) {
 
 namespace {
 
+// A person's instances as wraphl lays them out: [b, e), the layout going on
+// to end, so that instances further on can be fetched ahead. Empty: the
+// instances are walked along nxd.
+struct inspan {
+  const reltyp* const* b = nullptr;
+  const reltyp* const* e = nullptr;
+  const reltyp* const* end = nullptr;
+};
+
+// dsprel over the instances in in (or along nxd).
+int wrrel(const reltyp* r, inspan in) {
+  __builtin_prefetch(r->nxs);   // the next person of the index
+  if (!countdl(1)) return 0;
+  fmtcat(otfp, nme(r), '(', fmtd{r->rin}, ")\n");
+  auto line = [](const reltyp* d) {
+    const rlterm trm = dtmrl(d);
+    if (!countdl(1)) return false;
+    fmtcat(otfp, "    ", trm.tx, " thru ", d->tie ? nme(d->tie) : "self", '\n');
+    return true;
+  };
+  if (in.b) {
+    for (const reltyp* const* p = in.b; p < in.e; ++p) {
+      if (in.end - p > 32) __builtin_prefetch(p[32]);
+      if (in.end - p > 16) __builtin_prefetch(p[16]->tie);
+      if (!line(*p)) return 0;
+    }
+  } else {
+    for (const reltyp* d = r; d; d = d->nxd) {
+      // The next instance and this tie lie anywhere in the arena: both are
+      // fetched while the term is made.
+      __builtin_prefetch(d->nxd);
+      __builtin_prefetch(d->tie);
+      if (!line(d)) return 0;
+    }
+  }
+  shwmrs("    ", r);
+  read_indv(r->rin);
+  showev("    ", "birth: ", &inrc.birth, "\n");
+  showev("    ", "death: ", &inrc.death, "\n");
+  dspnts("    ", "", inrc.notes);
+  return 1;
+}
+
 // Every person of the name index, bucket by bucket, until the reader stops.
+// The instances of all persons are first laid out in the order they are
+// written (a person's nxd chain is its instances in load order), two passes
+// along the list, so that the writing fetches them ahead instead of waiting
+// for each node of a chain in turn.
 void wraphl() {
+  std::vector<uint32_t> at(65536);   // by record number: instances, then where they end
+  size_t n = 0;
+  for (const reltyp* r = fsrl; r; r = r->nxr, ++n) ++at[static_cast<uint16_t>(r->rin)];
+  size_t k = 0;
   for (const reltyp* h : nsrtix)
-    for (const reltyp* r = h; r; r = r->nxs)
-      if (!dsprel(r)) return;
+    for (const reltyp* r = h; r; r = r->nxs) {
+      uint32_t& a = at[static_cast<uint16_t>(r->rin)];
+      const uint32_t c = a;
+      a = static_cast<uint32_t>(k);
+      k += c;
+    }
+  std::vector<const reltyp*> ins;
+  if (k == n) {   // every instance's person is in the index once
+    ins.resize(n);
+    for (const reltyp* r = fsrl; r; r = r->nxr) ins[at[static_cast<uint16_t>(r->rin)]++] = r;
+  }
+  size_t p = 0;
+  for (const reltyp* h : nsrtix)
+    for (const reltyp* r = h; r; r = r->nxs) {
+      inspan in;
+      size_t e = p;
+      if (!ins.empty()) {
+        e = at[static_cast<uint16_t>(r->rin)];
+        if (e > p && ins[p] == r) in = {ins.data() + p, ins.data() + e, ins.data() + ins.size()};
+      }
+      if (!wrrel(r, in)) return;
+      p = e;
+    }
 }
 
 }  // namespace
@@ -127,26 +200,7 @@ void aphlsrls() {
   } while (!tmdsp());
 }
 
-int dsprel(const reltyp* r) {
-  __builtin_prefetch(r->nxs);   // the next person of the index
-  if (!countdl(1)) return 0;
-  fmtcat(otfp, nme(r), '(', fmtd{r->rin}, ")\n");
-  for (const reltyp* d = r; d; d = d->nxd) {
-    // The instances and their ties lie anywhere in the arena: the next
-    // instance and this tie are fetched while the term is made.
-    __builtin_prefetch(d->nxd);
-    __builtin_prefetch(d->tie);
-    const rlterm trm = dtmrl(d);
-    if (!countdl(1)) return 0;
-    fmtcat(otfp, "    ", trm.tx, " thru ", d->tie ? nme(d->tie) : "self", '\n');
-  }
-  shwmrs("    ", r);
-  read_indv(r->rin);
-  showev("    ", "birth: ", &inrc.birth, "\n");
-  showev("    ", "death: ", &inrc.death, "\n");
-  dspnts("    ", "", inrc.notes);
-  return 1;
-}
+int dsprel(const reltyp* r) { return wrrel(r, {}); }
 
 // A marriage with a date or place counts a second line, as its event is
 // written; both are counted before the line is begun, so that a page break
