@@ -46,7 +46,7 @@ TEST(Getspecs, EmptyAnswersGiveTheDefaultsAndTheIndex) {
   EXPECT_EQ(graph.dwmx, 1);
   ASSERT_NE(graph.fsrl, nullptr);
   EXPECT_EQ(graph.fsrl->rin, 1);
-  EXPECT_STREQ(graph.fsrl->nme, "STONE,Fred  ");
+  EXPECT_STREQ(nme(graph.fsrl), "STONE,Fred  ");
   ASSERT_EQ(graph.nsrtix['S' - 64], graph.fsrl);
   EXPECT_EQ(graph.fsrl->nxs, graph.fsrl->fsmrf->fsch);
 }

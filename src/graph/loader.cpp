@@ -11,6 +11,7 @@
 #include "platform/diagnostics.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "platform/zero_table.h"
 
 namespace kinkit {
 
@@ -19,7 +20,7 @@ namespace {
 // The next chain of cm.
 void chnext(chnmks& cm) {
   if (++cm.id == 0) {
-    std::fill(cm.mk.begin(), cm.mk.end(), 0);
+    cm.mk.clear();
     cm.id = 1;
   }
 }
@@ -27,7 +28,6 @@ void chnext(chnmks& cm) {
 // Marks n in the chain of what (records of file df, fn before it is open);
 // says so when it was met before.
 bool looped(chnmks& cm, int16_t n, const char* what, const rcdftyp* df, const char* fn) {
-  if (cm.mk.empty()) cm.mk.resize(65536);
   uint32_t& m = cm.mk[static_cast<uint16_t>(n)];
   if (m != cm.id) {
     m = cm.id;
@@ -209,13 +209,14 @@ void srtnms() {
   struct ent {
     reltyp* r;
     const char* key;
+    const char* nm;
   };
   std::vector<ent> bkt[nsrtne];
   for (reltyp*& h : graph.nsrtix) h = nullptr;
   for (reltyp* r = graph.fsrl; r; r = r->nxr) {
     if (r->dup != 0) continue;
     const char* nm = mkrf(getprnm(r->rin));
-    for (reltyp* d = r; d; d = d->nxd) d->nme = nm;
+    setnme(r->rin, nm);   // for every instance of the person
     const char* k = nm;
     for (const char* p = nm; *p; ++p) {
       if (static_cast<unsigned char>(*p) >= 0x80) {
@@ -224,13 +225,13 @@ void srtnms() {
         break;
       }
     }
-    bkt[nmbkt(k)].push_back({r, k});
+    bkt[nmbkt(k)].push_back({r, k, nm});
   }
   for (int b = 0; b < nsrtne; ++b) {
     std::vector<ent>& v = bkt[b];
     std::stable_sort(v.begin(), v.end(), [](const ent& x, const ent& y) {
       int c = std::strcmp(x.key, y.key);
-      if (c == 0 && (x.key != x.r->nme || y.key != y.r->nme)) c = std::strcmp(x.r->nme, y.r->nme);
+      if (c == 0 && (x.key != x.nm || y.key != y.nm)) c = std::strcmp(x.nm, y.nm);
       return c < 0;
     });
     reltyp* nx = nullptr;

@@ -242,9 +242,9 @@ TEST(Getrls, PersonReachedThreeTimes) {
   for (reltyp* h : graph.nsrtix)
     for (reltyp* r = h; r; r = r->nxs) inbkt += r->rin == Z;
   EXPECT_EQ(inbkt, 1);
-  EXPECT_STREQ(zs[0]->nme, "ZORN,Zed  ");
-  EXPECT_EQ(zs[1]->nme, zs[0]->nme);
-  EXPECT_EQ(zs[2]->nme, zs[0]->nme);
+  EXPECT_STREQ(nme(zs[0]), "ZORN,Zed  ");
+  EXPECT_EQ(nme(zs[1]), nme(zs[0]));
+  EXPECT_EQ(nme(zs[2]), nme(zs[0]));
   EXPECT_EQ(zs[2]->nxs, zs[0]);
 }
 
@@ -439,7 +439,7 @@ TEST(Arena, ExhaustedMemoryThrowsWithTheCapacity) {
 std::vector<std::string> bucketnames() {
   std::vector<std::string> v;
   for (reltyp* h : graph.nsrtix)
-    for (reltyp* r = h; r; r = r->nxs) v.push_back(r->nme);
+    for (reltyp* r = h; r; r = r->nxs) v.push_back(nme(r));
   return v;
 }
 

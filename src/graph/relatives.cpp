@@ -11,6 +11,7 @@
 #include "platform/diagnostics.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "platform/zero_table.h"
 
 namespace kinkit {
 
@@ -18,10 +19,7 @@ graph_state graph;
 
 namespace {
 
-rlinst& frstof(int16_t rin) {
-  if (graph.frst.empty()) graph.frst.resize(65536);
-  return graph.frst[static_cast<uint16_t>(rin)];
-}
+rlinst& frstof(int16_t rin) { return graph.frst[static_cast<uint16_t>(rin)]; }
 
 // The parts written one after another as one line of kind k to the sink
 // (callers test ldwants first, so that nothing is read for a dropped line).
@@ -34,6 +32,16 @@ void ldcat(ldln k, const T&... parts) {
 }
 
 }  // namespace
+
+const char* nme(const reltyp* r) {
+  const char* nm = graph.nmes[static_cast<uint16_t>(r->rin)];
+  return nm ? nm : "";
+}
+
+void setnme(int16_t rin, const char* nm) {
+  graph.nmes[static_cast<uint16_t>(rin)] = nm;
+  graph.nmeset = true;
+}
 
 bool ldwants(ldln k) {
   const ldsink& s = graph.sink;
@@ -48,7 +56,7 @@ void ldput(ldln k, std::string_view s) {
 reltyp* duprin(int16_t rin) {
   graph_state& g = graph;
   if (!g.fsrl && g.frstset) {   // a new list: forget the old one
-    std::fill(g.frst.begin(), g.frst.end(), rlinst{nullptr, nullptr});
+    g.frst.clear();
     g.frstset = false;
   }
   int p = rin % rmksne;
@@ -58,7 +66,7 @@ reltyp* duprin(int16_t rin) {
   if (w & bit) {
     if (reltyp* r = frstof(rin).f) {
       if (ldwants(ldln::dup))
-        ldcat(ldln::dup, "***dup rin ", fmtd{rin}, '=', fmtd{r->rin}, ' ', getprnm(0), '\n');
+        ldcat(ldln::dup, "***dup rin ", fmtd{rin}, '=', fmtd{rin}, ' ', getprnm(0), '\n');
       return r;
     }
   }
@@ -66,7 +74,7 @@ reltyp* duprin(int16_t rin) {
   return nullptr;
 }
 
-reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd) {
+reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
   graph_state& g = graph;
   read_indv(rin);
   reltyp* r = new (arnget(sizeof(reltyp))) reltyp{};
@@ -81,6 +89,10 @@ reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd) 
     g.frstset = true;
   }
   if (!g.fsrl) {
+    if (g.nmeset) {   // a new list: no name is stored yet
+      g.nmes.clear();
+      g.nmeset = false;
+    }
     g.fsrl = r;
     g.nxrsqn = 0;
     g.nxfsqn = 0;
@@ -92,7 +104,6 @@ reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd) 
   r->gu = gu;
   r->gd = gd;
   r->tie = tie;
-  r->prmrf = prmrf;
   r->rin = rin;
   r->sex = paf.inrc.sex;
   r->prm = paf.inrc.parmarr;

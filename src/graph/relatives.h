@@ -9,44 +9,46 @@
 #include <vector>
 
 #include "database/records.h"
+#include "platform/zero_table.h"
 
 namespace kinkit {
 
 /// A family of the graph (below).
 struct mrrtyp;
 
-/// A relative: one instance of a person reached along one path.
+/// A relative: one instance of a person reached along one path. The fields
+/// a report reads of every instance (the term's gu, gd, sp, mthr, sex; tie,
+/// nxd) come first, so that most instances are read in one cache line. The
+/// stored display name is kept once per person, not per instance: nme(r).
 struct reltyp {
   int16_t rin = 0;           ///< record number in the individual file
-  int16_t owm = 0;           ///< first own marriage (ownmarr)
-  int16_t prm = 0;           ///< parents' marriage (parmarr)
-  char sex = 0;              ///< 'M', 'F' or as stored
-  const char* nme = "";      ///< stored display name, set by srtnms
   int16_t gu = 0;            ///< generations up
   int16_t gd = 0;            ///< generations down
   int16_t sp = 0;            ///< -2 spouse; parents' mrin (negated: mother with father)
+  char sex = 0;              ///< 'M', 'F' or as stored
   int16_t mthr = 0;          ///< 1: loaded as a mother, never a married-in spouse
   int16_t dup = 0;           ///< 1: further instance
-  reltyp* ysib = nullptr;    ///< next younger sibling loaded
+  int16_t owm = 0;           ///< first own marriage (ownmarr)
   reltyp* tie = nullptr;     ///< the relative this one was reached from (null: the start)
-  mrrtyp* prmrf = nullptr;   ///< the family it was loaded in (as child, spouse or parent)
-  mrrtyp* tiemrf = nullptr;  ///< the family it was reached through from its tie
-  mrrtyp* fsmrf = nullptr;   ///< first own family
-  reltyp* nxs = nullptr;     ///< bucket chain, or the first instance
   reltyp* nxd = nullptr;     ///< next instance
+  reltyp* nxs = nullptr;     ///< bucket chain, or the first instance
   reltyp* nxr = nullptr;     ///< next in load order
+  mrrtyp* fsmrf = nullptr;   ///< first own family
+  reltyp* ysib = nullptr;    ///< next younger sibling loaded
+  mrrtyp* tiemrf = nullptr;  ///< the family it was reached through from its tie
   int32_t sqn = 0;           ///< load-order number, from 1
+  int16_t prm = 0;           ///< parents' marriage (parmarr)
 };
 
 /// A family of the graph: a marriage with its partners and children.
 struct mrrtyp {
   int16_t mrin = 0;          ///< record number in the marriage file
+  int32_t sqn = 0;           ///< creation number within the load, from 1
   reltyp* fsch = nullptr;    ///< oldest child loaded
   reltyp* hu = nullptr;      ///< husband loaded (null: none)
   reltyp* wf = nullptr;      ///< wife loaded (null: none)
   mrrtyp* nxhum = nullptr;   ///< the husband's next family
   mrrtyp* nxwfm = nullptr;   ///< the wife's next family
-  int32_t sqn = 0;           ///< creation number within the load, from 1
 };
 
 /// The family of r after m: nxhum for a man, nxwfm otherwise (the first is fsmrf).
@@ -83,8 +85,8 @@ struct ldsink {
 /// Records met in the chain being followed, to end a chain that loops: a
 /// record belongs to the current chain when its mark equals the chain's.
 struct chnmks {
-  std::vector<uint32_t> mk;   ///< mark by record number; sized when the first chain is followed
-  uint32_t id = 0;                                           ///< the current chain's mark
+  zero_table<uint32_t> mk{65536};   ///< mark by record number
+  uint32_t id = 0;                  ///< the current chain's mark
 };
 
 /// First and last instance of a record number in the load list.
@@ -100,10 +102,14 @@ struct graph_state {
   int32_t nbrels = 0;            ///< relatives made since getrls began
   int16_t rmks[rmksne] = {};     ///< the 200-bit filter of record numbers met
   /// First and last instance of every record number, so a set filter bit
-  /// costs one look-up instead of a walk of the list. Sized at the first
-  /// look-up, not at start-up.
-  std::vector<rlinst> frst;
+  /// costs one look-up instead of a walk of the list (the nodes themselves
+  /// are not read), and an instance is appended to its chain without walking it.
+  zero_table<rlinst> frst{65536};
   bool frstset = false;          ///< frst holds instances of an earlier list
+  /// The stored display names by record number (srtnms), shared by all the
+  /// instances of a person.
+  zero_table<const char*> nmes{65536};
+  bool nmeset = false;           ///< nmes holds a name
   int32_t nxrsqn = 0;            ///< last load-order number given
   int32_t nxfsqn = 0;            ///< last family number given
   int16_t upmx = 0;              ///< ancestral generations to load
@@ -116,13 +122,21 @@ struct graph_state {
 /// The one relative graph.
 extern graph_state graph;
 
+/// The stored display name of r's person, shared by all its instances: set
+/// by srtnms, "" until then and again when a new list begins.
+const char* nme(const reltyp* r);
+/// Stores nm (which lives until the next load) as the name of person rin.
+void setnme(int16_t rin, const char* nm);
+
 /// Whether the graph's sink takes lines of kind k.
 bool ldwants(ldln k);
 /// Writes line s of kind k to the graph's sink, when it takes them.
 void ldput(ldln k, std::string_view s);
 
 /// Reads person rin and appends a relative for it to the load list (with
-/// its instance chain and progress line); tie and prmrf as reached.
+/// its instance chain and progress line), reached from tie through family
+/// prmrf. prmrf is not stored: nothing reads it (a spouse's or a parent's
+/// family is its tiemrf).
 reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd);
 /// A new family of marriage mrin, with the marriage record it was made from.
 struct mrrread {

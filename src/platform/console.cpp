@@ -326,30 +326,43 @@ std::size_t incomplete_tail(const char* s, std::size_t n) {
   return 0;
 }
 
+// Printable ASCII, line ends and tabs: text the screen shows as it stands.
+bool plain_ascii(std::string_view s) {
+  unsigned bad = 0;
+  for (char ch : s) {
+    const auto u = static_cast<unsigned char>(ch);
+    bad |= static_cast<unsigned>(u >= 0x7f) | (static_cast<unsigned>(u < ' ') & (u != '\n') & (u != '\t'));
+  }
+  return bad == 0;
+}
+
 // Text for the screen: valid UTF-8 as it is, any other byte as its code page
 // 437 letter; every control character but the line end and the tab (C1
 // controls too) is a blank, so no text can move the cursor or send the
 // terminal a command.
-void show_out(const std::string& s) {
-  const std::string shownout = display_text(s);
+void show_out(std::string_view s) {
   std::string out;
-  out.reserve(shownout.size());
-  for (std::size_t i = 0; i < shownout.size(); ++i) {
-    const char ch = shownout[i];
-    const unsigned char u = static_cast<unsigned char>(ch);
-    if (c1_control(shownout.data() + i, shownout.size() - i)) {
-      out += ' ';
-      ++i;
-    } else if ((u < ' ' && ch != '\n' && ch != '\t') || u == 0x7f) {
-      out += ' ';
-    } else {
-      out += ch;
+  if (!plain_ascii(s)) {
+    const std::string shownout = display_text(s);
+    out.reserve(shownout.size());
+    for (std::size_t i = 0; i < shownout.size(); ++i) {
+      const char ch = shownout[i];
+      const unsigned char u = static_cast<unsigned char>(ch);
+      if (c1_control(shownout.data() + i, shownout.size() - i)) {
+        out += ' ';
+        ++i;
+      } else if ((u < ' ' && ch != '\n' && ch != '\t') || u == 0x7f) {
+        out += ' ';
+      } else {
+        out += ch;
+      }
     }
+    s = out;
   }
-  write_all(out.data(), out.size());
-  if (console.be == backend::terminal) term_feed_text(out);
-  if (!out.empty()) {
-    console.last_out = out.back();
+  write_all(s.data(), s.size());
+  if (console.be == backend::terminal) term_feed_text(s);
+  if (!s.empty()) {
+    console.last_out = s.back();
     console.last_ours = false;
   }
 }
@@ -362,6 +375,12 @@ void flush_held() {
 }
 
 ssize_t stdout_write(void*, const char* buf, std::size_t n) {
+  if (console.held.empty()) {   // the common case: the block is shown from the stream's buffer
+    const std::size_t keep = incomplete_tail(buf, n);
+    console.held.assign(buf + n - keep, keep);
+    show_out(std::string_view(buf, n - keep));
+    return static_cast<ssize_t>(n);
+  }
   std::string s;
   s.swap(console.held);
   s.append(buf, n);

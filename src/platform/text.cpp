@@ -17,9 +17,9 @@ namespace kinkit {
 namespace {
 
 bool ascii(std::string_view s) {
-  for (char ch : s)
-    if (static_cast<unsigned char>(ch) >= 0x80) return false;
-  return true;
+  unsigned char any = 0;
+  for (char ch : s) any |= static_cast<unsigned char>(ch);
+  return any < 0x80;
 }
 
 // The code point of the valid sequence of len bytes at p.
@@ -291,6 +291,7 @@ std::string text_fold(std::string_view s) {
 const char* cp437_utf8(unsigned char b) { return b >= 0x80 ? cp437_high[b - 0x80] : "?"; }
 
 std::string display_text(std::string_view s) {
+  if (ascii(s)) return std::string(s);
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {

@@ -13,10 +13,12 @@ namespace kinkit {
 
 namespace {
 
-// The sink and the bytes of one write with CR LF line ends.
+// The sink, the bytes of one write with CR LF line ends, and the stream's
+// buffer (glibc gives a stream without one only BUFSIZ bytes).
 struct crlf_stream {
   text_sink sink;
   std::string out;
+  char buf[1 << 16];
 };
 
 ssize_t crlf_write(void* c, const char* buf, std::size_t n) {
@@ -65,7 +67,7 @@ bool write_fd(int fd, const char* p, std::size_t n) {
 }
 
 std::FILE* text_stream(const text_sink& sink) {
-  auto* s = new crlf_stream{sink, {}};
+  auto* s = new crlf_stream{sink, {}, {}};
   cookie_io_functions_t io{};
   io.write = crlf_write;
   io.close = crlf_close;
@@ -74,7 +76,7 @@ std::FILE* text_stream(const text_sink& sink) {
     delete s;
     return nullptr;
   }
-  setvbuf(f, nullptr, _IOFBF, 1 << 16);
+  setvbuf(f, s->buf, _IOFBF, sizeof s->buf);
   return f;
 }
 

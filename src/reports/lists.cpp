@@ -1,9 +1,10 @@
 #include "reports/lists.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 #include "database/events.h"
 #include "database/names_dates.h"
@@ -34,6 +35,14 @@ const reltyp* famsrc(const reltyp* r) {
   return r;
 }
 
+// Marks rin in v; whether it was marked already.
+bool mark(std::vector<bool>& v, int16_t rin) {
+  const auto i = static_cast<uint16_t>(rin);
+  const bool was = v[i];
+  v[i] = true;
+  return was;
+}
+
 }  // namespace
 
 void dspdnds() {
@@ -48,11 +57,11 @@ void dspdnds() {
 int wrdnds(int lv, const reltyp* r) {
   const std::string pfx(3 * static_cast<std::size_t>(lv - 1), ' ');
   const std::string tl = std::to_string(lv) + ".";
-  const bool above = lists.dnds.full.count(r->rin) != 0;
+  const bool above = lists.dnds.full[static_cast<uint16_t>(r->rin)];
   if (!shwrel(pfx.c_str(), tl.c_str(), r, above)) return 0;
   if (above) return 1;   // listed in full further up
-  lists.dnds.full.insert(r->rin);
-  lists.dnds.shown.insert(r->rin);
+  mark(lists.dnds.full, r->rin);
+  mark(lists.dnds.shown, r->rin);
   const reltyp* f = famsrc(r);
   for (const mrrtyp* m = f->fsmrf; m; m = nxfam(f, m)) {
     if (!shwspe(pfx.c_str(), spsin(f, m), m->mrin)) return 0;
@@ -88,17 +97,89 @@ int shwspe(const char* pfx, const reltyp* r, int16_t mrin) {
   }
   fmtcat(output.otfp, '(', fmtd{mrin}, ")\n");
   if (!r) return 1;
-  const bool above = !lists.dnds.shown.insert(r->rin).second;
+  const bool above = mark(lists.dnds.shown, r->rin);
   return shwrel(pfx, "  ", r, above);
 }
 
 namespace {
 
+// A person's instances as wraphl lays them out: [b, e), the layout going on
+// to end, so that instances further on can be fetched ahead. Empty: the
+// instances are walked along nxd.
+struct inspan {
+  const reltyp* const* b = nullptr;
+  const reltyp* const* e = nullptr;
+  const reltyp* const* end = nullptr;
+};
+
+// dsprel over the instances in in (or along nxd).
+int wrrel(const reltyp* r, inspan in) {
+  __builtin_prefetch(r->nxs);   // the next person of the index
+  if (!countdl(1)) return 0;
+  fmtcat(output.otfp, nme(r), '(', fmtd{r->rin}, ")\n");
+  auto line = [](const reltyp* d) {
+    const rlterm trm = dtmrl(d);
+    if (!countdl(1)) return false;
+    fmtcat(output.otfp, "    ", trm.tx, " thru ", d->tie ? nme(d->tie) : "self", '\n');
+    return true;
+  };
+  if (in.b) {
+    for (const reltyp* const* p = in.b; p < in.e; ++p) {
+      if (in.end - p > 32) __builtin_prefetch(p[32]);
+      if (in.end - p > 16) __builtin_prefetch(p[16]->tie);
+      if (!line(*p)) return 0;
+    }
+  } else {
+    for (const reltyp* d = r; d; d = d->nxd) {
+      // The next instance and this tie lie anywhere in the arena: both are
+      // fetched while the term is made.
+      __builtin_prefetch(d->nxd);
+      __builtin_prefetch(d->tie);
+      if (!line(d)) return 0;
+    }
+  }
+  shwmrs("    ", r);
+  const indvstr& iv = read_indv(r->rin);
+  showev("    ", "birth: ", &iv.birth, "\n");
+  showev("    ", "death: ", &iv.death, "\n");
+  dspnts("    ", "", iv.notes);
+  return 1;
+}
+
 // Every person of the name index, bucket by bucket, until the reader stops.
+// The instances of all persons are first laid out in the order they are
+// written (a person's nxd chain is its instances in load order), two passes
+// along the list, so that the writing fetches them ahead instead of waiting
+// for each node of a chain in turn.
 void wraphl() {
+  std::vector<uint32_t> at(65536);   // by record number: instances, then where they end
+  size_t n = 0;
+  for (const reltyp* r = graph.fsrl; r; r = r->nxr, ++n) ++at[static_cast<uint16_t>(r->rin)];
+  size_t k = 0;
   for (const reltyp* h : graph.nsrtix)
-    for (const reltyp* r = h; r; r = r->nxs)
-      if (!dsprel(r)) return;
+    for (const reltyp* r = h; r; r = r->nxs) {
+      uint32_t& a = at[static_cast<uint16_t>(r->rin)];
+      const uint32_t c = a;
+      a = static_cast<uint32_t>(k);
+      k += c;
+    }
+  std::vector<const reltyp*> ins;
+  if (k == n) {   // every instance's person is in the index once
+    ins.resize(n);
+    for (const reltyp* r = graph.fsrl; r; r = r->nxr) ins[at[static_cast<uint16_t>(r->rin)]++] = r;
+  }
+  size_t p = 0;
+  for (const reltyp* h : graph.nsrtix)
+    for (const reltyp* r = h; r; r = r->nxs) {
+      inspan in;
+      size_t e = p;
+      if (!ins.empty()) {
+        e = at[static_cast<uint16_t>(r->rin)];
+        if (e > p && ins[p] == r) in = {ins.data() + p, ins.data() + e, ins.data() + ins.size()};
+      }
+      if (!wrrel(r, in)) return;
+      p = e;
+    }
 }
 
 }  // namespace
@@ -111,21 +192,7 @@ void aphlsrls() {
   } while (!tmdsp());
 }
 
-int dsprel(const reltyp* r) {
-  if (!countdl(1)) return 0;
-  fmtcat(output.otfp, r->nme, '(', fmtd{r->rin}, ")\n");
-  for (const reltyp* d = r; d; d = d->nxd) {
-    const rlterm trm = dtmrl(d);
-    if (!countdl(1)) return 0;
-    fmtcat(output.otfp, "    ", trm.tx, " thru ", d->tie ? d->tie->nme : "self", '\n');
-  }
-  shwmrs("    ", r);
-  const indvstr& in = read_indv(r->rin);
-  showev("    ", "birth: ", &in.birth, "\n");
-  showev("    ", "death: ", &in.death, "\n");
-  dspnts("    ", "", in.notes);
-  return 1;
-}
+int dsprel(const reltyp* r) { return wrrel(r, {}); }
 
 // A marriage with a date or place counts a second line, as its event is
 // written; both are counted before the line is begun, so that a page break

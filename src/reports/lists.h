@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
+#include <vector>
 
 #include "graph/relatives.h"
 
@@ -12,8 +12,8 @@ namespace kinkit {
 
 /// What the descendant list has written so far, by record number.
 struct dndslist {
-  std::unordered_set<int32_t> full;   ///< whole entry (families and children too) above
-  std::unordered_set<int32_t> shown;  ///< lines above at all (as a descendant or a spouse)
+  std::vector<bool> full = std::vector<bool>(65536);   ///< whole entry (families and children too) above
+  std::vector<bool> shown = std::vector<bool>(65536);  ///< lines above at all (as a descendant or a spouse)
 };
 /// The lists' state.
 struct lists_state {

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "platform/zero_table.h"
 #include "reports/paging.h"
 
 namespace kinkit {
@@ -26,7 +27,7 @@ bool isbrk(char c) { return c == ' ' || c == '.' || c == ',' || c == ';' || c ==
 
 void ntnew() {
   if (++notes.ntid == 0) {
-    std::fill(notes.ntmk.begin(), notes.ntmk.end(), 0);
+    notes.ntmk.clear();
     notes.ntid = 1;
   }
 }

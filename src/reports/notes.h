@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/zero_table.h"
+
 namespace kinkit {
 
 /// The note writer's state; all but the marks of met records are set up
@@ -17,7 +19,7 @@ struct notes_state {
   int pgsp = 0;       ///< the waiting text runs on into the next record
   /// Note records met by the current dspnts, so that a chain that loops
   /// ends: a record is met when its mark is the call's number, ntid.
-  std::vector<uint32_t> ntmk = std::vector<uint32_t>(65536);
+  zero_table<uint32_t> ntmk{65536};
   uint32_t ntid = 0;  ///< number of the current dspnts
 };
 /// The module's one state object.
