@@ -10,8 +10,8 @@ namespace kinkit {
 
 /// The date and place of an event.
 struct evtyp {
-  dttyp dt;         // the date, as convdate gives it
-  std::string pl;   // the place, as getplnm gives it
+  dttyp dt;         ///< the date, as convdate gives it
+  std::string pl;   ///< the place, as getplnm gives it
 };
 
 /// ",Town,County STATE Land" ("" when no part is recorded).

@@ -14,7 +14,7 @@ extern const char mos[12][4];
 
 /// A packed date decoded by convdate: its text and its parts.
 struct dttyp {
-  char tx[13] = {};   // "5 JAN 1900", "abt 1762", "" when the year is 0
+  char tx[13] = {};   ///< "5 JAN 1900", "abt 1762", "" when the year is 0
   int16_t year = 0;
   int16_t month = 0;
   int16_t day = 0;
@@ -24,7 +24,7 @@ struct dttyp {
 /// numbers it was formed from.
 struct prnmtyp {
   int16_t nn[4] = {};
-  uint32_t off = 0;   // in names.prnmtx
+  uint32_t off = 0;   ///< in names.prnmtx
   uint16_t len = 0;
   bool set = false;
 };
@@ -37,9 +37,9 @@ struct names_state {
   // while showinp traces every read.
   std::vector<prnmtyp> prnms;
   std::string prnmtx;
-  uint32_t prnmop = 0;   // paf.dfopns when they were formed
-  std::string prnm;      // what getprnm returned last
-  std::string flnm;      // what getflnm returned last
+  uint32_t prnmop = 0;   ///< paf.dfopns when they were formed
+  std::string prnm;      ///< what getprnm returned last
+  std::string flnm;      ///< what getflnm returned last
 };
 /// The one names state.
 extern names_state names;

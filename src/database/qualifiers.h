@@ -10,10 +10,10 @@ namespace kinkit {
 /// The qualifier codes of the fourth date byte.
 enum date_qualifier : uint8_t {
   dq_none = 0,
-  dq_about = 0x81,       // about, circa, uncertain ("?")
+  dq_about = 0x81,       ///< about, circa, uncertain ("?")
   dq_before = 0x82,
   dq_after = 0x83,
-  dq_between = 0x84,     // between ... and, from ... to: the first date is stored
+  dq_between = 0x84,     ///< between ... and, from ... to: the first date is stored
   dq_calculated = 0x85,
   dq_estimated = 0x86,
 };

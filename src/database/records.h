@@ -74,15 +74,15 @@ void encode_event(const eventstr& e, uint8_t* b);
 /// An open database file. Its bytes are read into img once when it is opened,
 /// so a record read is a copy; what changes in the file later is not seen.
 struct rcdftyp {
-  std::string name;   // prefix and file name as shown in messages; backslashes
+  std::string name;   ///< prefix and file name as shown in messages; backslashes
                       // in it are opened as directory separators
   int fd = -1;
-  std::vector<uint8_t> img;   // the file from byte 0, as read when opened
-  bool whole = false;         // img ends where the file ended; otherwise (not a
+  std::vector<uint8_t> img;   ///< the file from byte 0, as read when opened
+  bool whole = false;         ///< img ends where the file ended; otherwise (not a
                               // plain file, or past 65536 records) the rest is
                               // read from fd
   int16_t rclg = 0;
-  int32_t crrc = 0;   // wide like the name and notes record numbers
+  int32_t crrc = 0;   ///< wide like the name and notes record numbers
   int16_t mxrc = 0;
 };
 
@@ -90,7 +90,7 @@ struct rcdftyp {
 /// position that cannot be reached. what() is the text for standard output;
 /// err, when not empty, the reason for standard error after "kinkit: ".
 struct paf_error : std::runtime_error {
-  int status;        // the exit status the program ends with
+  int status;        ///< the exit status the program ends with
   std::string err;
   /// The error with its standard output text, exit status and reason.
   paf_error(const std::string& out, int st, std::string why = {})

@@ -13,19 +13,19 @@ namespace kinkit {
 
 /// A date as read: year, month, day and qualifier.
 struct geddate {
-  int year = 0;         // 0: no date; negative before the year 1
-  int month = 0;        // 0: none; 1..12
-  int day = 0;          // 0: none
-  uint8_t q = dq_none;  // date_qualifier code
+  int year = 0;         ///< 0: no date; negative before the year 1
+  int month = 0;        ///< 0: none; 1..12
+  int day = 0;          ///< 0: none
+  uint8_t q = dq_none;  ///< date_qualifier code
 };
 
 /// How a date was read; dt_none (false) when it was not.
 enum dtform : uint8_t {
   dt_none = 0,
-  dt_gedcom,    // the GEDCOM grammar, Gregorian or unmarked
-  dt_julian,    // the GEDCOM grammar, Julian: kept as written
-  dt_calendar,  // French Republican or Hebrew, converted to Gregorian
-  dt_free,      // a free form
+  dt_gedcom,    ///< the GEDCOM grammar, Gregorian or unmarked
+  dt_julian,    ///< the GEDCOM grammar, Julian: kept as written
+  dt_calendar,  ///< French Republican or Hebrew, converted to Gregorian
+  dt_free,      ///< a free form
 };
 
 /// Reads a date value. Qualifiers are kept (ABT, circa, "?": about; BET ..

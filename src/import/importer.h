@@ -10,11 +10,11 @@ namespace kinkit {
 
 /// What the command line asks of an import.
 struct impopts {
-  std::string ged;  // the GEDCOM file
-  std::string dir;  // the database folder
-  std::string map;  // --map FILE ("" for none)
+  std::string ged;  ///< the GEDCOM file
+  std::string dir;  ///< the database folder
+  std::string map;  ///< --map FILE ("" for none)
   bool force = false;
-  livopts liv;      // --living, --born-after and today's date
+  livopts liv;      ///< --living, --born-after and today's date
 };
 
 /// Imports o.ged into o.dir: warnings to msg, the summary line to sum.

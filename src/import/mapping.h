@@ -17,27 +17,27 @@ constexpr int mxrcno = 32767;
 
 /// One line of the --map table.
 struct impid {
-  std::string xref;  // GEDCOM identifier without @ signs
-  bool fam = false;  // a family (mrin), else a person (rin)
+  std::string xref;  ///< GEDCOM identifier without @ signs
+  bool fam = false;  ///< a family (mrin), else a person (rin)
   int rn = 0;
-  std::string name;  // the display name, or the spouses' names of a family
-  std::string mark;  // "private", "left out" or ""
+  std::string name;  ///< the display name, or the spouses' names of a family
+  std::string mark;  ///< "private", "left out" or ""
 };
 
 /// What the file says of a person's life.
 struct implife {
-  bool dead = false;  // a death, burial or cremation event, or DEAT Y
-  bool resn = false;  // RESN PRIVACY or CONFIDENTIAL
-  geddate born;       // the birth date, else the christening or baptism date (year 0: none)
+  bool dead = false;  ///< a death, burial or cremation event, or DEAT Y
+  bool resn = false;  ///< RESN PRIVACY or CONFIDENTIAL
+  geddate born;       ///< the birth date, else the christening or baptism date (year 0: none)
 };
 
 /// The event dates read, by how they were read.
 struct impdts {
-  size_t ged = 0;      // the GEDCOM grammar (Julian ones included)
-  size_t free = 0;     // free forms
-  size_t cal = 0;      // French Republican or Hebrew, converted
-  size_t left = 0;     // unreadable, left out
-  size_t julian = 0;   // of ged: Julian, kept as written
+  size_t ged = 0;      ///< the GEDCOM grammar (Julian ones included)
+  size_t free = 0;     ///< free forms
+  size_t cal = 0;      ///< French Republican or Hebrew, converted
+  size_t left = 0;     ///< unreadable, left out
+  size_t julian = 0;   ///< of ged: Julian, kept as written
 };
 
 /// Element n of each vector is record n of its file; record 0 stays empty.
@@ -47,8 +47,8 @@ struct impdb {
   std::vector<std::string> names{1};
   std::vector<std::array<uint8_t, notelg>> notes{1};
   std::vector<impid> ids;
-  std::vector<implife> life{1};     // per person
-  std::vector<uint8_t> famresn{1};  // per family: RESN PRIVACY or CONFIDENTIAL
+  std::vector<implife> life{1};     ///< per person
+  std::vector<uint8_t> famresn{1};  ///< per family: RESN PRIVACY or CONFIDENTIAL
   impdts dts;
 };
 

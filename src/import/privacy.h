@@ -14,16 +14,16 @@ enum class livmode { keep, priv, omit };
 /// The --living and --born-after choices.
 struct livopts {
   livmode mode = livmode::keep;
-  int bornafter = 0;  // --born-after YEAR; 0: born less than 110 years before today
-  geddate today;      // the local date
+  int bornafter = 0;  ///< --born-after YEAR; 0: born less than 110 years before today
+  geddate today;      ///< the local date
 };
 
 /// What livapply did.
 struct livcount {
-  int priv = 0;     // persons made private
-  int omit = 0;     // persons left out
-  int famomit = 0;  // families left out with them
-  std::string err;  // "" or what stops the import
+  int priv = 0;     ///< persons made private
+  int omit = 0;     ///< persons left out
+  int famomit = 0;  ///< families left out with them
+  std::string err;  ///< "" or what stops the import
 };
 
 /// Who is living: no death, burial or cremation event, born (else christened

@@ -13,9 +13,9 @@ void pafimages(const impdb& db, std::string img[4]);
 
 /// Where and how an import writes the database.
 struct impout {
-  std::string dir;     // the database folder: DIR/kinkit.cfg and DIR/paf/
-  bool force = false;  // replace a database already in dir
-  std::string map;     // path of the --map table ("" for none)
+  std::string dir;     ///< the database folder: DIR/kinkit.cfg and DIR/paf/
+  bool force = false;  ///< replace a database already in dir
+  std::string map;     ///< path of the --map table ("" for none)
   std::string maptext;
 };
 

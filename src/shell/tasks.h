@@ -25,17 +25,17 @@ struct tsktyp {
 
 /// The tasks the menu dispatches; 0 ends the loop and is none of them.
 inline constexpr tsktyp tasks[] = {
-    {1, dspwks},                   // descendant worksheets
-    {2, dspdnds},                  // descendant list
-    {3, aphlsrls},                 // relatives alphabetically
-    {4, quiz},                     // family trivia
-    {5, wdfnd},                    // word-find puzzles
-    {6, dsprshp},                  // how two persons are related
-    {7, dspancs},                  // ancestors, numbered
-    {8, drwchrt},                  // family charts
-    {9, [] { getprsp(output); }},  // output destination and print format
-    {10, syspms},                  // diagnostic switches
-    {11, dumprls},                 // dump of the loaded relatives
+    {1, dspwks},                   ///< descendant worksheets
+    {2, dspdnds},                  ///< descendant list
+    {3, aphlsrls},                 ///< relatives alphabetically
+    {4, quiz},                     ///< family trivia
+    {5, wdfnd},                    ///< word-find puzzles
+    {6, dsprshp},                  ///< how two persons are related
+    {7, dspancs},                  ///< ancestors, numbered
+    {8, drwchrt},                  ///< family charts
+    {9, [] { getprsp(output); }},  ///< output destination and print format
+    {10, syspms},                  ///< diagnostic switches
+    {11, dumprls},                 ///< dump of the loaded relatives
 };
 
 }  // namespace kinkit

@@ -8,34 +8,34 @@ namespace kinkit {
 
 /// Character classes.
 enum cclty : int16_t {
-  uknccl,  // any character of no other class
-  lwaccl,  // lower-case letter or underscore
-  upaccl,  // upper-case letter
-  digccl,  // decimal digit
-  qtmccl,  // quote mark
-  dlmccl,  // delimiter
-  aopccl,  // arithmetic operator
-  ropccl,  // relational operator
-  blkccl,  // blank
-  eolccl,  // end of line (never in the table)
+  uknccl,  ///< any character of no other class
+  lwaccl,  ///< lower-case letter or underscore
+  upaccl,  ///< upper-case letter
+  digccl,  ///< decimal digit
+  qtmccl,  ///< quote mark
+  dlmccl,  ///< delimiter
+  aopccl,  ///< arithmetic operator
+  ropccl,  ///< relational operator
+  blkccl,  ///< blank
+  eolccl,  ///< end of line (never in the table)
 };
 
 /// Token types.
 enum tknty : int16_t {
-  tknstn,  // one character of class uknccl
-  tkfv,    // word beginning with an upper-case letter
-  tkbv,    // word beginning with a lower-case letter or underscore
-  tknb,    // run of decimal digits
-  tklt,    // quoted literal, quote marks excluded
-  tkdm,    // delimiter or operator
-  tkeol,   // end of the line, always the last token
+  tknstn,  ///< one character of class uknccl
+  tkfv,    ///< word beginning with an upper-case letter
+  tkbv,    ///< word beginning with a lower-case letter or underscore
+  tknb,    ///< run of decimal digits
+  tklt,    ///< quoted literal, quote marks excluded
+  tkdm,    ///< delimiter or operator
+  tkeol,   ///< end of the line, always the last token
 };
 
 /// One token of the line.
 struct token {
-  int16_t ty;  // tknty
-  int16_t bg;  // index in line of the first character
-  int16_t lg;  // number of characters
+  int16_t ty;  ///< tknty
+  int16_t bg;  ///< index in line of the first character
+  int16_t lg;  ///< number of characters
 };
 
 /// Characters of a line: 79 and the terminating zero.
@@ -46,15 +46,15 @@ constexpr int ntkmx = 99;
 /// The tokenizer's state: the character classes, the line read last and its
 /// token queue.
 struct tokenizer_state {
-  cclty chclss[256] = {};   // class of every byte (izchclss)
-  char line[linesz] = {};   // the line read last
-  int16_t chx = -1;         // index in line of the character at hand
-  char chv = ' ';           // that character
-  char lchv = ' ';          // the one before it
-  cclty chcl = blkccl;      // the class of chv
-  token tk[ntkmx] = {};     // the line's tokens, tk[ntk] the end of the line
-  int16_t ntk = -1;         // index of the last token
-  int16_t itk = 0;          // index of the next token to take
+  cclty chclss[256] = {};   ///< class of every byte (izchclss)
+  char line[linesz] = {};   ///< the line read last
+  int16_t chx = -1;         ///< index in line of the character at hand
+  char chv = ' ';           ///< that character
+  char lchv = ' ';          ///< the one before it
+  cclty chcl = blkccl;      ///< the class of chv
+  token tk[ntkmx] = {};     ///< the line's tokens, tk[ntk] the end of the line
+  int16_t ntk = -1;         ///< index of the last token
+  int16_t itk = 0;          ///< index of the next token to take
 };
 /// The one tokenizer state.
 extern tokenizer_state tokens;

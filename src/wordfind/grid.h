@@ -28,24 +28,24 @@ int16_t wfword(std::string_view s, wfch* wd, int sz);
 
 /// A direction of lines: the step between cells and its lines in ln.
 struct stptyp {
-  int16_t xj;    // step in x from one cell of a line to the next
-  int16_t yj;    // step in y
-  int16_t fsln;  // first line of this direction in ln
-  int16_t nbln;  // lines of this direction
+  int16_t xj;    ///< step in x from one cell of a line to the next
+  int16_t yj;    ///< step in y
+  int16_t fsln;  ///< first line of this direction in ln
+  int16_t nbln;  ///< lines of this direction
 };
 
 /// A line of the grid: its first cell and its direction.
 struct lnetyp {
-  int16_t fx;  // first cell of the line
+  int16_t fx;  ///< first cell of the line
   int16_t fy;
-  int16_t sp;  // direction, index in st
+  int16_t sp;  ///< direction, index in st
 };
 
 /// A free segment of a line: where a name may go.
 struct lsgtyp {
-  int16_t bg;  // position along the line of the first blank
-  int16_t lg;  // blanks in the segment
-  wfch tm;     // letter right after it that a name may cross, or '*'
+  int16_t bg;  ///< position along the line of the first blank
+  int16_t lg;  ///< blanks in the segment
+  wfch tm;     ///< letter right after it that a name may cross, or '*'
 };
 
 /// A relative (graph/relatives.h).
@@ -68,36 +68,36 @@ struct puzzle_state {
   puzzle_state();
 
   // Parameters.
-  int16_t xb = 25;     // columns of the chart
-  int16_t yb = 25;     // rows of the chart
-  int16_t n2do = 25;   // names to place in each puzzle
-  int16_t n2try = 40;  // most relatives drawn for one puzzle
-  int16_t npss = 1;    // puzzles to make
-  int16_t orn = 1;     // direction of the last placement attempt
+  int16_t xb = 25;     ///< columns of the chart
+  int16_t yb = 25;     ///< rows of the chart
+  int16_t n2do = 25;   ///< names to place in each puzzle
+  int16_t n2try = 40;  ///< most relatives drawn for one puzzle
+  int16_t npss = 1;    ///< puzzles to make
+  int16_t orn = 1;     ///< direction of the last placement attempt
 
   // The grid and its lines.
-  wfch ltb[ltbmx][ltbmx];  // [x][y]: column x, row y; ' ' is empty
-  stptyp st[3] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0}};  // 0 across, 1 down, 2 diagonal
+  wfch ltb[ltbmx][ltbmx];  ///< [x][y]: column x, row y; ' ' is empty
+  stptyp st[3] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0}};  ///< 0 across, 1 down, 2 diagonal
   lnetyp ln[lnsz];
   int16_t nln = 0;
-  std::vector<std::string> wfcl;  // clusters longer than 4 bytes, by the number their cell holds
+  std::vector<std::string> wfcl;  ///< clusters longer than 4 bytes, by the number their cell holds
 
   // Placement.
   lsgtyp sg[sgsz];
-  int16_t nsg = 0;            // segments of the line described last
-  int16_t lnlg = 0;           // cells of that line
-  int16_t lx = 0;             // line being tried
-  int16_t sx = 0;             // segment being tried
-  int16_t j = 0;              // segments of the line tried before sx
-  int16_t pb4vl = 50;         // crossing threshold, 0..99
-  std::FILE* wdot = nullptr;  // trace file, or null
+  int16_t nsg = 0;            ///< segments of the line described last
+  int16_t lnlg = 0;           ///< cells of that line
+  int16_t lx = 0;             ///< line being tried
+  int16_t sx = 0;             ///< segment being tried
+  int16_t j = 0;              ///< segments of the line tried before sx
+  int16_t pb4vl = 50;         ///< crossing threshold, 0..99
+  std::FILE* wdot = nullptr;  ///< trace file, or null
 
   // The puzzle.
-  wfch wfnme[wfnmsz];     // the name being placed, blanks removed
-  reltyp* rllist[nmsmx];  // relatives placed, in order of placing
-  int16_t nbhits = 0;          // names placed in this puzzle
-  int16_t nbtries = 0;         // relatives drawn for it
-  int16_t pss = 0;             // this puzzle, 1 to npss
+  wfch wfnme[wfnmsz];     ///< the name being placed, blanks removed
+  reltyp* rllist[nmsmx];  ///< relatives placed, in order of placing
+  int16_t nbhits = 0;          ///< names placed in this puzzle
+  int16_t nbtries = 0;         ///< relatives drawn for it
+  int16_t pss = 0;             ///< this puzzle, 1 to npss
 };
 /// The word-find state of this run.
 extern puzzle_state puzzle;
