@@ -96,7 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     t.clear();
     rdccnm(t, " ", static_cast<int16_t>(data[i] | data[i + 1] << 8));
     rdccintl(t, ",", static_cast<int16_t>(data[i + 1] | data[i + 2] << 8));
-    if (t.size() > 25) abort();  // " " name "," initial (one character, up to 4 bytes)
+    // " " name "," initial: a name record holds 19 bytes; a capital may take
+    // one byte more than its small letter of two (U+0282 to U+A7C5), and the
+    // initial is one whole character, combining marks and all.
+    if (t.size() > 1 + 19 * 3 / 2 + 1 + 19) abort();
     date4 d{data[i], data[i + 1], data[i + 2], 0};
     const dttyp dd = convdate(d);
     if (std::strlen(dd.tx) > 12) abort();
