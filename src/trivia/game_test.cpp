@@ -11,6 +11,7 @@
 #include "picklists/picklist.h"
 #include "platform/platform.h"
 #include "platform/text.h"
+#include "relationship/terms.h"
 #include "trivia/questions.h"
 #include "trivia/trivia_testing.h"
 
@@ -75,6 +76,7 @@ TEST(Dspscr, ScoreLineOnRowTwentyFive) {
 void choices(int16_t r, int16_t shown, int16_t k) {
   qstn().nans = r;
   qstn().qmlne = shown;
+  qstn().asked = nullptr;
   for (int16_t i = 1; i <= shown; ++i) qstn().ml[i].an = i;
   std::swap(qstn().ml[1], qstn().ml[k]);
 }
@@ -136,6 +138,49 @@ TEST(Chkans, EveryRightTermShownIsRight) {
     EXPECT_TRUE(read_line(rest));
     EXPECT_EQ(rest, "next") << c.in;
   }
+}
+
+// Drawing Quentin's later instance collects only its term; his earlier
+// instance's term, come back as a wrong-term draw, is true too and counts
+// as right at once. A term true of neither instance stays wrong.
+TEST(Chkans, TermOfAnEarlierInstanceIsRight) {
+  Family f;
+  f.load(3, 2);
+  rls2tsl();
+  const reltyp* later = nullptr;
+  for (const reltyp* r = graph.fsrl; r; r = r->nxr)
+    if (r->rin == f.Q && r->dup) later = r;
+  ASSERT_NE(later, nullptr);
+  pbhdtyp* pr = pbls().prpbs;  // only the later instance left in play
+  for (pbvlty* e = pr->fsv; e; e = e->nxv) {
+    if (e->rf != later)
+      e->pb = 0;
+    else
+      pr->psum = e->pb;
+  }
+  pr->nvals = 1;
+  seed_random(1);
+  std::string nme;
+  const int16_t k = selpr(nme);
+  ASSERT_EQ(qstn().nans, 1);
+  ASSERT_GE(qstn().qmlne, 3);
+  const std::string earlier = dtmrl(later->nxs).tx;
+  ASSERT_NE(earlier, dtmrl(later).tx);
+  int16_t j = 0, other = 0;
+  for (int16_t i = 1; i <= qstn().qmlne; ++i)
+    if (i != k && qstn().ml[i].vl == earlier) j = i;
+  if (j == 0) {  // not drawn this time: put it where a draw would
+    j = k == 1 ? 2 : 1;
+    std::snprintf(qstn().ml[j].vl, sizeof qstn().ml[j].vl, "%s", earlier.c_str());
+  }
+  for (int16_t i = 1; i <= qstn().qmlne && other == 0; ++i)
+    if (i != k && i != j) other = i;
+  textmode(3);
+  window(1, 2, 80, 24);
+  start_dialogue(std::to_string(j) + "\n0\n");
+  EXPECT_EQ(chkans(k), 1) << "choice " << j << ": " << earlier;
+  start_dialogue(std::to_string(other) + "\n0\n");
+  EXPECT_EQ(chkans(k), 0) << "choice " << other << ": " << qstn().ml[other].vl;
 }
 
 bool isform(const std::string& row, const std::string& name) {

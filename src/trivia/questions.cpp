@@ -106,6 +106,7 @@ int16_t selpr(std::string& nme) {
   reltyp* r = static_cast<reltyp*>(sampbl(prpbs, 0));
   if (!r) return 0;
   pbvlty* e = prpbs->crv;
+  qs.asked = r;
   nme = getprnm(r->rin);
   int16_t& n = qs.nans;
   n = 0;
@@ -118,8 +119,25 @@ int16_t selpr(std::string& nme) {
   return bldqml(e->mk);
 }
 
-// The right terms were put at 1..nans before the exchange.
-bool rtans(int16_t v) { return v >= 1 && v <= qs.qmlne && qs.ml[v].an >= 1 && qs.ml[v].an <= qs.nans; }
+// The right terms were put at 1..nans before the exchange. A later instance
+// drawn collects only its own terms, so an earlier instance's term may come
+// back as a wrong-term draw: it is checked against every instance.
+bool rtans(int16_t v) {
+  if (v < 1 || v > qs.qmlne) return false;
+  if (qs.ml[v].an >= 1 && qs.ml[v].an <= qs.nans) return true;
+  const reltyp* r = qs.asked;
+  if (!r) return false;
+  if (r->dup) r = r->nxs;
+  const char g = trmst().relgndr;  // naming here leaves the next game's marks as they were
+  bool right = false;
+  for (; r && !right; r = r->nxd) {
+    mchty c;
+    setvl(c, dtmrl(r).tx);
+    right = std::strcmp(c.vl, qs.ml[v].vl) == 0;
+  }
+  trmst().relgndr = g;
+  return right;
+}
 
 void dspmcl() {
   int y = wherey();

@@ -22,6 +22,7 @@ struct question {
   mchty ml[10];         ///< choices 1..qmlne; 0 is scratch for the exchange
   int16_t nans = 0;     ///< right terms of the current question
   int16_t qmlne = 0;    ///< choices shown
+  const reltyp* asked = nullptr;  ///< the instance drawn for the question
 };
 /// The module's one state object.
 question& qstn();
@@ -44,7 +45,8 @@ int16_t sqlqme(int16_t i, int16_t m);
 void mvmle(int16_t i, int16_t j);
 /// Shows the current choices from the cursor row on, then "9: Don't know." and "0. QUIT ".
 void dspmcl();
-/// Choice v (1..qmlne) shows one of the current question's right terms.
+/// Choice v (1..qmlne) shows a term of the person asked about, along any
+/// path: a right term collected or a wrong-term draw that is true as well.
 bool rtans(int16_t v);
 
 }  // namespace kinkit
