@@ -9,6 +9,7 @@
 
 #include "database/names_dates.h"
 #include "import/importer_testing.h"
+#include "import/mapping.h"
 #include "platform/text.h"
 #include "session.h"
 
@@ -62,6 +63,10 @@ TEST(Scripts, EveryScriptThroughImportDisplayAndTheAlphabeticalList) {
     ASSERT_NE(at, shown.end());
     EXPECT_EQ(text_cols(c.display), c.cols);
     EXPECT_EQ(text_padr(c.display, 30).size(), std::string(c.display).size() + 30 - c.cols);
+    // The --map table names the person in the same capitals.
+    std::string d = c.display;
+    d.erase(d.find_last_not_of(' ') + 1);
+    EXPECT_EQ(impname(im.db, static_cast<int>(at - shown.begin()) + 1), d);
   }
   int16_t adams = 0;
   for (int16_t rin = 1; rin <= n; ++rin)

@@ -714,7 +714,10 @@ void mapper::ids() {
 std::string impname(const impdb& db, int rin) {
   auto nm = [&](int nn) { return nn > 0 ? db.names[size_t(nn)] : std::string(); };
   const indvstr& r = db.indv[size_t(rin)];
-  std::string s = upper(nm(r.sname)) + "," + nm(r.gname1);
+  std::string s = nm(r.sname);
+  text_upper(s);  // the capitals of the display name
+  s += ',';
+  s += nm(r.gname1);
   for (int16_t g : {r.gname2, r.gname3}) {
     if (g == 0) continue;
     s += ' ';
