@@ -97,8 +97,30 @@ struct paf_error : std::runtime_error {
       : std::runtime_error(out), status(st), err(std::move(why)) {}
 };
 
+/// A display name formed before, by individual record number, with the name
+/// numbers it was formed from.
+struct prnmtyp {
+  int16_t nn[4] = {};  ///< sname, gname1..3 of the record it was formed from
+  uint32_t off = 0;    ///< where it starts in names_state::prnmtx
+  uint16_t len = 0;    ///< its length in bytes
+  bool set = false;    ///< the entry holds a name
+};
+
+/// The display names already formed, and the texts the name routines
+/// (names_dates.h) return. A person's name is formed once while the files
+/// stay open; a name is kept only when all its name records read in full,
+/// and none is used or kept while showinp traces every read.
+struct names_state {
+  std::vector<prnmtyp> prnms;  ///< the names formed, by individual record number
+  std::string prnmtx;          ///< their texts, one after another
+  uint32_t prnmop = 0;         ///< paf.dfopns when they were formed
+  std::string prnm;            ///< what getprnm returned last
+  std::string flnm;            ///< what getflnm returned last
+};
+
 /// The database's state: where it is, its four open files, the record
-/// buffers every read replaces, and where the reader's lines go.
+/// buffers every read replaces, where the reader's lines go, and the names
+/// formed from its records.
 struct paf_state {
   // Directory prefix of the database files, "paf\" until kinkit.cfg names
   // one. A backslash in it is a directory separator.
@@ -131,6 +153,7 @@ struct paf_state {
   // Takes the reader's lines ("Can not read record ...", the showinp trace);
   // they are dropped while it is null. The program writes them to standard output.
   void (*msg)(const std::string& line) = nullptr;
+  names_state names;   ///< the display names formed, the name routines' texts
 };
 /// The one database state.
 extern paf_state paf;
