@@ -58,7 +58,7 @@ bool typed(const std::string& line, F task) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzhost::setup();
-  arena.arnmx = size_t{16} << 20;
+  graph.arena.arnmx = size_t{16} << 20;
   graph.sink = ldconsole();
   izchclss();
   return 0;

@@ -1,7 +1,7 @@
 // Relative and family records of the relative graph, the graph's state
 // (load-order list, buckets, marks, limits, the sink of its lines, the name
-// index of the whole file), and the routines that make records: getinv,
-// getmrr, duprin.
+// index of the whole file, the arena), and the routines that make records:
+// getinv, getmrr, duprin.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "database/records.h"
+#include "graph/arena.h"
 #include "graph/name_index.h"
 #include "platform/zero_table.h"
 
@@ -123,6 +124,7 @@ struct graph_state {
   ldsink sink;                   ///< where the load's lines go
   std::string ln;                ///< the line being built for the sink, reused
   nameindex nix;                 ///< every person of the file by name (name_index.h)
+  arena_state arena;             ///< the memory of the records and their texts (arena.h)
 };
 /// The one relative graph.
 extern graph_state graph;
