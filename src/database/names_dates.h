@@ -14,9 +14,9 @@ extern const char mos[12][4];
 /// A packed date decoded by convdate: its text and its parts.
 struct dttyp {
   char tx[13] = {};   ///< "5 JAN 1900", "abt 1762", "" when the year is 0
-  int16_t year = 0;
-  int16_t month = 0;
-  int16_t day = 0;
+  int16_t year = 0;    ///< 0: no date
+  int16_t month = 0;   ///< 1..12; other values as stored
+  int16_t day = 0;     ///< 0: none
 };
 
 /// Appends sep, then name record |nn| (in capitals when nn < 0; nothing more

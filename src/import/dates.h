@@ -23,7 +23,7 @@ struct geddate {
 
 /// How a date was read; dt_none (false) when it was not.
 enum dtform : uint8_t {
-  dt_none = 0,
+  dt_none = 0,  ///< not read
   dt_gedcom,    ///< the GEDCOM grammar, Gregorian or unmarked
   dt_julian,    ///< the GEDCOM grammar, Julian: kept as written
   dt_calendar,  ///< French Republican or Hebrew, converted to Gregorian

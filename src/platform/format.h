@@ -28,8 +28,8 @@ class fmtln {
   explicit fmtln(std::FILE* f) : f_(f) {}
   /// Writes what is left.
   ~fmtln() { flush(); }
-  fmtln(const fmtln&) = delete;
-  fmtln& operator=(const fmtln&) = delete;
+  fmtln(const fmtln&) = delete;             ///< not copied: one line, written once
+  fmtln& operator=(const fmtln&) = delete;  ///< not copied
   /// Appends the n bytes at p.
   void append(const char* p, std::size_t n) {
     if (n > sizeof b_ - n_) {
@@ -53,13 +53,14 @@ class fmtln {
   }
 
  private:
+  /// Writes the bytes held to f_.
   void flush() {
     std::fwrite(b_, 1, n_, f_);
     n_ = 0;
   }
-  std::FILE* f_;       // the stream
-  char b_[256];        // the bytes not yet written
-  std::size_t n_ = 0;  // how many
+  std::FILE* f_;       ///< the stream
+  char b_[256];        ///< the bytes not yet written
+  std::size_t n_ = 0;  ///< how many
 };
 
 // The parts of fmtcat, appended to s: a std::string or an fmtln.
