@@ -40,11 +40,13 @@ struct sealstr {           // 5 bytes
 };
 /// A record of indiv2.dat.
 struct indvstr {           // 92 bytes
-  int16_t sname = 0, gname1 = 0, gname2 = 0, gname3 = 0, title = 0;  ///< name numbers: surname, given names 1..3, title
+  /// Name numbers: surname, given names 1..3, title.
+  int16_t sname = 0, gname1 = 0, gname2 = 0, gname3 = 0, title = 0;
   char sex = 0;                                  ///< 'M', 'F' or other
   eventstr birth, chrstn, death, burial;         ///< the four events
   sealstr baptism, endow, ch2pd;                 ///< the ordinances (not read)
-  int16_t oldsib = 0, ownmarr = 0, parmarr = 0;  ///< next older sibling; first own marriage; parents' marriage
+  /// Next older sibling, first own marriage, parents' marriage.
+  int16_t oldsib = 0, ownmarr = 0, parmarr = 0;
   char id[10] = {};                              ///< identifier, as stored
   uint16_t notes = 0;                            ///< first notes record (0: none)
 };

@@ -168,8 +168,9 @@ std::string nmyears(int16_t rin) {
 
 std::size_t nmbytes() {
   nmbuild();
-  return sizeof graph.nix + graph.nix.prs.capacity() * sizeof(nmprs) + graph.nix.nmoff.capacity() * sizeof(uint32_t) +
-         graph.nix.txt.capacity();
+  const nameindex& nix = graph.nix;
+  return sizeof nix + nix.prs.capacity() * sizeof(nmprs) + nix.nmoff.capacity() * sizeof(uint32_t) +
+         nix.txt.capacity();
 }
 
 std::size_t nmcount() {

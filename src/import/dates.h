@@ -41,10 +41,11 @@ using dtindex = std::unordered_map<std::string, dtword>;
 /// Makes the index of the free forms' words (once per import).
 dtindex mkdtindex();
 
-/// Reads a date value, the free forms' words looked up in ix. Qualifiers are kept (ABT, circa, "?": about; BET ..
-/// AND and FROM .. TO: between, the first date); INT and lone FROM or TO give
-/// their date; a dual year (1750/51) its first year. Numeric dates with
-/// slashes or dots are read day-month when dmy is set or the values decide.
+/// Reads a date value, the free forms' words looked up in ix. Qualifiers are
+/// kept (ABT, circa, "?": about; BET .. AND and FROM .. TO: between, the
+/// first date); INT and lone FROM or TO give their date; a dual year
+/// (1750/51) its first year. Numeric dates with slashes or dots are read
+/// day-month when dmy is set or the values decide.
 dtform gedrddate(std::string_view val, geddate& d, const dtindex& ix, bool dmy = false);
 
 /// True when the header language (GEDCOM name or ISO code) writes numeric

@@ -84,7 +84,8 @@ template <class S>
 void fmtadd(S& s, const fmtd& d) {
   char b[24];
   const std::size_t n = static_cast<std::size_t>(putint(b, d.v) - b);
-  if (d.w > 0 && static_cast<std::size_t>(d.w) > n) s.append(static_cast<std::size_t>(d.w) - n, ' ');
+  const std::size_t w = d.w > 0 ? static_cast<std::size_t>(d.w) : 0;
+  if (w > n) s.append(w - n, ' ');
   s.append(b, n);
 }
 

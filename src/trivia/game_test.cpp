@@ -167,10 +167,12 @@ TEST(Quiz, FirstQuestionAndQuit) {
   // them the term of the relative asked about.
   int n = 0;
   bool right = false;
-  for (; n < 6 && screen_row(15 + n).compare(0, 6, "   " + std::to_string(n + 1) + ": ") == 0; ++n) {
-    std::string t = screen_row(15 + n).substr(6);
+  for (; n < 6; ++n) {
+    const std::string row = screen_row(15 + n), num = "   " + std::to_string(n + 1) + ": ";
+    if (row.compare(0, 6, num) != 0) break;
+    std::string t = row.substr(6);
     t.erase(t.find_last_not_of(' ') + 1);
-    EXPECT_EQ(screen_row(15 + n).substr(0, 26), "   " + std::to_string(n + 1) + ": " + text_padr(t, 20));
+    EXPECT_EQ(row.substr(0, 26), num + text_padr(t, 20));
     const pbvlty* e = pbls().rlpbs->fsv;
     while (e && static_cast<const char*>(e->rf) != t) e = e->nxv;
     EXPECT_NE(e, nullptr) << t;

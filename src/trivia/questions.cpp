@@ -115,7 +115,9 @@ int16_t selpr(question& q, std::string& nme) {
 }
 
 // The right terms were put at 1..nans before the exchange.
-bool rtans(const question& q, int16_t v) { return v >= 1 && v <= q.qmlne && q.ml[v].an >= 1 && q.ml[v].an <= q.nans; }
+bool rtans(const question& q, int16_t v) {
+  return v >= 1 && v <= q.qmlne && q.ml[v].an >= 1 && q.ml[v].an <= q.nans;
+}
 
 void dspmcl(const question& q) {
   int y = wherey();
