@@ -93,8 +93,6 @@ void fmtadd(S& s, const fmtd& d) {
 inline void fmtint(std::string& s, long v, int w = 0) { fmtadd(s, fmtd{v, w}); }
 /// t as "%-*s" (w < 0: left-justified in -w bytes) or "%*s" (w > 0) writes it.
 void fmtstr(std::string& s, std::string_view t, int w);
-/// The line written to f.
-inline void fmtput(std::FILE* f, const std::string& s) { std::fwrite(s.data(), 1, s.size(), f); }
 
 /// Texts, characters and numbers written to f one after another as one
 /// line: fmtcat(f, pfx, name, '(', fmtd{rin}, ")\n") for
