@@ -176,7 +176,8 @@ int main() {
   load(1, 0, static_cast<int16_t>(gens), false);
   timerpt("task 1, worksheets", " DESCENDANTS DATA SHEET for", [] {
     wwsttl(graph.fsrl);
-    wrfwks(1, graph.fsrl);
+    std::vector<int16_t> lvbyr(35);
+    wrfwks(1, graph.fsrl, lvbyr);
   });
   timerpt("task 2, descendant list", " Descendants of ", [] { wrdnds(1, graph.fsrl); });
   // Task 3 from a person some generations down: ancestors, their other

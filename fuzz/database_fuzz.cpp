@@ -58,7 +58,7 @@ bool typed(const std::string& line, F task) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzhost::setup();
-  arena.arnmx = size_t{16} << 20;
+  graph.arena.arnmx = size_t{16} << 20;
   graph.sink = ldconsole();
   izchclss();
   return 0;
@@ -108,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       rls2tsl();
       std::string nme;
       if (pbls().prpbs->nvals < 2 || pbls().rlpbs->nvals < 2) return;
-      for (int q = 0; q < 8 && selpr(nme); ++q) {
+      question qn;
+      for (int q = 0; q < 8 && selpr(qn, nme); ++q) {
       }
     });
   }

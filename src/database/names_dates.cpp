@@ -12,7 +12,6 @@
 
 namespace kinkit {
 
-names_state names;
 const char mos[12][4] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
@@ -21,7 +20,7 @@ namespace {
 // The entry of individual rin, or of the record in paf.inrc (read last) when
 // rin <= 0.
 prnmtyp* prnmof(int32_t rin) {
-  names_state& n = names;
+  names_state& n = paf.names;
   if (diag.showinp || !paf.inrdf || !paf.nmrdf) return nullptr;
   if (rin <= 0) rin = paf.inrdf->crrc;
   if (n.prnmop != paf.dfopns) {
@@ -59,12 +58,12 @@ void rdccintl(std::string& txt, const char* sep, int nn) {
 // A name taken from the cache reads no name record: paf.nmrdf->crrc stays
 // the record the reader read last.
 const char* getprnm(int16_t rin) {
-  std::string& nm = names.prnm;  // up to 79 characters, held whole
+  std::string& nm = paf.names.prnm;  // up to 79 characters, held whole
   const indvstr& in = rin > 0 ? read_indv(rin) : paf.inrc;
   const int16_t nn[4] = {in.sname, in.gname1, in.gname2, in.gname3};
   prnmtyp* c = prnmof(rin);
   if (c && c->set && std::equal(nn, nn + 4, c->nn)) {
-    nm.assign(names.prnmtx, c->off, c->len);
+    nm.assign(paf.names.prnmtx, c->off, c->len);
     return nm.c_str();
   }
   nm.clear();
@@ -75,10 +74,10 @@ const char* getprnm(int16_t rin) {
   if (c && !c->set &&
       std::all_of(nn, nn + 4, [](int16_t n) { return n == 0 || rcmem(paf.nmrdf, std::abs(int{n})); })) {
     std::copy(nn, nn + 4, c->nn);
-    c->off = static_cast<uint32_t>(names.prnmtx.size());
+    c->off = static_cast<uint32_t>(paf.names.prnmtx.size());
     c->len = static_cast<uint16_t>(nm.size());
     c->set = true;
-    names.prnmtx += nm;
+    paf.names.prnmtx += nm;
   }
   return nm.c_str();
 }
@@ -86,7 +85,7 @@ const char* getprnm(int16_t rin) {
 // Every part in capitals whatever the sign stored: the word find tells name
 // letters from filler letters by case alone.
 const char* getflnm(int16_t rin) {
-  std::string& nm = names.flnm;
+  std::string& nm = paf.names.flnm;
   const indvstr& in = rin > 0 ? read_indv(rin) : paf.inrc;
   nm.clear();
   rdccnm(nm, "", -std::abs(in.gname1));

@@ -9,13 +9,13 @@ namespace kinkit {
 
 /// The qualifier codes of the fourth date byte.
 enum date_qualifier : uint8_t {
-  dq_none = 0,
+  dq_none = 0,           ///< no qualifier
   dq_about = 0x81,       ///< about, circa, uncertain ("?")
-  dq_before = 0x82,
-  dq_after = 0x83,
+  dq_before = 0x82,      ///< before
+  dq_after = 0x83,       ///< after
   dq_between = 0x84,     ///< between ... and, from ... to: the first date is stored
-  dq_calculated = 0x85,
-  dq_estimated = 0x86,
+  dq_calculated = 0x85,  ///< calculated
+  dq_estimated = 0x86,   ///< estimated
 };
 
 /// The qualifier a fourth date byte holds; dq_none for any other value.

@@ -2,21 +2,21 @@
 
 #include <new>
 
-namespace kinkit {
+#include "graph/relatives.h"
 
-arena_state arena;
+namespace kinkit {
 
 namespace {
 
 constexpr size_t chnksz = size_t{1} << 20;
 constexpr size_t algn = alignof(void*);   // the strictest of the records
 
-[[noreturn]] void nomem() { throw arnfull(arena.arnmx); }
+[[noreturn]] void nomem() { throw arnfull(graph.arena.arnmx); }
 
 }  // namespace
 
 void* arnget(size_t n) {
-  arena_state& a = arena;
+  arena_state& a = graph.arena;
   n = (n + algn - 1) & ~(algn - 1);
   if (a.used > a.arnmx || n > a.arnmx - a.used) nomem();
   while (a.cur < a.chnks.size() && a.off + n > a.chnks[a.cur].sz) {
@@ -38,13 +38,18 @@ void* arnget(size_t n) {
   return p;
 }
 
-size_t arnused() { return arena.used; }
-size_t arnleft() { return arena.arnmx > arena.used ? arena.arnmx - arena.used : 0; }
+size_t arnused() { return graph.arena.used; }
+
+size_t arnleft() {
+  const arena_state& a = graph.arena;
+  return a.arnmx > a.used ? a.arnmx - a.used : 0;
+}
 
 void arnclr() {
-  arena.cur = 0;
-  arena.off = 0;
-  arena.used = 0;
+  arena_state& a = graph.arena;
+  a.cur = 0;
+  a.off = 0;
+  a.used = 0;
 }
 
 }  // namespace kinkit

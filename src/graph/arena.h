@@ -22,8 +22,7 @@ struct arena_state {
   size_t off = 0;                   ///< bytes used in it
   size_t used = 0;                  ///< bytes handed out since arnclr
 };
-/// The one arena of the graph.
-extern arena_state arena;
+// The graph's one arena is graph.arena (relatives.h).
 
 /// Thrown when a request would take the arena past arnmx (or memory is exhausted).
 struct arnfull : std::runtime_error {

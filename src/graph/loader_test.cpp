@@ -421,8 +421,8 @@ TEST(Arena, ExhaustedMemoryThrowsWithTheCapacity) {
   pafbuild::tmpdir d;
   w.db.write(d.path);
   pafbuild::openpaf(d.path);
-  const size_t mx = arena.arnmx;
-  arena.arnmx = 300;
+  const size_t mx = graph.arena.arnmx;
+  graph.arena.arnmx = 300;
   graph.upmx = 1;
   graph.dwmx = 1;
   size_t got = 0;
@@ -431,7 +431,7 @@ TEST(Arena, ExhaustedMemoryThrowsWithTheCapacity) {
   } catch (const arnfull& e) {
     got = e.mx;
   }
-  arena.arnmx = mx;
+  graph.arena.arnmx = mx;
   EXPECT_EQ(got, 300u);
   EXPECT_LE(arnused(), 300u);
 }

@@ -6,27 +6,12 @@
 
 #include "database/names_dates.h"
 #include "database/records.h"
+#include "graph/relatives.h"
 #include "platform/text.h"
 
 namespace kinkit {
 
 namespace {
-
-// One person: name record numbers (surname first; 0 none), birth and death year.
-struct nmprs {
-  int16_t nm[4];
-  int16_t by, dy;
-};
-
-struct nameindex {
-  bool built = false;
-  uint32_t opns = 0;            // paf.dfopns when built: a reopened file is indexed again
-  std::vector<nmprs> prs;       // by record number
-  std::vector<uint32_t> nmoff;  // by name record: 1 + start of its words in txt, 0 none yet
-  std::string txt;              // folded words of each name record: "w1 w2\0"
-};
-
-nameindex nix;
 
 bool isletter(unsigned char u) {
   return (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u >= 0x80;
@@ -42,38 +27,38 @@ const uint8_t* rcbytes(rcdftyp* df, int32_t rn, uint8_t* buf) {
 // Files the folded words of name record nn; false when there is no such record.
 bool nmwds(int nn) {
   if (nn <= 0 || !paf.nmrdf || nn >= dfsize(paf.nmrdf) / namelg) return false;
-  if (static_cast<std::size_t>(nn) >= nix.nmoff.size())
-    nix.nmoff.resize(static_cast<std::size_t>(nn) + 1, 0);
-  if (nix.nmoff[static_cast<std::size_t>(nn)] == 0) {
+  if (static_cast<std::size_t>(nn) >= graph.nix.nmoff.size())
+    graph.nix.nmoff.resize(static_cast<std::size_t>(nn) + 1, 0);
+  if (graph.nix.nmoff[static_cast<std::size_t>(nn)] == 0) {
     uint8_t buf[namelg];
     const uint8_t* b = rcbytes(paf.nmrdf, nn, buf);
     std::string_view s(reinterpret_cast<const char*>(b) + 2,
                        strnlen(reinterpret_cast<const char*>(b) + 2, namelg - 2));
-    nix.nmoff[static_cast<std::size_t>(nn)] = static_cast<uint32_t>(nix.txt.size()) + 1;
+    graph.nix.nmoff[static_cast<std::size_t>(nn)] = static_cast<uint32_t>(graph.nix.txt.size()) + 1;
     bool first = true;
     for (const std::string& w : nmwords(s)) {
-      if (!first) nix.txt += ' ';
-      nix.txt += w;
+      if (!first) graph.nix.txt += ' ';
+      graph.nix.txt += w;
       first = false;
     }
-    nix.txt += '\0';
+    graph.nix.txt += '\0';
   }
   return true;
 }
 
 void nmbuild() {
-  if (nix.built && nix.opns == paf.dfopns) return;
-  nix = nameindex{};
-  nix.built = true;
-  nix.opns = paf.dfopns;
+  if (graph.nix.built && graph.nix.opns == paf.dfopns) return;
+  graph.nix = nameindex{};
+  graph.nix.built = true;
+  graph.nix.opns = paf.dfopns;
   const long lst = nmlast();
   if (lst < 1 || !paf.nmrdf) return;
-  nix.prs.resize(static_cast<std::size_t>(lst) + 1, nmprs{});
+  graph.nix.prs.resize(static_cast<std::size_t>(lst) + 1, nmprs{});
   uint8_t buf[indvlg];
   indvstr r;
   for (long i = 1; i <= lst; ++i) {
     decode_indv(rcbytes(paf.inrdf, static_cast<int32_t>(i), buf), r);
-    nmprs& p = nix.prs[static_cast<std::size_t>(i)];
+    nmprs& p = graph.nix.prs[static_cast<std::size_t>(i)];
     const int16_t nm[4] = {r.sname, r.gname1, r.gname2, r.gname3};
     for (int k = 0; k < 4; ++k) {
       const int n = std::abs(int{nm[k]});
@@ -99,7 +84,7 @@ bool assign(const std::vector<std::string>& q, std::size_t k, std::vector<std::s
 }
 
 void addwds(uint32_t at, std::vector<std::string_view>& w) {
-  std::string_view s(nix.txt.c_str() + at);
+  std::string_view s(graph.nix.txt.c_str() + at);
   while (!s.empty()) {
     std::size_t e = s.find(' ');
     w.push_back(s.substr(0, e));
@@ -144,18 +129,18 @@ std::vector<int16_t> nmfind(std::string_view q) {
   if (qw.empty()) return hit;
   std::vector<std::string_view> w;
   std::vector<bool> used;
-  for (std::size_t i = 1; i < nix.prs.size(); ++i) {
+  for (std::size_t i = 1; i < graph.nix.prs.size(); ++i) {
     w.clear();
-    for (int16_t nn : nix.prs[i].nm)
-      if (nn > 0) addwds(nix.nmoff[static_cast<std::size_t>(nn)] - 1, w);
+    for (int16_t nn : graph.nix.prs[i].nm)
+      if (nn > 0) addwds(graph.nix.nmoff[static_cast<std::size_t>(nn)] - 1, w);
     if (w.size() < qw.size()) continue;
     used.assign(w.size(), false);
     if (assign(qw, 0, w, used)) hit.push_back(static_cast<int16_t>(i));
   }
   auto key = [](int16_t r) {
     std::string k;
-    for (int16_t nn : nix.prs[static_cast<std::size_t>(r)].nm) {
-      if (nn > 0) k += nix.txt.c_str() + (nix.nmoff[static_cast<std::size_t>(nn)] - 1);
+    for (int16_t nn : graph.nix.prs[static_cast<std::size_t>(r)].nm) {
+      if (nn > 0) k += graph.nix.txt.c_str() + (graph.nix.nmoff[static_cast<std::size_t>(nn)] - 1);
       k += '\1';
     }
     return k;
@@ -172,8 +157,8 @@ std::string nmdisp(int16_t rin) {
 
 std::string nmyears(int16_t rin) {
   nmbuild();
-  if (rin < 1 || static_cast<std::size_t>(rin) >= nix.prs.size()) return "";
-  const nmprs& p = nix.prs[static_cast<std::size_t>(rin)];
+  if (rin < 1 || static_cast<std::size_t>(rin) >= graph.nix.prs.size()) return "";
+  const nmprs& p = graph.nix.prs[static_cast<std::size_t>(rin)];
   if (p.by == 0 && p.dy == 0) return "";
   std::string s = p.by ? std::to_string(p.by) : "";
   s += '-';
@@ -183,13 +168,14 @@ std::string nmyears(int16_t rin) {
 
 std::size_t nmbytes() {
   nmbuild();
+  const nameindex& nix = graph.nix;
   return sizeof nix + nix.prs.capacity() * sizeof(nmprs) + nix.nmoff.capacity() * sizeof(uint32_t) +
          nix.txt.capacity();
 }
 
 std::size_t nmcount() {
   nmbuild();
-  return nix.prs.empty() ? 0 : nix.prs.size() - 1;
+  return graph.nix.prs.empty() ? 0 : graph.nix.prs.size() - 1;
 }
 
 }  // namespace kinkit

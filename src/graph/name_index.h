@@ -9,6 +9,22 @@
 
 namespace kinkit {
 
+/// One person of the index: name record numbers (surname first; 0 none),
+/// birth and death year.
+struct nmprs {
+  int16_t nm[4];   ///< sname, gname1..3 as name record numbers
+  int16_t by, dy;  ///< birth and death year (0: none)
+};
+
+/// The index of every person by name, part of the graph's state (graph.nix).
+struct nameindex {
+  bool built = false;           ///< made for the database open now
+  uint32_t opns = 0;            ///< paf.dfopns when built: a reopened file is indexed again
+  std::vector<nmprs> prs;       ///< the persons, by record number
+  std::vector<uint32_t> nmoff;  ///< by name record: 1 + start of its words in txt, 0 none yet
+  std::string txt;              ///< folded words of each name record: "w1 w2\0"
+};
+
 /// s folded for matching (platform text_fold: e-acute to e, sharp s to ss,
 /// case folded in every script); code page 437 bytes are taken as their letters.
 std::string nmfold(std::string_view s);

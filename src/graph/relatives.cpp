@@ -25,7 +25,7 @@ rlinst& frstof(int16_t rin) { return graph.frst[static_cast<uint16_t>(rin)]; }
 // (callers test ldwants first, so that nothing is read for a dropped line).
 template <class... T>
 void ldcat(ldln k, const T&... parts) {
-  std::string& s = fmtbuf();
+  std::string& s = graph.ln;
   s.clear();
   (fmtadd(s, parts), ...);
   graph.sink.line(k, s);

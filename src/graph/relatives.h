@@ -1,14 +1,18 @@
 // Relative and family records of the relative graph, the graph's state
-// (load-order list, buckets, marks, limits, the sink of its lines), and the
-// routines that make records: getinv, getmrr, duprin.
+// (load-order list, buckets, marks, limits, the sink of its lines, the name
+// index of the whole file, the arena), and the routines that make records:
+// getinv, getmrr, duprin.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "database/records.h"
+#include "graph/arena.h"
+#include "graph/name_index.h"
 #include "platform/zero_table.h"
 
 namespace kinkit {
@@ -118,6 +122,9 @@ struct graph_state {
   chnmks chmks;                  ///< children chain being followed
   chnmks mrmks;                  ///< marriage chain being followed
   ldsink sink;                   ///< where the load's lines go
+  std::string ln;                ///< the line being built for the sink, reused
+  nameindex nix;                 ///< every person of the file by name (name_index.h)
+  arena_state arena;             ///< the memory of the records and their texts (arena.h)
 };
 /// The one relative graph.
 extern graph_state graph;

@@ -236,18 +236,20 @@ dtform gedcom(const std::string& val, geddate& d) {
 // One row per language: month names (alternatives after '|'; any prefix of
 // three letters or more names the month where no other month shares it),
 // weekdays, and the words of qualifiers and ranges. Words are written folded
-// (small letters, no accents, no dots), as fold() leaves the text.
+// (small letters, no accents, no dots), as fold() leaves the text. The
+// texts are held in place, so the table needs no relocation and stays
+// read-only.
 struct dtlang {
-  const char* codes;  // header LANG names and ISO codes
-  bool dmy;           // numeric dates day first
-  const char* mos[12];
-  const char* wkdays;
-  const char *about, *before, *after, *calc, *est;
-  const char *betw, *andw, *from, *to;
-  const char* filler;  // words that stand between the parts ("de", "of")
+  char codes[32];  // header LANG names and ISO codes
+  bool dmy;        // numeric dates day first
+  char mos[12][24];
+  char wkdays[112];
+  char about[56], before[24], after[24], calc[24], est[24];
+  char betw[24], andw[24], from[24], to[24];
+  char filler[24];  // words that stand between the parts ("de", "of")
 };
 
-const dtlang dtlangs[] = {
+constexpr dtlang dtlangs[] = {
     {.codes = "english en eng",
      .dmy = false,
      .mos = {"january", "february", "march", "april", "may", "june", "july", "august",
@@ -428,52 +430,38 @@ void eachword(std::string_view l, F fn) {
   }
 }
 
-struct dtword {
-  unsigned roles = 0;  // wrole bits, of every language
-  int month = 0;       // the month it names or begins, -1 when months disagree
-};
+}  // namespace
 
-// Every word of the table, and every month name's prefixes of three letters
-// or more, made once.
-// The word index, made on first use.
-struct dates_state {
-  std::unordered_map<std::string, dtword> ix;
-  bool made = false;
-};
-dates_state dates;
-
-const std::unordered_map<std::string, dtword>& dtwords() {
-  if (!dates.made) {
-    std::unordered_map<std::string, dtword>& m = dates.ix;
-    for (const dtlang& l : dtlangs) {
-      const char* lists[] = {l.about, l.before, l.after, l.calc,   l.est,   l.betw,
-                             l.andw,  l.from,   l.to,    l.filler, l.wkdays};
-      for (unsigned k = 0; k < std::size(lists); ++k)
-        eachword(lists[k], [&](std::string_view w) { m[std::string(w)].roles |= 1u << k; });
-      for (int mo = 1; mo <= 12; ++mo)
-        eachword(l.mos[mo - 1], [&](std::string_view n) {
-          for (size_t len = 3; len <= n.size(); ++len) {
-            int& v = m[std::string(n.substr(0, len))].month;
-            v = v == 0 || v == mo ? mo : -1;
-          }
-        });
-    }
-    for (const char* w : {"bc", "bce", "vchr", "fkr"}) m[w].roles |= w_bc;
-    dates.made = true;
+dtindex mkdtindex() {
+  dtindex m;
+  for (const dtlang& l : dtlangs) {
+    const char* lists[] = {l.about, l.before, l.after, l.calc,   l.est,   l.betw,
+                           l.andw,  l.from,   l.to,    l.filler, l.wkdays};
+    for (unsigned k = 0; k < std::size(lists); ++k)
+      eachword(lists[k], [&](std::string_view w) { m[std::string(w)].roles |= 1u << k; });
+    for (int mo = 1; mo <= 12; ++mo)
+      eachword(l.mos[mo - 1], [&](std::string_view n) {
+        for (size_t len = 3; len <= n.size(); ++len) {
+          int& v = m[std::string(n.substr(0, len))].month;
+          v = v == 0 || v == mo ? mo : -1;
+        }
+      });
   }
-  return dates.ix;
+  for (const char* w : {"bc", "bce", "vchr", "fkr"}) m[w].roles |= w_bc;
+  return m;
 }
 
-dtword wordof(const std::string& w) {
-  const auto& ix = dtwords();
+namespace {
+
+dtword wordof(const dtindex& ix, const std::string& w) {
   auto it = ix.find(w);
   return it == ix.end() ? dtword{} : it->second;
 }
 
-unsigned roles(const std::string& w) { return wordof(w).roles; }
+unsigned roles(const dtindex& ix, const std::string& w) { return wordof(ix, w).roles; }
 
 // The month a word names in any language, 0 for none or more than one.
-int freemonth(const std::string& w) { return std::max(wordof(w).month, 0); }
+int freemonth(const dtindex& ix, const std::string& w) { return std::max(wordof(ix, w).month, 0); }
 
 uint8_t qualof(unsigned r) {
   return r & w_about    ? dq_about
@@ -594,7 +582,7 @@ bool validday(int y, int m, int d) {
 
 // The date of the tokens of one date: day, month and year in the orders
 // people write them.
-bool freeone(const std::vector<dtok>& t, bool dmy, geddate& d) {
+bool freeone(const std::vector<dtok>& t, bool dmy, const dtindex& ix, geddate& d) {
   std::vector<dtok> c;
   bool bc = false;
   for (const dtok& x : t) {
@@ -602,8 +590,8 @@ bool freeone(const std::vector<dtok>& t, bool dmy, geddate& d) {
       c.push_back(x);
       continue;
     }
-    unsigned r = roles(x.w);
-    if (int m = freemonth(x.w); m != 0 && !(r & (w_filler | w_wkday))) {
+    unsigned r = roles(ix, x.w);
+    if (int m = freemonth(ix, x.w); m != 0 && !(r & (w_filler | w_wkday))) {
       dtok mt;
       mt.v = m;
       mt.w = "";
@@ -691,7 +679,7 @@ bool freeone(const std::vector<dtok>& t, bool dmy, geddate& d) {
   return true;
 }
 
-dtform freeform(std::string_view val, bool dmy, geddate& d) {
+dtform freeform(std::string_view val, bool dmy, const dtindex& ix, geddate& d) {
   std::string s = fold(val);
   if (s.find('@') != std::string::npos) return dt_none;
   uint8_t q = dq_none;
@@ -724,8 +712,8 @@ dtform freeform(std::string_view val, bool dmy, geddate& d) {
   size_t i = 0;
   unsigned range = 0;
   for (; i < t.size() && t[i].k == dtok::word; ++i) {
-    unsigned r = roles(t[i].w);
-    if (freemonth(t[i].w) != 0 && !(r & (w_filler | w_wkday))) break;
+    unsigned r = roles(ix, t[i].w);
+    if (freemonth(ix, t[i].w) != 0 && !(r & (w_filler | w_wkday))) break;
     if (qualof(r) != dq_none && q == dq_none) {
       q = qualof(r);
     } else if (q == dq_none && (r & (w_betw | w_from))) {
@@ -740,13 +728,13 @@ dtform freeform(std::string_view val, bool dmy, geddate& d) {
   std::vector<dtok> first;
   size_t k = i;
   for (; k < t.size(); ++k) {
-    if (range && t[k].k == dtok::word && (roles(t[k].w) & range) && !first.empty()) break;
+    if (range && t[k].k == dtok::word && (roles(ix, t[k].w) & range) && !first.empty()) break;
     first.push_back(t[k]);
   }
   if (range == w_and && k + 1 >= t.size()) return dt_none;  // between needs its end
   if (range && k + 1 < t.size()) q = dq_between;
   geddate r;
-  if (!freeone(first, dmy, r)) return dt_none;
+  if (!freeone(first, dmy, ix, r)) return dt_none;
   r.q = q;
   d = r;
   return dt_free;
@@ -754,10 +742,10 @@ dtform freeform(std::string_view val, bool dmy, geddate& d) {
 
 }  // namespace
 
-dtform gedrddate(std::string_view val, geddate& d, bool dmy) {
+dtform gedrddate(std::string_view val, geddate& d, const dtindex& ix, bool dmy) {
   std::string s(val);
   if (dtform f = gedcom(s, d)) return f;
-  return freeform(s, dmy, d);
+  return freeform(s, dmy, ix, d);
 }
 
 bool dmylang(std::string_view lang) {

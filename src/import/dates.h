@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "database/qualifiers.h"
 #include "database/records.h"
@@ -21,18 +23,30 @@ struct geddate {
 
 /// How a date was read; dt_none (false) when it was not.
 enum dtform : uint8_t {
-  dt_none = 0,
+  dt_none = 0,  ///< not read
   dt_gedcom,    ///< the GEDCOM grammar, Gregorian or unmarked
   dt_julian,    ///< the GEDCOM grammar, Julian: kept as written
   dt_calendar,  ///< French Republican or Hebrew, converted to Gregorian
   dt_free,      ///< a free form
 };
 
-/// Reads a date value. Qualifiers are kept (ABT, circa, "?": about; BET ..
-/// AND and FROM .. TO: between, the first date); INT and lone FROM or TO give
-/// their date; a dual year (1750/51) its first year. Numeric dates with
-/// slashes or dots are read day-month when dmy is set or the values decide.
-dtform gedrddate(std::string_view val, geddate& d, bool dmy = false);
+/// A word of the free forms: what it is in any language of the table.
+struct dtword {
+  unsigned roles = 0;  ///< its roles (qualifier, range word, weekday...) as bits, of every language
+  int month = 0;       ///< the month it names or begins, -1 when months disagree
+};
+/// The free forms' words: every word of the language table and every month
+/// name's prefixes of three letters or more, by the word.
+using dtindex = std::unordered_map<std::string, dtword>;
+/// Makes the index of the free forms' words (once per import).
+dtindex mkdtindex();
+
+/// Reads a date value, the free forms' words looked up in ix. Qualifiers are
+/// kept (ABT, circa, "?": about; BET .. AND and FROM .. TO: between, the
+/// first date); INT and lone FROM or TO give their date; a dual year
+/// (1750/51) its first year. Numeric dates with slashes or dots are read
+/// day-month when dmy is set or the values decide.
+dtform gedrddate(std::string_view val, geddate& d, const dtindex& ix, bool dmy = false);
 
 /// True when the header language (GEDCOM name or ISO code) writes numeric
 /// dates day first.

@@ -75,9 +75,10 @@ TEST(GedcomDates, EveryFormReadsBackThroughConvdate) {
       {"2047", "  2047"},
       {" abt  5 jan 1900 ", "~5 JAN 1900"},
   };
+  const dtindex ix = mkdtindex();
   for (const auto& c : cases) {
     geddate d;
-    ASSERT_TRUE(gedrddate(c.ged, d)) << c.ged;
+    ASSERT_TRUE(gedrddate(c.ged, d, ix)) << c.ged;
     EXPECT_STREQ(convdate(pkdate(d)).tx, c.shown) << c.ged;
   }
 }
@@ -214,6 +215,7 @@ TEST(GedcomDates, HeaderLanguagesThatWriteTheDayFirst) {
 }
 
 TEST(GedcomDates, UnreadableDatesAreRefused) {
+  const dtindex ix = mkdtindex();
   for (const char* v : {"",
                         "(about the time of the flood)",
                         "31 FEB 1900",
@@ -238,7 +240,7 @@ TEST(GedcomDates, UnreadableDatesAreRefused) {
                         "between 1800 and",
                         "9th 1841"}) {
     geddate d;
-    EXPECT_FALSE(gedrddate(v, d)) << v;
+    EXPECT_FALSE(gedrddate(v, d, ix)) << v;
   }
 }
 

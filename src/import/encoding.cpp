@@ -22,17 +22,14 @@ struct sbchar {
 };
 using sbtable = std::array<sbchar, 256>;
 
+// The tables one decode has made so far, by name (null: the set has no table).
+using sbtables = std::map<std::string, std::unique_ptr<sbtable>>;
+
 // The table of the set iconv knows as `name`, or nullptr when iconv does not
 // know it, it is not single-byte, or it does not write GEDCOM's own
-// characters as ASCII does. Tables are made once per process.
-// The tables made so far, by name (null: the set has no table).
-struct encoding_state {
-  std::map<std::string, std::unique_ptr<sbtable>> made;
-};
-encoding_state encoding;
-
-const sbtable* sbload(const std::string& name) {
-  auto [it, added] = encoding.made.try_emplace(name);
+// characters as ASCII does. Each table is made once into made.
+const sbtable* sbload(sbtables& made, const std::string& name) {
+  auto [it, added] = made.try_emplace(name);
   if (!added) return it->second.get();
   // Only names of our own making reach iconv; nothing with "/" (conversion
   // suffixes) or other punctuation.
@@ -153,6 +150,7 @@ char32_t compose1(char32_t base, char32_t mark) {
 struct decoder {
   std::string_view in;
   gedtext& out;
+  sbtables& tabs;
   int line = 1;
   void bad() {
     if (out.nbad++ == 0) out.badln = line;
@@ -164,7 +162,7 @@ struct decoder {
   // A byte the file's set does not define, read as code page 1252.
   void put1252(uint8_t b) {
     bad();
-    const sbtable* t = sbload("CP1252");
+    const sbtable* t = sbload(tabs, "CP1252");
     if (t != nullptr && (*t)[b].n != 0)
       out.txt.append((*t)[b].u, (*t)[b].n);
     else
@@ -361,11 +359,11 @@ constexpr struct {
 
 // The Windows code page of ANSI: the one "2 VERS" names (1250, CP1250,
 // Windows-1250), else the language's, else 1252.
-std::string ansicp(const headinfo& h) {
+std::string ansicp(const headinfo& h, sbtables& tabs) {
   std::string v = csnorm(h.vers);
   for (std::string_view pre : {"WINDOWS", "CP", "ANSI"})
     if (v.rfind(pre, 0) == 0) v.erase(0, pre.size());
-  if (digits(v) && sbload("CP" + v)) return "CP" + v;
+  if (digits(v) && sbload(tabs, "CP" + v)) return "CP" + v;
   std::string_view l = gedtrim(h.lang);
   size_t cut = l.find_first_of("-_");  // "pl-PL": the language code
   if (cut == 2 || cut == 3) l = l.substr(0, cut);
@@ -384,7 +382,7 @@ std::string ansicp(const headinfo& h) {
 }
 
 // The iconv name of a single-byte set named by CHAR (normalized as n).
-std::string sbname(const headinfo& h, const std::string& n) {
+std::string sbname(const headinfo& h, const std::string& n, sbtables& tabs) {
   auto is = [&](std::initializer_list<std::string_view> names) {
     for (std::string_view x : names)
       if (n == x) return true;
@@ -394,7 +392,7 @@ std::string sbname(const headinfo& h, const std::string& n) {
     return n.size() > pre.size() && n.rfind(pre, 0) == 0 && digits(n.substr(pre.size()));
   };
   if (is({"IBMPC", "IBMDOS", "MSDOS"})) return "CP437";
-  if (is({"ANSI", "IBMWINDOWS", "WINDOWS"})) return ansicp(h);
+  if (is({"ANSI", "IBMWINDOWS", "WINDOWS"})) return ansicp(h, tabs);
   if (is({"MACINTOSH", "MAC", "MACROMAN"})) return "MACINTOSH";
   // Files that say Latin-1 are as a rule written in its Windows superset.
   if (is({"ISO88591", "ISO8859", "LATIN1"})) return "CP1252";
@@ -435,7 +433,10 @@ void pututf8(std::string& out, char32_t c) {
   }
 }
 
-void gedcsdetect(std::string_view raw, gedtext& t) {
+namespace {
+
+// gedcsdetect, the tables it makes kept in tabs.
+void csdetect(std::string_view raw, gedtext& t, sbtables& tabs) {
   t.cs = gedcs::utf8;
   t.declared.clear();
   t.cpname.clear();
@@ -457,8 +458,8 @@ void gedcsdetect(std::string_view raw, gedtext& t) {
     t.cs = gedcs::ansel;
     return;
   }
-  std::string cp = sbname(h, n);
-  if (sbload(cp) == nullptr) {
+  std::string cp = sbname(h, n, tabs);
+  if (sbload(tabs, cp) == nullptr) {
     t.unknown = true;
     return;
   }
@@ -466,11 +467,19 @@ void gedcsdetect(std::string_view raw, gedtext& t) {
   t.cpname = cp;
 }
 
+}  // namespace
+
+void gedcsdetect(std::string_view raw, gedtext& t) {
+  sbtables tabs;
+  csdetect(raw, t, tabs);
+}
+
 gedtext geddecode(std::string_view raw) {
   gedtext t;
-  gedcsdetect(raw, t);
+  sbtables tabs;
+  csdetect(raw, t, tabs);
   t.txt.reserve(raw.size() + raw.size() / 8);
-  decoder d{raw, t};
+  decoder d{raw, t, tabs};
   size_t i = 0;
   switch (t.cs) {
     case gedcs::utf8:
@@ -485,7 +494,7 @@ gedtext geddecode(std::string_view raw) {
       dcutf16(d, i, t.cs == gedcs::utf16be);
       break;
     case gedcs::ansel: dcansel(d, 0); break;
-    case gedcs::single: dcsingle(d, *sbload(t.cpname)); break;
+    case gedcs::single: dcsingle(d, *sbload(tabs, t.cpname)); break;
   }
   t.txt = text_nfc(t.txt);  // one form for every text: a letter and its accent as one
   return t;

@@ -13,7 +13,7 @@ enum class gedcs { utf8, utf16le, utf16be, ansel, single };
 /// A file decoded: its text and what was found of its character set.
 struct gedtext {
   std::string txt;  ///< the file as UTF-8, without a byte-order mark
-  gedcs cs = gedcs::utf8;
+  gedcs cs = gedcs::utf8;  ///< the character set it was read in
   std::string declared;  ///< the HEAD's CHAR value, as written ("" when none)
   std::string cpname;    ///< the iconv name of a single-byte set ("CP437")
   bool unknown = false;  ///< CHAR names a set we do not read (read as UTF-8)

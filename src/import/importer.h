@@ -13,7 +13,7 @@ struct impopts {
   std::string ged;  ///< the GEDCOM file
   std::string dir;  ///< the database folder
   std::string map;  ///< --map FILE ("" for none)
-  bool force = false;
+  bool force = false;  ///< --force: an existing database is replaced
   livopts liv;      ///< --living, --born-after and today's date
 };
 

@@ -23,13 +23,13 @@ inline std::string ged(std::string_view body) {
 
 /// raw imported into a scratch database, which is then open for reading.
 struct imported {
-  pafbuild::tmpdir tmp;
-  gedlog log;
-  impdb db;
-  livcount liv;
-  std::string err;
+  pafbuild::tmpdir tmp;   ///< the scratch folder; the database is its db/
+  gedlog log;             ///< the warnings of reading and mapping
+  impdb db;               ///< the records as mapped
+  livcount liv;           ///< what the privacy step did
+  std::string err;        ///< the error that stopped the import ("" for none)
 
-  // lv: the living made private or left out as kinkit-import --living does.
+  /// Imports raw; lv: the living made private or left out as kinkit-import --living does.
   explicit imported(std::string_view raw, const livopts& lv = {}) {
     gedfile f;
     gedread(raw, f, log);
@@ -38,16 +38,18 @@ struct imported {
     if (err.empty()) err = pafwrite(db, impout{tmp.path + "/db", false, "", ""});
     if (err.empty()) pafbuild::openpaf(tmp.path + "/db");
   }
+  /// Closes the database.
   ~imported() { clspaf(); }
-  imported(const imported&) = delete;
-  imported& operator=(const imported&) = delete;
+  imported(const imported&) = delete;             ///< not copied: it owns the folder
+  imported& operator=(const imported&) = delete;  ///< not copied
 
-  // A warning whose kind holds `kind`, at line lnno (any line when -1).
+  /// A warning whose kind holds `kind`, at line lnno (any line when -1).
   bool warned(std::string_view kind, int lnno = -1) const {
     for (const gedwrn& w : log.w)
       if (w.kind.find(kind) != std::string::npos && (lnno < 0 || w.lnno == lnno)) return true;
     return false;
   }
+  /// Every warning, one "line: kind: text" line each.
   std::string warnings() const {
     std::string s;
     for (const gedwrn& w : log.w)

@@ -104,6 +104,7 @@ struct mapper {
   std::vector<bool> dated{};                      // db.life's born is a birth date, not a christening's
   geddate last{};                                           // the date event() read last
   bool dmy = false;                                         // numeric dates day first (LANG)
+  const dtindex dtix = mkdtindex();                         // the free forms' words
   std::string npart{};                                      // prefix and suffix of the name read last
   int nameln = 0;                                           // its line
   std::vector<std::vector<std::pair<int, int>>> chil{};     // per family: rin, line
@@ -286,7 +287,7 @@ bool mapper::event(int i, eventstr& e) {
     if (c.tag == "DATE" && !havedt && !gedtrim(c.val).empty()) {
       havedt = true;
       geddate d;
-      dtform how = gedrddate(c.val, d, dmy);
+      dtform how = gedrddate(c.val, d, dtix, dmy);
       impdts& n = db.dts;
       ++(how == dt_none ? n.left : how == dt_free ? n.free : how == dt_calendar ? n.cal : n.ged);
       if (how == dt_julian) ++n.julian;
@@ -308,7 +309,7 @@ bool mapper::event(int i, eventstr& e) {
 geddate mapper::firstdate(int i) const {
   geddate d;
   eachsub(i, [&](int, const gedln& c) {
-    if (c.tag == "DATE" && d.year == 0 && !gedrddate(c.val, d, dmy)) d = {};
+    if (c.tag == "DATE" && d.year == 0 && !gedrddate(c.val, d, dtix, dmy)) d = {};
   });
   return d;
 }

@@ -19,7 +19,7 @@ constexpr int mxrcno = 32767;
 struct impid {
   std::string xref;  ///< GEDCOM identifier without @ signs
   bool fam = false;  ///< a family (mrin), else a person (rin)
-  int rn = 0;
+  int rn = 0;        ///< its record number
   std::string name;  ///< the display name, or the spouses' names of a family
   std::string mark;  ///< "private", "left out" or ""
 };
@@ -42,14 +42,14 @@ struct impdts {
 
 /// Element n of each vector is record n of its file; record 0 stays empty.
 struct impdb {
-  std::vector<indvstr> indv{1};
-  std::vector<famstr> fam{1};
-  std::vector<std::string> names{1};
-  std::vector<std::array<uint8_t, notelg>> notes{1};
-  std::vector<impid> ids;
+  std::vector<indvstr> indv{1};                        ///< indiv2.dat
+  std::vector<famstr> fam{1};                          ///< marr2.dat
+  std::vector<std::string> names{1};                   ///< name2.dat: the texts
+  std::vector<std::array<uint8_t, notelg>> notes{1};   ///< notes2.dat: whole records
+  std::vector<impid> ids;                              ///< the --map table, in file order
   std::vector<implife> life{1};     ///< per person
   std::vector<uint8_t> famresn{1};  ///< per family: RESN PRIVACY or CONFIDENTIAL
-  impdts dts;
+  impdts dts;                       ///< the event dates read, by how
 };
 
 /// Fills db from f. Returns "" or the error that stops the import (a count

@@ -13,7 +13,7 @@ enum class livmode { keep, priv, omit };
 
 /// The --living and --born-after choices.
 struct livopts {
-  livmode mode = livmode::keep;
+  livmode mode = livmode::keep;  ///< --living
   int bornafter = 0;  ///< --born-after YEAR; 0: born less than 110 years before today
   geddate today;      ///< the local date
 };

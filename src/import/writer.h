@@ -16,7 +16,7 @@ struct impout {
   std::string dir;     ///< the database folder: DIR/kinkit.cfg and DIR/paf/
   bool force = false;  ///< replace a database already in dir
   std::string map;     ///< path of the --map table ("" for none)
-  std::string maptext;
+  std::string maptext;  ///< the --map table written to map
 };
 
 /// Returns "" or a one-line error; on an error nothing is left behind. An

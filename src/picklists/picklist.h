@@ -29,7 +29,7 @@ struct pbhdtyp {
 /// The arena has no room for a list's header, entry or text; what() is the
 /// message, "Ran out of menory in " and the routine's name.
 struct pbnomem : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  using std::runtime_error::runtime_error;   ///< the error with its message
 };
 
 /// The module's state: the games' lists.

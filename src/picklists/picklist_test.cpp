@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graph/arena.h"
+#include "graph/relatives.h"
 #include "platform/platform.h"
 
 namespace kinkit {
@@ -155,11 +156,11 @@ TEST(Sampbl, FiveThousandEntriesReachTheLast) {
 
 // A full arena throws the routine's message and leaves the list as it was.
 TEST(Picklist, ExhaustedMemoryThrowsItsMessage) {
-  const size_t mx = arena.arnmx;
+  const size_t mx = graph.arena.arnmx;
   pbhdtyp* h = bgnpbls();
   xtnunq(h, "aunt", 2, 16, 0);
   const pbhdtyp before = *h;
-  arena.arnmx = arnused();
+  graph.arena.arnmx = arnused();
   const std::pair<const char*, std::function<void()>> cases[] = {
       {"bgnpbls", [] { bgnpbls(); }},
       {"xtnpbls", [h] { xtnpbls(h, nullptr, 0, 1, 0); }},
@@ -177,7 +178,7 @@ TEST(Picklist, ExhaustedMemoryThrowsItsMessage) {
     EXPECT_EQ(h->lsv, before.lsv) << who;
   }
   EXPECT_EQ(xtnunq(h, "aunt", 1, 3, 0), h->fsv);   // a text already there needs no room
-  arena.arnmx = mx;
+  graph.arena.arnmx = mx;
 }
 
 }  // namespace

@@ -15,13 +15,6 @@ char* putint(char* p, long v) {
   return p;
 }
 
-void fmtint(std::string& s, long v, int w) {
-  char d[24];
-  const int n = static_cast<int>(putint(d, v) - d);
-  if (w > n) s.append(static_cast<size_t>(w - n), ' ');
-  s.append(d, static_cast<size_t>(n));
-}
-
 void fmtstr(std::string& s, std::string_view t, int w) {
   const size_t pad = w < 0 ? static_cast<size_t>(-static_cast<long>(w)) : static_cast<size_t>(w);
   const size_t fill = pad > t.size() ? pad - t.size() : 0;
@@ -29,17 +22,5 @@ void fmtstr(std::string& s, std::string_view t, int w) {
   s += t;
   if (w < 0) s.append(fill, ' ');
 }
-
-namespace {
-
-// The line buffer fmtcat reuses.
-struct format_state {
-  std::string line;
-};
-format_state format;
-
-}  // namespace
-
-std::string& fmtbuf() { return format.line; }
 
 }  // namespace kinkit

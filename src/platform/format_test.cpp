@@ -40,10 +40,13 @@ TEST(Format, LineOfPartsAsFprintfWritesIt) {
   std::string nm = "SMITH,Ann";
   fmtcat(f, "  ", nm, '(', fmtd{-42}, ")", fmtd{7, 6}, "\n");
   fmtcat(f);
+  // Lines longer than the room fmtcat builds them in, parts across its end.
+  const std::string a(250, 'a'), b(300, 'b');
+  fmtcat(f, a, fmtd{12345, 9}, b, '\n', a, 'c', a, '\n');
   std::fclose(f);
   char want[64];
   std::snprintf(want, sizeof want, "%s%s(%d%s%6d\n", "  ", nm.c_str(), -42, ")", 7);
-  EXPECT_EQ(std::string(got, gl), want);
+  EXPECT_EQ(std::string(got, gl), want + a + "    12345" + b + '\n' + a + 'c' + a + '\n');
   std::free(got);
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/files.h"
 #include "platform/pdfmodule.h"
+#include "platform/printer.h"
 #include "platform/text.h"
 #include "platform/textfile.h"
 
@@ -43,14 +44,6 @@ std::string paper_file_word(const std::string& path) {
   return "";
 }
 
-// The module, loaded once: its entry points, or why there are none.
-struct pdf_module {
-  bool tried = false;
-  const pdfentry* entry = nullptr;
-  std::string why;
-};
-pdf_module pdfmod;
-
 // The folder of the running program, with a slash; empty when unknown.
 std::string exe_dir() {
   std::vector<char> b(4096);
@@ -60,10 +53,11 @@ std::string exe_dir() {
   return p.substr(0, p.rfind('/') + 1);
 }
 
-// The module's entry points; nullptr with why in pdfmod.why. It is looked
-// for where it is installed relative to the program, then beside it (the
-// build tree); never on a path from the environment.
+// The module's entry points; nullptr with why in the printer's pdfmod. It is
+// looked for where it is installed relative to the program, then beside it
+// (the build tree); never on a path from the environment.
 const pdfentry* module() {
+  pdf_module& pdfmod = prnstate().pdfmod;
   if (pdfmod.tried) return pdfmod.entry;
   pdfmod.tried = true;
   const std::string dir = exe_dir();
@@ -123,19 +117,19 @@ paper print_paper() {
 
 std::string pdf_unavailable() {
   const pdfentry* m = module();
-  return m ? m->unavailable() : pdfmod.why;
+  return m ? m->unavailable() : prnstate().pdfmod.why;
 }
 
 std::string make_pdf(std::string_view stream, const paper& p, std::string& out) {
   out.clear();
   const pdfentry* m = module();
-  return m ? m->make(stream, p, out) : pdfmod.why;
+  return m ? m->make(stream, p, out) : prnstate().pdfmod.why;
 }
 
 std::string chart_pdf(const std::vector<chpage>& pages, const std::string& title, std::string& out) {
   out.clear();
   const pdfentry* m = module();
-  return m ? m->chart(pages, title, out) : pdfmod.why;
+  return m ? m->chart(pages, title, out) : prnstate().pdfmod.why;
 }
 
 std::string write_pdf(std::string_view stream, const std::string& path, const paper& pp) {

@@ -18,7 +18,18 @@ namespace kinkit {
 /// An open printer stream and where its jobs go (printer.cpp).
 struct prnjob;
 
-/// The module's state: the open printer streams and what the run's jobs left.
+/// What the PDF module lends the program (pdfmodule.h).
+struct pdfentry;
+
+/// The PDF module, loaded once when a page is first drawn (pdfhost.cpp).
+struct pdf_module {
+  bool tried = false;               ///< it was looked for
+  const pdfentry* entry = nullptr;  ///< its entry points; null when there are none
+  std::string why;                  ///< why there are none
+};
+
+/// The module's state: the open printer streams, what the run's jobs left,
+/// and the PDF module that draws the pages.
 struct printer_state {
   std::vector<prnjob*> jobs;  ///< the printer streams open
   bool prn_emptied = false;   ///< the KINKIT_PRN file was emptied by this run
@@ -26,6 +37,7 @@ struct printer_state {
   bool prn_charted = false;   ///< the KINKIT_PRN PDF file holds a chart
   std::string closemsg;       ///< what the last close reported
   std::string taken;          ///< where the last job delivered went
+  pdf_module pdfmod;          ///< the PDF module
 };
 /// The module's one state object.
 printer_state& prnstate();

@@ -10,10 +10,10 @@ namespace kinkit {
 
 /// Where the bytes of a text stream go.
 struct text_sink {
-  void* ctx = nullptr;
-  // Takes n bytes; false (errno set) when they could not be written.
+  void* ctx = nullptr;   ///< handed to put and done
+  /// Takes n bytes; false (errno set) when they could not be written.
   bool (*put)(void* ctx, const char* p, std::size_t n) = nullptr;
-  // Runs at fclose, after the last put: 0, or -1 with errno set.
+  /// Runs at fclose, after the last put: 0, or -1 with errno set.
   int (*done)(void* ctx) = nullptr;
 };
 

@@ -19,8 +19,9 @@ class zero_table {
  public:
   /// A table of n entries, not yet mapped.
   explicit zero_table(std::size_t n) : n_(n) {}
-  zero_table(const zero_table&) = delete;
-  zero_table& operator=(const zero_table&) = delete;
+  zero_table(const zero_table&) = delete;             ///< not copied: it owns its pages
+  zero_table& operator=(const zero_table&) = delete;  ///< not copied
+  /// Gives the pages back.
   ~zero_table() {
     if (p_) munmap(p_, bytes());
   }
@@ -38,15 +39,17 @@ class zero_table {
   std::size_t size() const { return n_; }
 
  private:
+  /// The size of the table in bytes.
   std::size_t bytes() const { return n_ * sizeof(T); }
+  /// Maps the pages (zero-filled, taken from the system as they are written).
   void map() {
     void* p = mmap(nullptr, bytes(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     p_ = static_cast<T*>(p);
   }
 
-  std::size_t n_;
-  T* p_ = nullptr;
+  std::size_t n_;   ///< entries
+  T* p_ = nullptr;  ///< the pages; null until the first access
 };
 
 }  // namespace kinkit

@@ -10,12 +10,9 @@
 #include "platform/platform.h"
 #include "platform/format.h"
 #include "platform/text.h"
-#include "platform/zero_table.h"
 #include "reports/paging.h"
 
 namespace kinkit {
-
-notes_state notes;
 
 namespace {
 
@@ -25,18 +22,24 @@ constexpr int ntlmn = 20;
 
 bool isbrk(char c) { return c == ' ' || c == '.' || c == ',' || c == ';' || c == ':'; }
 
-void ntnew() {
-  if (++notes.ntid == 0) {
-    notes.ntmk.clear();
-    notes.ntid = 1;
+// Marks rn met by this dspnts; true when it was met before (the chain loops),
+// which is said on standard output.
+bool ntmet(notes_state& nt, uint16_t rn) {
+  bool met;
+  if (!nt.many.empty()) {
+    met = nt.many[rn];
+    nt.many[rn] = true;
+  } else {
+    met = std::find(nt.few, nt.few + nt.nfew, rn) != nt.few + nt.nfew;
+    if (!met && nt.nfew < static_cast<int>(std::size(nt.few))) {
+      nt.few[nt.nfew++] = rn;
+    } else if (!met) {
+      nt.many.assign(65536, false);
+      for (uint16_t f : nt.few) nt.many[f] = true;
+      nt.many[rn] = true;
+    }
   }
-}
-
-bool ntmet(uint16_t rn) {
-  if (notes.ntmk[rn] != notes.ntid) {
-    notes.ntmk[rn] = notes.ntid;
-    return false;
-  }
+  if (!met) return false;
   std::printf("Chain of notes loops back to record %d of file %s; not followed further\n", rn,
               paf.ntrdf ? paf.ntrdf->name.c_str() : "notes2.dat");
   return true;
@@ -44,8 +47,7 @@ bool ntmet(uint16_t rn) {
 
 }  // namespace
 
-int gtntln() {
-  notes_state& nt = notes;
+int gtntln(notes_state& nt) {
   if (!nt.pgsp) nt.ntecn = 3;
   nt.pgsp = 0;
   while (nt.ntrbc < paf.nterl && paf.nterc[nt.ntrbc] <= 1) {
@@ -69,8 +71,7 @@ int gtntln() {
 // cluster. A break character is an ASCII byte, which no UTF-8 sequence
 // holds, so the search for it goes back byte by byte from the cluster at the
 // room.
-int dlmpln() {
-  notes_state& nt = notes;
+int dlmpln(const notes_state& nt) {
   const int bd = nt.ntlmx - nt.ntecn;
   const std::size_t n = nt.ntln.size();
   const std::size_t o = text_bytes(nt.ntln, static_cast<std::size_t>(std::max(bd, 0)));
@@ -80,9 +81,8 @@ int dlmpln() {
   return static_cast<int>(text_bytes(nt.ntln, static_cast<std::size_t>(nt.ntlmx)));
 }
 
-int ptntln(const char* pfx, const char* tl) {
-  notes_state& nt = notes;
-  const int prl = dlmpln();
+int ptntln(notes_state& nt, const char* pfx, const char* tl) {
+  const int prl = dlmpln(nt);
   const char* ind = nt.ntecn ? "   " : "";
   if (!countdl(1)) return -1;
   fmtcat(output.otfp, pfx, tl, ind,
@@ -92,15 +92,11 @@ int ptntln(const char* pfx, const char* tl) {
 }
 
 int dspnts(const char* pfx, const char* tl, uint16_t fs) {
-  notes_state& nt = notes;
+  notes_state nt;
   nt.ntlmx = 80 - static_cast<int>(text_cols(pfx)) - static_cast<int>(text_cols(tl));
   if (nt.ntlmx < ntlmn) nt.ntlmx = ntlmn;
-  nt.ntln.clear();
-  nt.pgsp = 0;
-  nt.ntecn = 3;
-  ntnew();
   uint16_t rn = fs;
-  if (rn != 0) ntmet(rn);
+  if (rn != 0) ntmet(nt, rn);
   while (rn != 0) {
     if (diag.showinp) {
       std::printf(" note %d,\n", rn);
@@ -111,12 +107,12 @@ int dspnts(const char* pfx, const char* tl, uint16_t fs) {
     std::memset(paf.nterc, 0, sizeof paf.nterc);
     read_note(paf.ntrdf, rn);
     uint16_t nx = static_cast<uint16_t>(paf.nterc[0] | paf.nterc[1] << 8);
-    if (nx != 0 && ntmet(nx)) nx = 0;   // a loop: this record is the last
+    if (nx != 0 && ntmet(nt, nx)) nx = 0;   // a loop: this record is the last
     nt.ntrbc = 2;
     while (nt.ntrbc < paf.nterl) {
-      nt.ntrbc = gtntln();
+      nt.ntrbc = gtntln(nt);
       if (nt.ntrbc < paf.nterl || nx == 0) {
-        if (ptntln(pfx, tl) < 0) return 0;
+        if (ptntln(nt, pfx, tl) < 0) return 0;
       } else {
         nt.pgsp = 1;   // runs on into the next record
       }
@@ -127,7 +123,7 @@ int dspnts(const char* pfx, const char* tl, uint16_t fs) {
   // out empty, which begins at its own indent.
   if (!nt.pgsp) nt.ntecn = 3;
   while (!nt.ntln.empty()) {
-    if (ptntln(pfx, tl) < 0) return 0;
+    if (ptntln(nt, pfx, tl) < 0) return 0;
     nt.ntecn = 3;
   }
   return 1;

@@ -97,6 +97,14 @@ TEST(Dspnts, ChainsEndAndTheReaderStops) {
   db.notes[lp + 1][0] = static_cast<uint8_t>(lp);   // the second leads back to the first
   uint16_t pst = db.note({ntpiece("Three.")});
   db.notes[pst][0] = 200;                            // past the end of the file
+  std::vector<std::string> many;                     // longer than the records met kept in place
+  std::string manyout;
+  for (int i = 0; i < 20; ++i) {
+    many.push_back(ntpiece(std::to_string(i) + "."));
+    manyout += std::to_string(i) + ".\n";
+  }
+  uint16_t lng = db.note(many);
+  db.notes[lng + 19][0] = static_cast<uint8_t>(lng + 2);   // the last leads back to the third
   db.write(d.path);
   pafbuild::openpaf(d.path);
   start_dialogue("");
@@ -105,14 +113,18 @@ TEST(Dspnts, ChainsEndAndTheReaderStops) {
   EXPECT_EQ(dspnts("", "", lp), 1);
   EXPECT_EQ(dspnts("", "", pst), 1);
   EXPECT_EQ(dspnts("", "", 0), 1);
-  EXPECT_EQ(out.text(), "One.\nTwo.\nThree.\n");
+  EXPECT_EQ(dspnts("", "", lng), 1);
+  EXPECT_EQ(out.text(), "One.\nTwo.\nThree.\n" + manyout);
   output.bkty = 's';
   EXPECT_EQ(dspnts("", "", lp), 0);
-  const std::string loop =
-      "Chain of notes loops back to record 1 of file " + paf.ntrdf->name + "; not followed further\n";
+  auto loop = [](int rn) {
+    return "Chain of notes loops back to record " + std::to_string(rn) + " of file " +
+           paf.ntrdf->name + "; not followed further\n";
+  };
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            loop + "Can not read record 200 of file " + paf.ntrdf->name + "\n" + loop);
-  EXPECT_EQ(out.text(), "One.\nTwo.\nThree.\n");
+            loop(lp) + "Can not read record 200 of file " + paf.ntrdf->name + "\n" + loop(lng + 2) +
+                loop(lp));
+  EXPECT_EQ(out.text(), "One.\nTwo.\nThree.\n" + manyout);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "database/records.h"
 #include "dialogue/run_parameters.h"
@@ -11,8 +12,6 @@
 #include "reports/paging.h"
 
 namespace kinkit {
-
-worksheets_state worksheets;
 
 namespace {
 
@@ -35,7 +34,8 @@ void dspwks() {
   do {
     izdsp(" DESCENDANTS DATA SHEET for", graph.fsrl);
     wwsttl(graph.fsrl);
-    wrfwks(1, graph.fsrl);
+    std::vector<int16_t> lvbyr(35);
+    wrfwks(1, graph.fsrl, lvbyr);
   } while (!tmdsp());
 }
 
@@ -49,31 +49,30 @@ void wwsttl(const reltyp*) {
   std::fprintf(f, "\n");
 }
 
-int wrfwks(int lv, const reltyp* r) {
+int wrfwks(int lv, const reltyp* r, std::vector<int16_t>& lvbyr) {
   const std::string pfx(4 * static_cast<std::size_t>(lv - 1), ' ');
   const std::string tl = std::to_string(lv) + ".";
-  if (!wwsrel(lv, pfx.c_str(), tl.c_str(), r)) return 0;
+  if (!wwsrel(lv, pfx.c_str(), tl.c_str(), r, lvbyr)) return 0;
   if (r->dup) return 1;   // shown in full where first shown
   if (r->fsmrf) {
     for (const mrrtyp* m = r->fsmrf; m; m = nxfam(r, m)) {
       wssspe(pfx.c_str(), spsin(r, m), m->mrin);
       for (const reltyp* c = m->fsch; c; c = c->ysib)
-        if (!wrfwks(lv + 1, c)) return 0;
+        if (!wrfwks(lv + 1, c, lvbyr)) return 0;
     }
-  } else if (worksheets.lvbyr[static_cast<std::size_t>(lv)] < 1967) {
+  } else if (lvbyr[static_cast<std::size_t>(lv)] < 1967) {
     wssspe(pfx.c_str(), nullptr, 0);
   }
   return 1;
 }
 
-int wwsrel(int lv, const char* pfx, const char* tl, const reltyp* r) {
+int wwsrel(int lv, const char* pfx, const char* tl, const reltyp* r, std::vector<int16_t>& lvbyr) {
   const indvstr& in = read_indv(r->rin);
   if (!countdl(4)) return 0;
   const std::string ppfx(pfx, *pfx ? std::char_traits<char>::length(pfx) - 1 : 0);
   dsprid(ppfx.c_str(), tl, r, "\n");
   const int16_t year = dspev(pfx, "   |b: ", &in.birth, "");
   if (r->dup) return wsevrl(pfx);
-  std::vector<int16_t>& lvbyr = worksheets.lvbyr;
   const auto l = static_cast<std::size_t>(lv);
   if (lvbyr.size() <= l) lvbyr.resize(l + 1);
   lvbyr[l] = year != 0 ? year : static_cast<int16_t>(lvbyr[l - 1] + 23);

@@ -91,7 +91,7 @@ TEST(TaskLoop, FullArenaEndsWithStatusThree) {
       {
         dup2(2, 1);
         pafbuild::openpaf(d.path);
-        arena.arnmx = 300;
+        graph.arena.arnmx = 300;
         start_dialogue("3 1 1 1\n0\n");
         dotask();
       },
@@ -151,7 +151,7 @@ TEST(TaskLoop, GameOutOfMemoryStopsWithStatusThree) {
         dup2(2, 1);
         Family f;
         f.load(3, 2);
-        arena.arnmx = arnused();   // the same load again leaves no room after it
+        graph.arena.arnmx = arnused();   // the same load again leaves no room after it
         start_dialogue("4 " + std::to_string(f.S) + " 3 2\n");
         dotask();
       },

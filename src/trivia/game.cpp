@@ -43,9 +43,9 @@ void cmpgues(const std::string& name, int x, int y) {
   cprintf(qforms[random15() % 4], display_text(name).c_str());
 }
 
-int16_t askgues() {
+int16_t askgues(question& q) {
   std::string nme;
-  const int16_t k = selpr(nme);
+  const int16_t k = selpr(q, nme);
   if (k == 0) return 0;
   window(1, 2, 80, 24);
   textbackground(0);
@@ -53,11 +53,11 @@ int16_t askgues() {
   cmpgues(nme, 5, 9);
   if (diag.showqz) cprintf(" P=%d  S=%d", pbls().prpbs->crv->pb, pbls().prpbs->crv->sc);
   gotoxy(5, 14);
-  dspmcl();
+  dspmcl(q);
   return k;
 }
 
-int16_t chkans(int16_t tg) {
+int16_t chkans(const question& q, int16_t tg) {
   int16_t n = 5;
   for (int16_t t = 1; t <= 3; ++t) {
     gotoxy(5, 12);
@@ -66,7 +66,7 @@ int16_t chkans(int16_t tg) {
     if (!read_line(s, 79)) return 0;   // no more answers: as a quit
     int16_t v = 0;
     bool num = ansnum(s, v);
-    if (num && (v == tg || rtans(v))) {   // every right term shown counts as the first
+    if (num && (v == tg || rtans(q, v))) {   // every right term shown counts as the first
       n = t;
       break;
     }
@@ -124,8 +124,9 @@ void quiz() {
   }
   qzscore sc;
   textmode(3);
-  while (int16_t k = askgues()) {
-    int16_t n = chkans(k);
+  question q;
+  while (int16_t k = askgues(q)) {
+    int16_t n = chkans(q, k);
     if (n == 0) return;
     scrans(sc, n);
     dspscr(sc);

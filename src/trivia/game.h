@@ -4,18 +4,20 @@
 #include <cstdint>
 #include <string>
 
+#include "trivia/questions.h"
+
 namespace kinkit {
 
 /// Task 4: loads the relatives and plays until the user quits or wins.
 void quiz();
-/// Builds and shows the next question; returns the number of its right
-/// choice, 0 when no relative is left in play.
-int16_t askgues();
+/// Builds the next question into q and shows it; returns the number of its
+/// right choice, 0 when no relative is left in play.
+int16_t askgues(question& q);
 /// Clears the text window and writes one of the four question forms for name at column x, row y.
 void cmpgues(const std::string& name, int x, int y);
-/// Reads the answers to the question on the screen, tg the right number:
+/// Reads the answers to question q on the screen, tg the right number:
 /// 1..3 right on that try, 4 don't know, 5 three wrong answers, 0 quit.
-int16_t chkans(int16_t tg);
+int16_t chkans(const question& q, int16_t tg);
 
 /// The score of one game.
 struct qzscore {

@@ -73,16 +73,17 @@ TEST(Dspscr, ScoreLineOnRowTwentyFive) {
 // Answer lines, the result, and what the question's window shows after them.
 // Choices as bldqml leaves them: right terms at 1..r, then the exchange of
 // choice 1 with choice k.
-void choices(int16_t r, int16_t shown, int16_t k) {
-  qstn().nans = r;
-  qstn().qmlne = shown;
-  qstn().asked = nullptr;
-  for (int16_t i = 1; i <= shown; ++i) qstn().ml[i].an = i;
-  std::swap(qstn().ml[1], qstn().ml[k]);
+question choices(int16_t r, int16_t shown, int16_t k) {
+  question q;
+  q.nans = r;
+  q.qmlne = shown;
+  for (int16_t i = 1; i <= shown; ++i) q.ml[i].an = i;
+  std::swap(q.ml[1], q.ml[k]);
+  return q;
 }
 
 TEST(Chkans, TriesAndResults) {
-  choices(1, 6, 2);
+  const question q = choices(1, 6, 2);
   struct tcase {
     const char* in;
     int16_t res;
@@ -103,7 +104,7 @@ TEST(Chkans, TriesAndResults) {
     start_dialogue(*c.in ? std::string(c.in) + "next\n" : "");
     textmode(3);
     window(1, 2, 80, 24);
-    EXPECT_EQ(chkans(2), c.res) << c.in;
+    EXPECT_EQ(chkans(q, 2), c.res) << c.in;
     EXPECT_EQ(screen_row(14).substr(0, 17), c.tryagain ? "   no, try again " : std::string(17, ' '))
         << c.in;
     EXPECT_EQ(screen_row(13).substr(0, 47),
@@ -129,11 +130,11 @@ TEST(Chkans, EveryRightTermShownIsRight) {
       {1, 3, "1\n3\n", 2},
   };
   for (const auto& c : cases) {
-    choices(c.r, 6, c.k);
+    const question q = choices(c.r, 6, c.k);
     start_dialogue(std::string(c.in) + "next\n");
     textmode(3);
     window(1, 2, 80, 24);
-    EXPECT_EQ(chkans(c.k), c.res) << c.r << ' ' << c.k << ' ' << c.in;
+    EXPECT_EQ(chkans(q, c.k), c.res) << c.r << ' ' << c.k << ' ' << c.in;
     std::string rest;
     EXPECT_TRUE(read_line(rest));
     EXPECT_EQ(rest, "next") << c.in;
@@ -161,26 +162,27 @@ TEST(Chkans, TermOfAnEarlierInstanceIsRight) {
   pr->nvals = 1;
   seed_random(1);
   std::string nme;
-  const int16_t k = selpr(nme);
-  ASSERT_EQ(qstn().nans, 1);
-  ASSERT_GE(qstn().qmlne, 3);
+  question q;
+  const int16_t k = selpr(q, nme);
+  ASSERT_EQ(q.nans, 1);
+  ASSERT_GE(q.qmlne, 3);
   const std::string earlier = dtmrl(later->nxs).tx;
   ASSERT_NE(earlier, dtmrl(later).tx);
   int16_t j = 0, other = 0;
-  for (int16_t i = 1; i <= qstn().qmlne; ++i)
-    if (i != k && qstn().ml[i].vl == earlier) j = i;
+  for (int16_t i = 1; i <= q.qmlne; ++i)
+    if (i != k && q.ml[i].vl == earlier) j = i;
   if (j == 0) {  // not drawn this time: put it where a draw would
     j = k == 1 ? 2 : 1;
-    std::snprintf(qstn().ml[j].vl, sizeof qstn().ml[j].vl, "%s", earlier.c_str());
+    std::snprintf(q.ml[j].vl, sizeof q.ml[j].vl, "%s", earlier.c_str());
   }
-  for (int16_t i = 1; i <= qstn().qmlne && other == 0; ++i)
+  for (int16_t i = 1; i <= q.qmlne && other == 0; ++i)
     if (i != k && i != j) other = i;
   textmode(3);
   window(1, 2, 80, 24);
   start_dialogue(std::to_string(j) + "\n0\n");
-  EXPECT_EQ(chkans(k), 1) << "choice " << j << ": " << earlier;
+  EXPECT_EQ(chkans(q, k), 1) << "choice " << j << ": " << earlier;
   start_dialogue(std::to_string(other) + "\n0\n");
-  EXPECT_EQ(chkans(k), 0) << "choice " << other << ": " << qstn().ml[other].vl;
+  EXPECT_EQ(chkans(q, k), 0) << "choice " << other << ": " << q.ml[other].vl;
 }
 
 bool isform(const std::string& row, const std::string& name) {
@@ -205,12 +207,26 @@ TEST(Quiz, FirstQuestionAndQuit) {
   EXPECT_TRUE(isform(screen_row(10), getprnm(r->rin))) << screen_row(10);
   EXPECT_EQ(screen_fg(5, 10), 2);
   EXPECT_EQ(screen_bg(5, 10), 0);
-  for (int k = 1; k <= qstn().qmlne; ++k)
-    EXPECT_EQ(screen_row(14 + k).substr(0, 26),
-              "   " + std::to_string(k) + ": " + text_padr(qstn().ml[k].vl, 20)) << k;
-  EXPECT_EQ(screen_row(15 + qstn().qmlne).substr(0, 20), std::string(20, ' '));
-  EXPECT_EQ(screen_row(16 + qstn().qmlne).substr(0, 17), "   9: Don't know.");
-  EXPECT_EQ(screen_row(17 + qstn().qmlne).substr(0, 11), "   0. QUIT ");
+  // The choices from row 15 on, numbered: terms of the term list, one of
+  // them the term of the relative asked about.
+  int n = 0;
+  bool right = false;
+  for (; n < 6; ++n) {
+    const std::string row = screen_row(15 + n), num = "   " + std::to_string(n + 1) + ": ";
+    if (row.compare(0, 6, num) != 0) break;
+    std::string t = row.substr(6);
+    t.erase(t.find_last_not_of(' ') + 1);
+    EXPECT_EQ(row.substr(0, 26), num + text_padr(t, 20));
+    const pbvlty* e = pbls().rlpbs->fsv;
+    while (e && static_cast<const char*>(e->rf) != t) e = e->nxv;
+    EXPECT_NE(e, nullptr) << t;
+    right = right || t == dtmrl(r).tx;
+  }
+  EXPECT_GE(n, 2);
+  EXPECT_TRUE(right);
+  EXPECT_EQ(screen_row(15 + n).substr(0, 20), std::string(20, ' '));
+  EXPECT_EQ(screen_row(16 + n).substr(0, 17), "   9: Don't know.");
+  EXPECT_EQ(screen_row(17 + n).substr(0, 11), "   0. QUIT ");
   EXPECT_EQ(screen_row(25), std::string(80, ' '));   // no score line
   EXPECT_EQ(pbls().prpbs->crv->pb, chpb4rl(r));
 }

@@ -12,8 +12,6 @@ namespace kinkit {
 
 namespace {
 
-question qs;
-
 // Mark of a term of sex sx: 1 male, 2 female, 3 either sex.
 int16_t trmmk(char sx) { return sx == ' ' ? 3 : sx == 'M' ? 1 : 2; }
 
@@ -24,16 +22,14 @@ void setvl(mchty& c, const char* term) {
   c.vl[n] = '\0';
 }
 
-// The text at position i differs from those at 1 .. i - 1.
-bool unqml(int16_t i) {
+// The text at position i of q differs from those at 1 .. i - 1.
+bool unqml(const question& q, int16_t i) {
   for (int j = 1; j < i; ++j)
-    if (std::strcmp(qs.ml[j].vl, qs.ml[i].vl) == 0) return false;
+    if (std::strcmp(q.ml[j].vl, q.ml[i].vl) == 0) return false;
   return true;
 }
 
 }  // namespace
-
-question& qstn() { return qs; }
 
 int16_t chpb4rl(const reltyp* r) {
   if (r->gu < 2 && r->gd < 2) return 2;
@@ -56,76 +52,76 @@ void rls2tsl() {
   }
 }
 
-void mvmle(int16_t i, int16_t j) { qs.ml[i] = qs.ml[j]; }
+void mvmle(question& q, int16_t i, int16_t j) { q.ml[i] = q.ml[j]; }
 
-int16_t rndqme(int16_t i, int16_t m) {
+int16_t rndqme(question& q, int16_t i, int16_t m) {
   pbhdtyp* rlpbs = pbls().rlpbs;
   for (int d = 0; d < 5; ++d) {
     const char* t = static_cast<const char*>(sampbl(rlpbs, m));
     if (!t) return 0;
-    setvl(qs.ml[i], t);
-    if (unqml(i)) {
-      qs.ml[i].pb = rlpbs->crv->pb;
-      qs.ml[i].an = i;
+    setvl(q.ml[i], t);
+    if (unqml(q, i)) {
+      q.ml[i].pb = rlpbs->crv->pb;
+      q.ml[i].an = i;
       return 1;
     }
   }
   return 0;
 }
 
-int16_t sqlqme(int16_t i, int16_t m) {
+int16_t sqlqme(question& q, int16_t i, int16_t m) {
   pbhdtyp* rlpbs = pbls().rlpbs;
   pbvlty* st = nullptr;
   while (const char* t = static_cast<const char*>(schpbl(rlpbs, st, m))) {
     st = rlpbs->crv;
-    setvl(qs.ml[i], t);
-    if (unqml(i)) {
-      qs.ml[i].pb = st->pb;
-      qs.ml[i].an = i;
+    setvl(q.ml[i], t);
+    if (unqml(q, i)) {
+      q.ml[i].pb = st->pb;
+      q.ml[i].an = i;
       return 1;
     }
   }
   return 0;
 }
 
-int16_t bldqml(int16_t m) {
-  int16_t i = static_cast<int16_t>(qs.nans + 1);
-  while (i <= 6 && rndqme(i, m)) ++i;
+int16_t bldqml(question& q, int16_t m) {
+  int16_t i = static_cast<int16_t>(q.nans + 1);
+  while (i <= 6 && rndqme(q, i, m)) ++i;
   if (i < 6)
-    while (i <= 6 && sqlqme(i, 0)) ++i;
-  qs.qmlne = static_cast<int16_t>(i - 1);
-  int16_t k = static_cast<int16_t>(1 + random15() % qs.qmlne);
-  mvmle(0, k);
-  mvmle(k, 1);
-  mvmle(1, 0);
+    while (i <= 6 && sqlqme(q, i, 0)) ++i;
+  q.qmlne = static_cast<int16_t>(i - 1);
+  int16_t k = static_cast<int16_t>(1 + random15() % q.qmlne);
+  mvmle(q, 0, k);
+  mvmle(q, k, 1);
+  mvmle(q, 1, 0);
   return k;
 }
 
-int16_t selpr(std::string& nme) {
+int16_t selpr(question& q, std::string& nme) {
   pbhdtyp* prpbs = pbls().prpbs;
   reltyp* r = static_cast<reltyp*>(sampbl(prpbs, 0));
   if (!r) return 0;
   pbvlty* e = prpbs->crv;
-  qs.asked = r;
+  q.asked = r;
   nme = getprnm(r->rin);
-  int16_t& n = qs.nans;
+  int16_t& n = q.nans;
   n = 0;
   for (reltyp* x = r; x && n < 6; x = x->nxd) {
     ++n;
-    setvl(qs.ml[n], dtmrl(x).tx);
-    qs.ml[n].pb = e->pb;
-    qs.ml[n].an = n;
+    setvl(q.ml[n], dtmrl(x).tx);
+    q.ml[n].pb = e->pb;
+    q.ml[n].an = n;
   }
-  return bldqml(e->mk);
+  return bldqml(q, e->mk);
 }
 
 // The right terms were put at 1..nans before the exchange. A later instance
 // drawn collects only its own terms, so an earlier instance's term may come
 // back as a wrong-term draw: it is checked against every instance.
-bool rtans(int16_t v) {
-  if (v < 1 || v > qs.qmlne) return false;
-  if (qs.ml[v].an >= 1 && qs.ml[v].an <= qs.nans) return true;
-  const reltyp* r = qs.asked;
+bool rtans(const question& q, int16_t v) {
+  if (v < 1 || v > q.qmlne) return false;
+  if (q.ml[v].an >= 1 && q.ml[v].an <= q.nans) return true;
+  const reltyp* r = q.asked;
   if (!r) return false;
   if (r->dup) r = r->nxs;
   const char g = trmst().relgndr;  // naming here leaves the next game's marks as they were
@@ -133,22 +129,22 @@ bool rtans(int16_t v) {
   for (; r && !right; r = r->nxd) {
     mchty c;
     setvl(c, dtmrl(r).tx);
-    right = std::strcmp(c.vl, qs.ml[v].vl) == 0;
+    right = std::strcmp(c.vl, q.ml[v].vl) == 0;
   }
   trmst().relgndr = g;
   return right;
 }
 
-void dspmcl() {
+void dspmcl(const question& q) {
   int y = wherey();
-  for (int k = 1; k <= qs.qmlne; ++k) {
+  for (int k = 1; k <= q.qmlne; ++k) {
     gotoxy(4, y + k - 1);
-    cprintf("%d: %s", k, text_padr(qs.ml[k].vl, 20).c_str());
-    if (diag.showqz) cprintf(" (%d)", qs.ml[k].pb);
+    cprintf("%d: %s", k, text_padr(q.ml[k].vl, 20).c_str());
+    if (diag.showqz) cprintf(" (%d)", q.ml[k].pb);
   }
-  gotoxy(4, y + qs.qmlne + 1);
+  gotoxy(4, y + q.qmlne + 1);
   cprintf("9: Don't know.");
-  gotoxy(4, y + qs.qmlne + 2);
+  gotoxy(4, y + q.qmlne + 2);
   cprintf("0. QUIT ");
 }
 

@@ -83,31 +83,32 @@ TEST(Selpr, SeededQuestions) {
   bool twopaths = false;
   for (int seed = 1; seed <= 300; ++seed) {
     seed_random(seed);
+    question q;
     std::string nme;
-    int16_t k = selpr(nme);
+    int16_t k = selpr(q, nme);
     const reltyp* r = static_cast<const reltyp*>(pbls().prpbs->crv->rf);
     SCOPED_TRACE("seed " + std::to_string(seed) + " " + nme);
     ASSERT_GE(k, 1);
-    ASSERT_LE(k, qstn().qmlne);
+    ASSERT_LE(k, q.qmlne);
     ks.insert(k);
     EXPECT_EQ(nme, getprnm(r->rin));
-    EXPECT_EQ(qstn().ml[k].vl, term(r));
-    EXPECT_EQ(qstn().ml[k].pb, pbls().prpbs->crv->pb);
-    EXPECT_EQ(qstn().ml[1].an, k);
-    EXPECT_EQ(qstn().ml[k].an, 1);
-    EXPECT_GE(qstn().qmlne, 5);
-    EXPECT_LE(qstn().qmlne, 6);
+    EXPECT_EQ(q.ml[k].vl, term(r));
+    EXPECT_EQ(q.ml[k].pb, pbls().prpbs->crv->pb);
+    EXPECT_EQ(q.ml[1].an, k);
+    EXPECT_EQ(q.ml[k].an, 1);
+    EXPECT_GE(q.qmlne, 5);
+    EXPECT_LE(q.qmlne, 6);
     std::multiset<std::string> right;
     for (const reltyp* x = r; x; x = x->nxd) right.insert(term(x));
-    EXPECT_EQ(qstn().nans, static_cast<int16_t>(right.size()));
+    EXPECT_EQ(q.nans, static_cast<int16_t>(right.size()));
     std::set<std::string> shown;
-    for (int i = 1; i <= qstn().qmlne; ++i) {
-      EXPECT_TRUE(shown.insert(qstn().ml[i].vl).second || right.count(qstn().ml[i].vl) > 1) << qstn().ml[i].vl;
-      if (right.count(qstn().ml[i].vl) == 0) {
+    for (int i = 1; i <= q.qmlne; ++i) {
+      EXPECT_TRUE(shown.insert(q.ml[i].vl).second || right.count(q.ml[i].vl) > 1) << q.ml[i].vl;
+      if (right.count(q.ml[i].vl) == 0) {
         pbvlty* e = pbls().rlpbs->fsv;
-        while (e && std::strcmp(static_cast<const char*>(e->rf), qstn().ml[i].vl) != 0) e = e->nxv;
-        ASSERT_NE(e, nullptr) << qstn().ml[i].vl;
-        EXPECT_EQ(qstn().ml[i].pb, e->pb);
+        while (e && std::strcmp(static_cast<const char*>(e->rf), q.ml[i].vl) != 0) e = e->nxv;
+        ASSERT_NE(e, nullptr) << q.ml[i].vl;
+        EXPECT_EQ(q.ml[i].pb, e->pb);
       }
     }
     for (const std::string& t : right) EXPECT_EQ(shown.count(t), 1u) << t;
@@ -137,43 +138,46 @@ TEST(Selpr, TwoTermsTwoChoices) {
     xtnunq(pbls().rlpbs, "1 cousin", 3, 1, 0);
     for (int seed = 1; seed <= 20; ++seed) {
       seed_random(seed);
+      question q;
       std::string nme;
-      int16_t k = selpr(nme);
-      ASSERT_EQ(qstn().qmlne, 2);
-      EXPECT_STREQ(qstn().ml[k].vl, "son");
-      EXPECT_STREQ(qstn().ml[3 - k].vl, "1 cousin");
+      int16_t k = selpr(q, nme);
+      ASSERT_EQ(q.qmlne, 2);
+      EXPECT_STREQ(q.ml[k].vl, "son");
+      EXPECT_STREQ(q.ml[3 - k].vl, "1 cousin");
     }
   }
   // A masked draw that never meets the mask ends the random fill.
   pbls().rlpbs = bgnpbls();
   xtnunq(pbls().rlpbs, "daughther", 2, 10, 0);
   xtnunq(pbls().rlpbs, "mother", 2, 10, 0);
+  question q;
   std::string nme;
-  int16_t k = selpr(nme);
-  EXPECT_EQ(qstn().qmlne, 3);
-  EXPECT_STREQ(qstn().ml[k].vl, "son");
+  int16_t k = selpr(q, nme);
+  EXPECT_EQ(q.qmlne, 3);
+  EXPECT_STREQ(q.ml[k].vl, "son");
   EXPECT_EQ(pbls().prpbs->nvals, 1);
 
   // A term too long for a choice is cut to 39 characters.
   pbls().rlpbs = bgnpbls();
   const std::string longterm = "spouse:" + std::string(40, '9') + "great grand son";
   xtnunq(pbls().rlpbs, longterm.c_str(), 1, 10, 0);
-  k = selpr(nme);
-  ASSERT_EQ(qstn().qmlne, 2);
-  EXPECT_EQ(qstn().ml[3 - k].vl, longterm.substr(0, 39));
+  k = selpr(q, nme);
+  ASSERT_EQ(q.qmlne, 2);
+  EXPECT_EQ(q.ml[3 - k].vl, longterm.substr(0, 39));
 }
 
 TEST(Dspmcl, ChoicesFromTheCursorRow) {
   start_dialogue("");
   diag.showqz = 1;
   window(1, 2, 80, 24);
-  std::snprintf(qstn().ml[1].vl, sizeof qstn().ml[1].vl, "son");
-  std::snprintf(qstn().ml[2].vl, sizeof qstn().ml[2].vl, "%s", "spouse:2great grand daughther");
-  qstn().ml[1].pb = 26;
-  qstn().ml[2].pb = 3;
-  qstn().qmlne = 2;
+  question q;
+  std::snprintf(q.ml[1].vl, sizeof q.ml[1].vl, "son");
+  std::snprintf(q.ml[2].vl, sizeof q.ml[2].vl, "%s", "spouse:2great grand daughther");
+  q.ml[1].pb = 26;
+  q.ml[2].pb = 3;
+  q.qmlne = 2;
   gotoxy(5, 14);
-  dspmcl();
+  dspmcl(q);
   EXPECT_EQ(screen_row(15).substr(0, 33), "   1: son                  (26)  ");
   EXPECT_EQ(screen_row(16).substr(0, 41), "   2: spouse:2great grand daughther (3)  ");
   EXPECT_EQ(screen_row(17), std::string(80, ' '));

@@ -36,8 +36,8 @@ struct stptyp {
 
 /// A line of the grid: its first cell and its direction.
 struct lnetyp {
-  int16_t fx;  ///< first cell of the line
-  int16_t fy;
+  int16_t fx;  ///< first cell of the line: its column
+  int16_t fy;  ///< and its row
   int16_t sp;  ///< direction, index in st
 };
 
@@ -78,12 +78,12 @@ struct puzzle_state {
   // The grid and its lines.
   wfch ltb[ltbmx][ltbmx];  ///< [x][y]: column x, row y; ' ' is empty
   stptyp st[3] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0}};  ///< 0 across, 1 down, 2 diagonal
-  lnetyp ln[lnsz];
-  int16_t nln = 0;
+  lnetyp ln[lnsz];         ///< the lines, direction by direction
+  int16_t nln = 0;         ///< lines in ln
   std::vector<std::string> wfcl;  ///< clusters longer than 4 bytes, by the number their cell holds
 
   // Placement.
-  lsgtyp sg[sgsz];
+  lsgtyp sg[sgsz];            ///< free segments of the line described last
   int16_t nsg = 0;            ///< segments of the line described last
   int16_t lnlg = 0;           ///< cells of that line
   int16_t lx = 0;             ///< line being tried
