@@ -68,12 +68,8 @@ int gedfile::lnno(size_t i) const {
 
 gedln gedfile::ln(size_t i) const {
   const gedrow& r = lns[i];
-  const char* s = txt.data() + r.pos;
-  const char* e = txt.data() + txt.size();
-  const char* q = s;
-  while (q != e && *q != '\r' && *q != '\n') ++q;
   gedln l;
-  splitln(s, size_t(q - s), l);
+  splitln(txt.data() + r.pos, r.len, l);
   l.lnno = lnno(i);
   l.end = r.end;
   return l;
@@ -146,7 +142,7 @@ void gedread(std::string_view raw, gedfile& f, gedlog& log) {
       if (*c >= 'a' && *c <= 'z') *c = char(*c - 32);
     if (const int32_t skip = lnno - idx - 1; skip != (f.skips.empty() ? 0 : f.skips.back().skip))
       f.skips.push_back(gedskip{idx, skip});
-    f.lns.push_back(gedrow{uint32_t(whole.data() - s), 0});
+    f.lns.push_back(gedrow{uint32_t(whole.data() - s), uint32_t(whole.size()), 0});
     prevlvl = l.lvl;
     if (l.lvl == 0 && l.tag == "TRLR") trailer = true;
   }

@@ -36,11 +36,12 @@ struct gedln {
   std::string_view val;   ///< the value as written ("" for none)
 };
 
-/// A line as it is kept: where it stands in the decoded text (8 bytes, not
+/// A line as it is kept: where it stands in the decoded text (12 bytes, not
 /// the 64 of gedln: a large file holds hundreds of thousands of lines). Its
-/// length, line number and fields are found again when it is read.
+/// line number and fields are found again when it is read.
 struct gedrow {
   uint32_t pos = 0;  ///< offset of the line in the text
+  uint32_t len = 0;  ///< its length, without the line end
   int32_t end = 0;   ///< index one past the last row below this one
 };
 

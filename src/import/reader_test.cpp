@@ -73,8 +73,8 @@ TEST(GedcomReader, SplitsLevelIdentifierTagAndValue) {
   EXPECT_EQ(gedptr("@a b@"), "");
 }
 
-// Rows keep only their place in the text: their lengths and line numbers are
-// found again past blank and faulty lines and every kind of line end.
+// Rows keep no line numbers: they are found again past blank and faulty
+// lines and every kind of line end.
 TEST(GedcomReader, RowsKnowTheirLinesPastSkippedOnes) {
   gedfile f;
   gedlog log;
