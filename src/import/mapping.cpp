@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "import/dates.h"
 #include "platform/text.h"
@@ -173,10 +174,14 @@ struct mapper {
   void children();
   void ids();
 
-  // What the records were built from, given back before the map table is made.
+  // The look-ups of identifiers, names and notes, given back once every
+  // record is built, before the chains are.
+  void built() {
+    drop(pix), drop(fix), drop(nix), drop(nmix), drop(ntix), drop(ntref), drop(ntrec), drop(stamp);
+  }
+  // What the chains were built from, given back before the map table is made.
   void spent() {
-    drop(pix), drop(fix), drop(nix), drop(nmix), drop(ntix), drop(ntref), drop(ntrec);
-    drop(fams), drop(famcs), drop(famcln), drop(dated), drop(chil), drop(childof), drop(stamp);
+    drop(famcs), drop(famcln), drop(dated), drop(chil), drop(childof);
   }
 };
 
@@ -517,10 +522,18 @@ void mapper::family(int mrin) {
 // and wifom otherwise, as the reader follows it.
 void mapper::spouses() {
   size_t np = db.indv.size(), nf = db.fam.size();
-  std::vector<std::vector<int>> named(np);  // by the family, in its order
+  // The families that name each person, in their order: named[nat[rin]] up
+  // to named[nat[rin + 1]].
+  std::vector<int> nat(np + 1, 0);
   for (size_t m = 1; m < nf; ++m)
     for (int16_t s : {db.fam[m].hu, db.fam[m].wif})
-      if (s != 0) named[size_t(s)].push_back(int(m));
+      if (s != 0) ++nat[size_t(s)];
+  for (size_t r = 0, sum = 0; r <= np; ++r) sum += std::exchange(nat[r], int(sum));
+  std::vector<int> named(size_t(nat[np])), put(nat);
+  for (size_t m = 1; m < nf; ++m)
+    for (int16_t s : {db.fam[m].hu, db.fam[m].wif})
+      if (s != 0) named[size_t(put[size_t(s)]++)] = int(m);
+  drop(put);
   // Each person's marriages: list[at[rin]] up to list[at[rin + 1]].
   std::vector<int> list;
   std::vector<size_t> at(np + 1, 0);
@@ -551,14 +564,14 @@ void mapper::spouses() {
       inlist[size_t(m)] = rin;
       list.push_back(m);
     }
-    for (int m : named[rin])
-      if (inlist[size_t(m)] != rin) {
+    for (int k = nat[rin]; k < nat[rin + 1]; ++k)
+      if (const int m = named[size_t(k)]; inlist[size_t(m)] != rin) {
         inlist[size_t(m)] = rin;
         list.push_back(m);
       }
   }
   at[np] = list.size();
-  drop(named), drop(inlist), drop(aschild);
+  drop(named), drop(nat), drop(inlist), drop(aschild), drop(fams);
   // A field belongs first to the spouse the reader follows it for by role
   // (a husband who is a man, a wife who is not); the others take what is free.
   std::vector<int> huown(nf, 0), wifown(nf, 0);
@@ -783,6 +796,7 @@ std::string gedmap(const gedfile& f, impdb& db, gedlog& log) {
   for (size_t rin = 1; rin <= np; ++rin) mp.person(int(rin));
   if (db.names.size() - 1 > size_t(mxrcno)) return toomany("name records", db.names.size() - 1);
   if (db.notes.size() - 1 > size_t(mxrcno)) return toomany("notes records", db.notes.size() - 1);
+  mp.built();
   mp.spouses();
   mp.parents();
   mp.cycles();
