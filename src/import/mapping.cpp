@@ -580,8 +580,8 @@ void mapper::spouses() {
     if (fr.hu != 0 && db.indv[size_t(fr.hu)].sex == 'M') huown[m] = fr.hu;
     if (fr.wif != 0 && db.indv[size_t(fr.wif)].sex != 'M') wifown[m] = fr.wif;
   }
-  std::vector<int> owned, lastown(np, 0);          // a person's own fields; the last of them
-  std::vector<std::pair<int, int>> other;          // rin, mrin: fields another spouse holds
+  std::vector<int> owned, lastown(np, 0);  // a person's own fields; the last of them
+  std::vector<std::pair<int, int>> other;  // rin, mrin: fields another spouse holds
   for (size_t rin = 1; rin < np; ++rin) {
     bool man = db.indv[rin].sex == 'M';
     owned.clear();

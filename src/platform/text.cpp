@@ -53,8 +53,8 @@ char32_t plain_upper(char32_t c) { return c; }
 std::size_t plain_cluster(std::string_view) { return 0; }
 bool plain_nfc(std::string_view, std::string&) { return false; }
 std::string plain_text(std::string_view s) { return std::string(s); }
-constexpr textentry plain_rules{plain_cols,    plain_alpha, plain_upper, plain_cluster,
-                                plain_nfc,     plain_text,  plain_text};
+constexpr textentry plain_rules{plain_cols, plain_alpha, plain_upper, plain_cluster,
+                                plain_nfc,  plain_text,  plain_text};
 
 // The text module's rules, loaded the first time a text needs them; the
 // plain rules, with one line on standard error, when it cannot be loaded.
