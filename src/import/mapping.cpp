@@ -529,7 +529,7 @@ void mapper::spouses() {
     for (int16_t s : {db.fam[m].hu, db.fam[m].wif})
       if (s != 0) ++nat[size_t(s)];
   for (size_t r = 0, sum = 0; r <= np; ++r) sum += std::exchange(nat[r], int(sum));
-  std::vector<int> named(size_t(nat[np])), put(nat);
+  std::vector<int> named(static_cast<size_t>(nat[np])), put(nat);
   for (size_t m = 1; m < nf; ++m)
     for (int16_t s : {db.fam[m].hu, db.fam[m].wif})
       if (s != 0) named[size_t(put[size_t(s)]++)] = int(m);
