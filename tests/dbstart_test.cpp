@@ -63,6 +63,26 @@ TEST(Start, MissingFileEndsWithStatus255) {
   }
 }
 
+// ICU is not the program's: its rules come with the text module, loaded
+// when a text beyond ASCII needs them. Without the module such a text is
+// taken one column a character, one line on standard error says so, and
+// the run goes on.
+TEST(Start, UnicodeRulesComeWithTheTextModuleOnly) {
+  const std::string needed = kinkit::command_output("readelf -d '" KINKIT_BIN "'");
+  ASSERT_NE(needed.find("(NEEDED)"), std::string::npos);
+  EXPECT_EQ(needed.find("libicu"), std::string::npos) << needed;
+
+  pafbuild::tmpdir dir, bin;
+  writedb(dir.path, "h\xc3\xa9" "bert");
+  std::filesystem::copy_file(KINKIT_BIN, bin.path + "/kinkit");
+  const std::string out = kinkit::command_output(
+      "cd '" + dir.path + "' && printf '" + dump1 + "' | KINKIT_NOPAUSE=1 '" + bin.path +
+      "/kinkit' 2>&1 >/dev/null; echo \"status $?\"");
+  EXPECT_EQ(out, "kinkit: The text module " + bin.path + "/" KINKIT_MODULE_DIR
+                 "/kinkit-text.so is missing: characters beyond ASCII are taken one column each\n"
+                 "status 0\n");
+}
+
 TEST(CommandLine, HelpAndVersionPrintAndExit) {
   pafbuild::tmpdir cwd;  // no database: neither opens one
   session_result h = run_kinkit_args(cwd.path, {"--help"});

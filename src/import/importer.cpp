@@ -177,6 +177,7 @@ int impged(const impopts& o, std::FILE* sum, std::FILE* msg) {
   // The records hold their own copies: the text and lines go before writing.
   std::string().swap(f.txt);
   std::vector<gedrow>().swap(f.lns);
+  std::vector<gedskip>().swap(f.skips);
   if (err.empty()) {
     liv = livapply(db, o.liv);
     err = liv.err;

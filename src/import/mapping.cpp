@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "import/dates.h"
 #include "platform/text.h"
@@ -86,6 +87,12 @@ struct famc {
   int lnno;
 };
 
+// Gives a container's memory back (clear() would keep it).
+template <class C>
+void drop(C& c) {
+  C().swap(c);
+}
+
 struct mapper {
   const gedfile& f;
   impdb& db;
@@ -168,11 +175,14 @@ struct mapper {
   void children();
   void ids();
 
-  // What the records were built from, given back before the map table is made.
+  // The look-ups of identifiers, names and notes, given back once every
+  // record is built, before the chains are.
+  void built() {
+    drop(pix), drop(fix), drop(nix), drop(nmix), drop(ntix), drop(ntref), drop(ntrec), drop(stamp);
+  }
+  // What the chains were built from, given back before the map table is made.
   void spent() {
-    auto drop = [](auto& c) { std::remove_reference_t<decltype(c)>().swap(c); };
-    drop(pix), drop(fix), drop(nix), drop(nmix), drop(ntix), drop(ntref), drop(ntrec);
-    drop(fams), drop(famcs), drop(famcln), drop(dated), drop(chil), drop(childof), drop(stamp);
+    drop(famcs), drop(famcln), drop(dated), drop(chil), drop(childof);
   }
 };
 
@@ -513,13 +523,24 @@ void mapper::family(int mrin) {
 // and wifom otherwise, as the reader follows it.
 void mapper::spouses() {
   size_t np = db.indv.size(), nf = db.fam.size();
-  std::vector<std::vector<int>> named(np), list(np);  // named: by the family, in its order
+  // The families that name each person, in their order: named[nat[rin]] up
+  // to named[nat[rin + 1]].
+  std::vector<int> nat(np + 1, 0);
   for (size_t m = 1; m < nf; ++m)
     for (int16_t s : {db.fam[m].hu, db.fam[m].wif})
-      if (s != 0) named[size_t(s)].push_back(int(m));
+      if (s != 0) ++nat[size_t(s)];
+  for (size_t r = 0, sum = 0; r <= np; ++r) sum += std::exchange(nat[r], int(sum));
+  std::vector<int> named(static_cast<size_t>(nat[np])), put(nat);
+  for (size_t m = 1; m < nf; ++m)
+    for (int16_t s : {db.fam[m].hu, db.fam[m].wif})
+      if (s != 0) named[size_t(put[size_t(s)]++)] = int(m);
+  drop(put);
+  // Each person's marriages: list[at[rin]] up to list[at[rin + 1]].
+  std::vector<int> list;
+  std::vector<size_t> at(np + 1, 0);
   std::vector<size_t> inlist(nf, 0), aschild(nf, 0);  // marks: the person's rin
   for (size_t rin = 1; rin < np; ++rin) {
-    auto& L = list[rin];
+    at[rin] = list.size();
     for (auto [m, lnno] : childof[rin]) aschild[size_t(m)] = rin;
     for (auto [m, lnno] : fams[rin]) {
       famstr& fr = db.fam[size_t(m)];
@@ -542,14 +563,16 @@ void mapper::spouses() {
         log.add(lnno, "family did not name this spouse: added to it");
       }
       inlist[size_t(m)] = rin;
-      L.push_back(m);
+      list.push_back(m);
     }
-    for (int m : named[rin])
-      if (inlist[size_t(m)] != rin) {
+    for (int k = nat[rin]; k < nat[rin + 1]; ++k)
+      if (const int m = named[size_t(k)]; inlist[size_t(m)] != rin) {
         inlist[size_t(m)] = rin;
-        L.push_back(m);
+        list.push_back(m);
       }
   }
+  at[np] = list.size();
+  drop(named), drop(nat), drop(inlist), drop(aschild), drop(fams);
   // A field belongs first to the spouse the reader follows it for by role
   // (a husband who is a man, a wife who is not); the others take what is free.
   std::vector<int> huown(nf, 0), wifown(nf, 0);
@@ -558,45 +581,55 @@ void mapper::spouses() {
     if (fr.hu != 0 && db.indv[size_t(fr.hu)].sex == 'M') huown[m] = fr.hu;
     if (fr.wif != 0 && db.indv[size_t(fr.wif)].sex != 'M') wifown[m] = fr.wif;
   }
-  std::vector<std::vector<int>> owned(np), other(np);
+  std::vector<int> owned, lastown(np, 0);  // a person's own fields; the last of them
+  std::vector<std::pair<int, int>> other;  // rin, mrin: fields another spouse holds
   for (size_t rin = 1; rin < np; ++rin) {
     bool man = db.indv[rin].sex == 'M';
-    for (int m : list[rin]) {
+    owned.clear();
+    for (size_t k = at[rin]; k < at[rin + 1]; ++k) {
+      const int m = list[k];
       int& own = man ? huown[size_t(m)] : wifown[size_t(m)];
       if (own == 0) own = int(rin);
-      (own == int(rin) ? owned[rin] : other[rin]).push_back(m);
+      if (own == int(rin))
+        owned.push_back(m);
+      else
+        other.emplace_back(int(rin), m);
     }
-    const auto& L = owned[rin];
-    if (!L.empty()) db.indv[rin].ownmarr = int16_t(L[0]);
-    for (size_t k = 0; k + 1 < L.size(); ++k) {
-      famstr& fr = db.fam[size_t(L[k])];
-      (man ? fr.huom : fr.wifom) = int16_t(L[k + 1]);
+    if (owned.empty()) continue;
+    db.indv[rin].ownmarr = int16_t(owned[0]);
+    for (size_t k = 0; k + 1 < owned.size(); ++k) {
+      famstr& fr = db.fam[size_t(owned[k])];
+      (man ? fr.huom : fr.wifom) = int16_t(owned[k + 1]);
     }
+    lastown[rin] = owned.back();
   }
+  drop(list), drop(at), drop(huown), drop(wifown), drop(owned);
   // A marriage whose field the other spouse holds can still end the chain
   // when that spouse has no marriage after it; the field is then sealed, so
   // neither may lead on from it. Any others are left out.
   std::vector<bool> sealhu(nf, false), sealwif(nf, false);
-  for (size_t rin = 1; rin < np; ++rin) {
-    bool man = db.indv[rin].sex == 'M';
+  for (size_t k = 0; k < other.size();) {
+    const int rin = other[k].first;
+    bool man = db.indv[size_t(rin)].sex == 'M';
     auto& sealed = man ? sealhu : sealwif;
+    const int last = lastown[size_t(rin)];
     bool ended = false;
-    for (int m : other[rin]) {
+    for (; k < other.size() && other[k].first == rin; ++k) {
+      const int m = other[k].second;
       const famstr& fr = db.fam[size_t(m)];
-      int last = owned[rin].empty() ? 0 : owned[rin].back();
       if (!ended && (man ? fr.huom : fr.wifom) == 0 && !sealed[size_t(m)] &&
           !(last != 0 && sealed[size_t(last)])) {
         ended = true;
         sealed[size_t(m)] = true;
         if (last == 0) {
-          db.indv[rin].ownmarr = int16_t(m);
+          db.indv[size_t(rin)].ownmarr = int16_t(m);
         } else {
           famstr& lf = db.fam[size_t(last)];
           (man ? lf.huom : lf.wifom) = int16_t(m);
         }
         continue;
       }
-      log.add(f.lns[size_t(pln[rin])].lnno,
+      log.add(f.lnno(size_t(pln[size_t(rin)])),
               "marriage left out of this person's chain: the other spouse's chain holds its link",
               "mrin " + std::to_string(m));
     }
@@ -767,6 +800,7 @@ std::string gedmap(const gedfile& f, impdb& db, gedlog& log) {
   for (size_t rin = 1; rin <= np; ++rin) mp.person(int(rin));
   if (db.names.size() - 1 > size_t(mxrcno)) return toomany("name records", db.names.size() - 1);
   if (db.notes.size() - 1 > size_t(mxrcno)) return toomany("notes records", db.notes.size() - 1);
+  mp.built();
   mp.spouses();
   mp.parents();
   mp.cycles();

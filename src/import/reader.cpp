@@ -1,5 +1,8 @@
 #include "import/reader.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace kinkit {
 
 void gedlog::add(int lnno, std::string kind, std::string text) {
@@ -57,11 +60,17 @@ bool blank(std::string_view s) {
 
 }  // namespace
 
+int gedfile::lnno(size_t i) const {
+  auto k = std::upper_bound(skips.begin(), skips.end(), int32_t(i),
+                            [](int32_t r, const gedskip& g) { return r < g.row; });
+  return int(i) + 1 + (k == skips.begin() ? 0 : std::prev(k)->skip);
+}
+
 gedln gedfile::ln(size_t i) const {
   const gedrow& r = lns[i];
   gedln l;
   splitln(txt.data() + r.pos, r.len, l);
-  l.lnno = r.lnno;
+  l.lnno = lnno(i);
   l.end = r.end;
   return l;
 }
@@ -71,6 +80,7 @@ void gedread(std::string_view raw, gedfile& f, gedlog& log) {
   f.txt = std::move(t.txt);
   f.cs = t.cs;
   f.lns.clear();
+  f.skips.clear();
   if (t.unknown) log.add(0, "character set not known, read as UTF-8", t.declared);
   if (t.nbad > 0) {
     const char* kind = t.cs == gedcs::utf8     ? "bytes not valid UTF-8 read as code page 1252"
@@ -130,7 +140,9 @@ void gedread(std::string_view raw, gedfile& f, gedlog& log) {
     open.emplace_back(idx, l.lvl);
     for (char* c = s + (l.tag.data() - s); c != l.tag.data() + l.tag.size(); ++c)
       if (*c >= 'a' && *c <= 'z') *c = char(*c - 32);
-    f.lns.push_back(gedrow{uint32_t(whole.data() - s), uint32_t(whole.size()), lnno, 0});
+    if (const int32_t skip = lnno - idx - 1; skip != (f.skips.empty() ? 0 : f.skips.back().skip))
+      f.skips.push_back(gedskip{idx, skip});
+    f.lns.push_back(gedrow{uint32_t(whole.data() - s), uint32_t(whole.size()), 0});
     prevlvl = l.lvl;
     if (l.lvl == 0 && l.tag == "TRLR") trailer = true;
   }

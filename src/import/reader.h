@@ -36,24 +36,33 @@ struct gedln {
   std::string_view val;   ///< the value as written ("" for none)
 };
 
-/// A line as it is kept: where it stands in the decoded text (16 bytes, not
+/// A line as it is kept: where it stands in the decoded text (12 bytes, not
 /// the 64 of gedln: a large file holds hundreds of thousands of lines). Its
-/// fields are split again when it is read.
+/// line number and fields are found again when it is read.
 struct gedrow {
   uint32_t pos = 0;  ///< offset of the line in the text
   uint32_t len = 0;  ///< its length, without the line end
-  int32_t lnno = 0;  ///< line number in the file
   int32_t end = 0;   ///< index one past the last row below this one
+};
+
+/// Rows from `row` on stand `skip` lines further down the file than their
+/// index says (the blank and faulty lines left out before them).
+struct gedskip {
+  int32_t row = 0;   ///< the first row it holds for
+  int32_t skip = 0;  ///< lines left out before that row
 };
 
 /// A GEDCOM file read: its text and its lines.
 struct gedfile {
   std::string txt;  ///< the decoded text; the lines point into it
   std::vector<gedrow> lns;  ///< the lines kept, in file order
+  std::vector<gedskip> skips;  ///< where the line numbers leave the rows' order, by row
   gedcs cs = gedcs::utf8;   ///< the character set it was read in
   int nlines = 0;  ///< lines in the file
   /// Line i as views into txt.
   gedln ln(size_t i) const;
+  /// The line number in the file of line i.
+  int lnno(size_t i) const;
 };
 
 /// Bytes of GEDCOM read at most: the line offsets are 32-bit and decoding

@@ -73,5 +73,28 @@ TEST(GedcomReader, SplitsLevelIdentifierTagAndValue) {
   EXPECT_EQ(gedptr("@a b@"), "");
 }
 
+// Rows keep no line numbers: they are found again past blank and faulty
+// lines and every kind of line end.
+TEST(GedcomReader, RowsKnowTheirLinesPastSkippedOnes) {
+  gedfile f;
+  gedlog log;
+  gedread("0 HEAD\r\n\r\n1 CHAR UTF-8\n\r0 @I1@ INDI\rbad line\n1 NAME A\n\n\n2 GIVN A\n0 TRLR",
+          f, log);
+  const struct {
+    const char* tag;
+    const char* val;
+    int lnno;
+  } rows[] = {{"HEAD", "", 1}, {"CHAR", "UTF-8", 3}, {"INDI", "", 4},
+              {"NAME", "A", 6}, {"GIVN", "A", 9}, {"TRLR", "", 10}};
+  ASSERT_EQ(f.lns.size(), std::size(rows));
+  for (size_t i = 0; i < f.lns.size(); ++i) {
+    EXPECT_EQ(f.ln(i).tag, rows[i].tag) << i;
+    EXPECT_EQ(f.ln(i).val, rows[i].val) << i;
+    EXPECT_EQ(f.ln(i).lnno, rows[i].lnno) << i;
+  }
+  ASSERT_EQ(log.w.size(), 1u);
+  EXPECT_EQ(log.w[0].lnno, 5);
+}
+
 }  // namespace
 }  // namespace kinkit

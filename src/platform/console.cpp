@@ -1,5 +1,6 @@
-// The text console: an 80 x 25 grid of cells that every back end keeps, and
-// what the terminal and plain back ends write for each change of it.
+// The text console: an 80 x 25 grid of cells that the terminal and memory
+// back ends keep, and what the terminal and plain back ends write for each
+// change of it (the plain back end writes each character as it comes).
 //
 // The program's other output goes to standard output through stdio. Once
 // the console is open, `stdout` is a stream of ours that passes every byte
@@ -13,6 +14,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +48,7 @@ struct cell {
 struct console_state {
   backend be = backend::unset;
   bool no_colour = false;           // NO_COLOR set: the terminal's own colours throughout
-  cell grid[nrows + 1][ncols + 1];  // [row][col], from 1
+  std::unique_ptr<cell[][ncols + 1]> grid;  // [row][col], from 1; null for the plain back end
   int tmode = 3;
   int wl = 1, wt = 1, wr = ncols, wb = nrows;  // text window, screen positions
   int cx = 1, cy = 1;                          // cursor, screen positions
@@ -160,6 +162,7 @@ void plain_new_screen() {
 }
 
 void blank_cells(int row, int from, int to) {
+  if (!console.grid) return;
   for (int c = from; c <= to; ++c) console.grid[row][c] = cell{' ', console.fgc, console.bgc};
 }
 
@@ -170,6 +173,7 @@ void repaint_window() {
 }
 
 void scroll_screen() {
+  if (!console.grid) return;
   for (int r = 1; r < nrows; ++r)
     for (int c = 1; c <= ncols; ++c) console.grid[r][c] = console.grid[r + 1][c];
   for (int c = 1; c <= ncols; ++c) console.grid[nrows][c] = cell{};
@@ -181,8 +185,9 @@ void line_feed() {
     ++console.cy;
     return;
   }
-  for (int r = console.wt; r < console.wb; ++r)
-    for (int c = console.wl; c <= console.wr; ++c) console.grid[r][c] = console.grid[r + 1][c];
+  if (console.grid)
+    for (int r = console.wt; r < console.wb; ++r)
+      for (int c = console.wl; c <= console.wr; ++c) console.grid[r][c] = console.grid[r + 1][c];
   blank_cells(console.wb, console.wl, console.wr);
   repaint_window();
 }
@@ -203,11 +208,12 @@ void put_char(const char* p, int len) {
     console.cx = console.wl;
     line_feed();
   }
-  cell& c = console.grid[console.cy][console.cx];
+  cell alone;  // the plain back end's character, written and forgotten
+  cell& c = console.grid ? console.grid[console.cy][console.cx] : alone;
   c = cell{c1 ? ' ' : shown(ch), console.fgc, console.bgc};
   if (!c1) c.cont.assign(p + 1, static_cast<std::size_t>(len - 1));
   c.wide = w == 2;
-  if (c.wide) {
+  if (c.wide && console.grid) {
     console.grid[console.cy][console.cx + 1] = cell{' ', console.fgc, console.bgc};
     console.grid[console.cy][console.cx + 1].right = true;
   }
@@ -414,6 +420,11 @@ void end() {
   console.obuf.clear();
 }
 
+// The grid, made by the back ends that keep it.
+void keep_grid() {
+  if (!console.grid) console.grid.reset(new cell[nrows + 1][ncols + 1]);
+}
+
 void reset_model(int mode) {
   console.tmode = mode;
   console.wl = 1, console.wt = 1, console.wr = ncols, console.wb = nrows;
@@ -453,6 +464,7 @@ void console_open() {
   const char* nc = std::getenv("NO_COLOR");
   console.no_colour = dumb || (nc && *nc);
   console.be = isatty(STDOUT_FILENO) && !dumb ? backend::terminal : backend::plain;
+  if (console.be == backend::terminal) keep_grid();
   console.tx = console.ty = console.tfg = console.tbg = -1;
   console.wrap_pending = false;
   console.last_out = '\n';
@@ -475,6 +487,7 @@ bool console_plain() {
 void console_use_memory() {
   use_first_stdout();
   console.be = backend::memory;
+  keep_grid();
   console.no_colour = false;
   tty_set_drawing(false);
   reset_model(3);
@@ -631,7 +644,7 @@ void console_line_read(const std::string& text, bool echoed) {
 
 std::string screen_row(int row) {
   std::string s;
-  if (row < 1 || row > nrows) return s;
+  if (row < 1 || row > nrows || !console.grid) return s;
   for (int c = 1; c <= ncols; ++c) {
     if (console.grid[row][c].right) continue;
     s += console.grid[row][c].ch;
@@ -643,7 +656,7 @@ std::string screen_row(int row) {
 namespace {
 // The cell at (col, row); a blank of the start colours off the screen.
 cell cell_at(int col, int row) {
-  if (col < 1 || col > ncols || row < 1 || row > nrows) return cell{};
+  if (col < 1 || col > ncols || row < 1 || row > nrows || !console.grid) return cell{};
   return console.grid[row][col];
 }
 }  // namespace

@@ -1,6 +1,5 @@
 // The program's side of PDF output: the paper, writing a PDF file, and the
 // PDF module (pdfmodule.h), loaded the first time a page is drawn.
-#include <dlfcn.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/modules.h"
 #include "platform/pdfmodule.h"
 #include "platform/printer.h"
 #include "platform/text.h"
@@ -44,48 +44,22 @@ std::string paper_file_word(const std::string& path) {
   return "";
 }
 
-// The folder of the running program, with a slash; empty when unknown.
-std::string exe_dir() {
-  std::vector<char> b(4096);
-  ssize_t n = readlink("/proc/self/exe", b.data(), b.size());
-  if (n <= 0 || size_t(n) >= b.size()) return "";
-  std::string p(b.data(), size_t(n));
-  return p.substr(0, p.rfind('/') + 1);
-}
-
-// The module's entry points; nullptr with why in the printer's pdfmod. It is
-// looked for where it is installed relative to the program, then beside it
-// (the build tree); never on a path from the environment.
+// The module's entry points; nullptr with why in the printer's pdfmod.
 const pdfentry* module() {
   pdf_module& pdfmod = prnstate().pdfmod;
   if (pdfmod.tried) return pdfmod.entry;
   pdfmod.tried = true;
-  const std::string dir = exe_dir();
-  if (dir.empty()) {
-    pdfmod.why = std::string("The PDF module cannot be found: the program's own path is not known");
-    return nullptr;
-  }
-  const std::string where[] = {dir + KINKIT_PDF_MODULE_DIR + "/" + pdfmodule_name,
-                               dir + pdfmodule_name};
-  for (const std::string& path : where) {
-    if (access(path.c_str(), F_OK) != 0) continue;
-    void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!h) {
-      const char* e = dlerror();
-      pdfmod.why = "The PDF module could not be loaded: " + std::string(e ? e : path);
-      return nullptr;
-    }
-    auto fn = reinterpret_cast<const pdfentry* (*)(const pdfhost*)>(dlsym(h, pdfmodule_symbol));
-    pdfhost host;
-    host.cluster = text_cluster;
-    host.cols = cluster_cols;
-    host.cp437 = cp437_utf8;
-    pdfmod.entry = fn ? fn(&host) : nullptr;
-    if (!pdfmod.entry) pdfmod.why = "The PDF module " + path + " is not this program's";
-    return pdfmod.entry;
-  }
-  pdfmod.why = "The PDF module " + where[0] + " is missing";
-  return nullptr;
+  std::string path;
+  void* sym = module_symbol("PDF", pdfmodule_name, pdfmodule_symbol, path, pdfmod.why);
+  if (!sym) return nullptr;
+  auto fn = reinterpret_cast<const pdfentry* (*)(const pdfhost*)>(sym);
+  pdfhost host;
+  host.cluster = text_cluster;
+  host.cols = cluster_cols;
+  host.cp437 = cp437_utf8;
+  pdfmod.entry = fn(&host);
+  if (!pdfmod.entry) pdfmod.why = "The PDF module " + path + " is not this program's";
+  return pdfmod.entry;
 }
 
 }  // namespace

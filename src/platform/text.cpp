@@ -1,16 +1,12 @@
 #include "platform/text.h"
 
-#include <unicode/brkiter.h>
-#include <unicode/bytestream.h>
-#include <unicode/normalizer2.h>
-#include <unicode/translit.h>
-#include <unicode/uchar.h>
-#include <unicode/utext.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
-#include <memory>
+#include <cstdio>
+
+#include "platform/modules.h"
+#include "platform/textmodule.h"
 
 namespace kinkit {
 
@@ -23,80 +19,71 @@ bool ascii(std::string_view s) {
 }
 
 // The code point of the valid sequence of len bytes at p.
-UChar32 decode(const char* p, int len) {
-  auto b = [&](int i) { return static_cast<UChar32>(static_cast<unsigned char>(p[i])); };
+char32_t decode(const char* p, int len) {
+  auto b = [&](int i) { return static_cast<char32_t>(static_cast<unsigned char>(p[i])); };
   if (len == 1) return b(0);
   if (len == 2) return ((b(0) & 0x1f) << 6) | (b(1) & 0x3f);
   if (len == 3) return ((b(0) & 0x0f) << 12) | ((b(1) & 0x3f) << 6) | (b(2) & 0x3f);
   return ((b(0) & 0x07) << 18) | ((b(1) & 0x3f) << 12) | ((b(2) & 0x3f) << 6) | (b(3) & 0x3f);
 }
 
-void encode(UChar32 c, std::string& out) {
-  char b[4];
-  int32_t n = 0;
-  U8_APPEND_UNSAFE(b, n, c);
-  out.append(b, static_cast<std::size_t>(n));
+void encode(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xc0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xe0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  } else {
+    out += static_cast<char>(0xf0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  }
 }
 
-// Columns of one code point.
-int cp_cols(UChar32 c) {
-  if (c < 0x300) return 1;
-  int8_t t = u_charType(c);
-  if (t == U_NON_SPACING_MARK || t == U_ENCLOSING_MARK || t == U_FORMAT_CHAR) return 0;
-  int hst = u_getIntPropertyValue(c, UCHAR_HANGUL_SYLLABLE_TYPE);
-  if (hst == U_HST_VOWEL_JAMO || hst == U_HST_TRAILING_JAMO) return 0;
-  int ea = u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
-  return ea == U_EA_WIDE || ea == U_EA_FULLWIDTH ? 2 : 1;
-}
+// Without the module: a code point is a cluster of its own and one
+// column, with no case, letter or normal-form rules beyond ASCII.
+int plain_cols(char32_t) { return 1; }
+bool plain_alpha(char32_t) { return false; }
+char32_t plain_upper(char32_t c) { return c; }
+std::size_t plain_cluster(std::string_view) { return 0; }
+bool plain_nfc(std::string_view, std::string&) { return false; }
+std::string plain_text(std::string_view s) { return std::string(s); }
+constexpr textentry plain_rules{plain_cols, plain_alpha, plain_upper, plain_cluster,
+                                plain_nfc,  plain_text,  plain_text};
 
-// The ICU objects the text routines share, each made on first use (null
-// when ICU cannot make it).
+// The text module's rules, loaded the first time a text needs them; the
+// plain rules, with one line on standard error, when it cannot be loaded.
 struct text_state {
-  std::unique_ptr<icu::BreakIterator> bi;  // grapheme clusters
-  bool bi_tried = false;
-  std::unique_ptr<icu::Transliterator> tl;  // Latin letters to their base letters
-  bool tl_tried = false;
+  const textentry* rules = nullptr;
 };
 text_state textst;
 
-icu::BreakIterator* clusters() {
-  if (!textst.bi_tried) {
-    textst.bi_tried = true;
-    UErrorCode st = U_ZERO_ERROR;
-    textst.bi.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), st));
-    if (U_FAILURE(st)) textst.bi.reset();
+const textentry& rules() {
+  if (textst.rules) return *textst.rules;
+  std::string path, why;
+  void* sym = module_symbol("text", textmodule_name, textmodule_symbol, path, why);
+  auto fn = reinterpret_cast<const textentry* (*)(int, const char*)>(sym);
+  textst.rules = fn ? fn(textabi, KINKIT_VERSION) : nullptr;
+  if (!textst.rules) {
+    if (fn) why = "The text module " + path + " is not this program's";
+    std::fprintf(stderr, "%s: %s: characters beyond ASCII are taken one column each\n",
+                 program_invocation_short_name, why.c_str());
+    textst.rules = &plain_rules;
   }
-  return textst.bi.get();
+  return *textst.rules;
 }
 
-// The transliterator of text_sortkey.
-icu::Transliterator* latin_base() {
-  if (!textst.tl_tried) {
-    textst.tl_tried = true;
-    UErrorCode st = U_ZERO_ERROR;
-    textst.tl.reset(icu::Transliterator::createInstance("NFD; Latin-ASCII; [:Mn:] Remove; NFC",
-                                                        UTRANS_FORWARD, st));
-    if (U_FAILURE(st)) textst.tl.reset();
-  }
-  return textst.tl.get();
-}
+// Columns of one code point.
+int cp_cols(char32_t c) { return c < 0x300 ? 1 : rules().cols(c); }
 
 // Bytes of the cluster at the start of the valid UTF-8 text s.
-std::size_t icu_cluster(std::string_view s) {
-  std::size_t first = static_cast<std::size_t>(utf8_len(s, 0));
-  icu::BreakIterator* bi = clusters();
-  if (!bi) return first;
-  UErrorCode st = U_ZERO_ERROR;
-  UText ut = UTEXT_INITIALIZER;
-  utext_openUTF8(&ut, s.data(), static_cast<int64_t>(s.size()), &st);
-  std::size_t n = first;
-  if (U_SUCCESS(st)) {
-    bi->setText(&ut, st);
-    int32_t e = U_SUCCESS(st) ? bi->following(0) : icu::BreakIterator::DONE;
-    if (e > 0) n = static_cast<std::size_t>(e);
-  }
-  utext_close(&ut);
-  return std::max(n, first);
+std::size_t first_cluster(std::string_view s) {
+  return std::max(rules().cluster(s), static_cast<std::size_t>(utf8_len(s, 0)));
 }
 
 constexpr char cp437_high[128][4] = {
@@ -146,7 +133,7 @@ std::size_t text_cluster(std::string_view s, std::size_t at) {
     if (c < 0x80 || len == 1) break;
     e += static_cast<std::size_t>(len);
   }
-  return icu_cluster(s.substr(at, e - at));
+  return first_cluster(s.substr(at, e - at));
 }
 
 int cluster_cols(std::string_view cl) {
@@ -166,7 +153,7 @@ bool cluster_letter(std::string_view cl) {
   auto b = static_cast<unsigned char>(cl[0]);
   if (b < 0x80) return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
   int len = utf8_len(cl, 0);
-  return len > 1 && u_isUAlphabetic(decode(cl.data(), len));
+  return len > 1 && rules().alpha(decode(cl.data(), len));
 }
 
 std::size_t text_cols(std::string_view s) {
@@ -221,7 +208,7 @@ void text_upper(std::string& s) {
     if (len == 1) {
       out += s[i];
     } else {
-      encode(u_toupper(decode(s.data() + i, len)), out);
+      encode(rules().upper(decode(s.data() + i, len)), out);
     }
     i += static_cast<std::size_t>(len);
   }
@@ -230,23 +217,12 @@ void text_upper(std::string& s) {
 
 std::string text_nfc(std::string_view s) {
   if (ascii(s)) return std::string(s);
-  UErrorCode st = U_ZERO_ERROR;
-  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(st);
-  if (U_FAILURE(st)) return std::string(s);
+  const textentry& tr = rules();
   std::string out;
   out.reserve(s.size());
   // Valid runs are normalised; any other byte stays where it is.
   auto run = [&](std::size_t b, std::size_t e) {
-    if (b == e) return;
-    icu::StringByteSink<std::string> sink(&out);
-    UErrorCode rs = U_ZERO_ERROR;
-    std::size_t mark = out.size();
-    nfc->normalizeUTF8(0, icu::StringPiece(s.data() + b, static_cast<int32_t>(e - b)), sink,
-                       nullptr, rs);
-    if (U_FAILURE(rs)) {
-      out.resize(mark);
-      out.append(s, b, e - b);
-    }
+    if (b != e && !tr.nfc(s.substr(b, e - b), out)) out.append(s, b, e - b);
   };
   std::size_t b = 0;
   for (std::size_t i = 0; i < s.size();) {
@@ -264,14 +240,7 @@ std::string text_nfc(std::string_view s) {
 
 std::string text_sortkey(std::string_view s) {
   if (ascii(s)) return std::string(s);
-  icu::Transliterator* tl = latin_base();
-  std::string u = display_text(s);
-  icu::UnicodeString us = icu::UnicodeString::fromUTF8(u);
-  us.findAndReplace(icu::UnicodeString(static_cast<UChar32>(0xdf)), icu::UnicodeString("SS"));
-  if (tl) tl->transliterate(us);
-  std::string key;
-  us.toUTF8String(key);
-  return key;
+  return rules().latin(display_text(s));
 }
 
 std::string text_fold(std::string_view s) {
@@ -281,11 +250,7 @@ std::string text_fold(std::string_view s) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     return key;
   }
-  icu::UnicodeString us = icu::UnicodeString::fromUTF8(key);
-  us.foldCase();
-  std::string f;
-  us.toUTF8String(f);
-  return f;
+  return rules().fold(key);
 }
 
 const char* cp437_utf8(unsigned char b) { return b >= 0x80 ? cp437_high[b - 0x80] : "?"; }

@@ -1,9 +1,10 @@
-// Characters in names and notes, by ICU's rules. A valid UTF-8 sequence is
-// a character; any other byte is one character (a code page 437 letter from
-// the old PC). Widths, pads, cuts and wraps count display columns (East
-// Asian wide and fullwidth 2, combining marks and other zero-width
-// characters 0, others 1) and never split a grapheme cluster. Plain ASCII
-// takes fast paths that give exactly the byte counts.
+// Characters in names and notes, by ICU's rules (through the text module,
+// textmodule.h, loaded when a text beyond ASCII first needs it). A valid
+// UTF-8 sequence is a character; any other byte is one character (a code
+// page 437 letter from the old PC). Widths, pads, cuts and wraps count
+// display columns (East Asian wide and fullwidth 2, combining marks and
+// other zero-width characters 0, others 1) and never split a grapheme
+// cluster. Plain ASCII takes fast paths that give exactly the byte counts.
 #pragma once
 
 #include <cstddef>
