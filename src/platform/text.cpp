@@ -53,13 +53,11 @@ char32_t plain_upper(char32_t c) { return c; }
 std::size_t plain_cluster(std::string_view) { return 0; }
 bool plain_nfc(std::string_view, std::string&) { return false; }
 std::string plain_text(std::string_view s) { return std::string(s); }
-constexpr textentry plain_rules{plain_cols, plain_alpha, plain_upper, plain_cluster,
-                                plain_nfc,  plain_text,  plain_text};
-
 // The text module's rules, loaded the first time a text needs them; the
 // plain rules, with one line on standard error, when it cannot be loaded.
 struct text_state {
   const textentry* rules = nullptr;
+  textentry plain{};   // the plain rules, set when the module cannot be loaded
 };
 text_state textst;
 
@@ -73,7 +71,9 @@ const textentry& rules() {
     if (fn) why = "The text module " + path + " is not this program's";
     std::fprintf(stderr, "%s: %s: characters beyond ASCII are taken one column each\n",
                  program_invocation_short_name, why.c_str());
-    textst.rules = &plain_rules;
+    textst.plain = {plain_cols, plain_alpha, plain_upper, plain_cluster,
+                    plain_nfc,  plain_text,  plain_text};
+    textst.rules = &textst.plain;
   }
   return *textst.rules;
 }
