@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,19 @@ void links(const impdb& db) {
   }
 }
 
+// Records of lv that are empty where db's are not.
+int emptied(const impdb& db, const impdb& lv) {
+  uint8_t none[indvlg], a[indvlg], b[indvlg];
+  encode_indv(indvstr{}, none);
+  int n = 0;
+  for (size_t r = 1; r < lv.indv.size(); ++r) {
+    encode_indv(db.indv[r], a);
+    encode_indv(lv.indv[r], b);
+    n += std::memcmp(b, none, indvlg) == 0 && std::memcmp(a, none, indvlg) != 0;
+  }
+  return n;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -99,7 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     impdb lv = db;
     livcount n = livapply(lv, livopts{mode, mode == livmode::omit ? -3000 : 0, geddate{2026, 6, 15}});
     if (!n.err.empty()) continue;
-    check(lv.indv.size() + size_t(n.omit) == db.indv.size());
+    // A person left out keeps an empty record, so everyone else keeps the number.
+    check(lv.indv.size() == db.indv.size());
+    check(emptied(db, lv) == n.omit);
     links(lv);
   }
   return 0;
