@@ -75,7 +75,10 @@ check-clients: build
 # `make fuzz FUZZ_SECONDS=N` builds the libFuzzer targets with clang and runs
 # each N seconds on its corpus (seeded from fuzz/corpus/<target>), then says
 # executions, coverage and crashes per target. Paths are absolute: the
-# targets work in a scratch folder of their own.
+# targets work in a scratch folder of their own. An input may take up to 120 s
+# before it counts as a hang: the dialogue's longest (99 word-find charts
+# printed to a PDF of about 400 pages) takes about a minute under the
+# sanitizers on a busy machine.
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD ?= build-fuzz
 FUZZ_DIR = $(abspath $(FUZZ_BUILD))
@@ -88,7 +91,7 @@ fuzz:
 	  mkdir -p $$c $$a; \
 	  if [ -d fuzz/corpus/$$n ]; then cp -n fuzz/corpus/$$n/* $$c/ 2>/dev/null || true; fi; \
 	  if ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-	      $$t -max_total_time=$(FUZZ_SECONDS) -timeout=25 -rss_limit_mb=3072 -print_final_stats=1 \
+	      $$t -max_total_time=$(FUZZ_SECONDS) -timeout=120 -rss_limit_mb=3072 -print_final_stats=1 \
 	      -artifact_prefix=$$a/ $$c > $(FUZZ_DIR)/$$n.log 2>&1; then st=ok; \
 	  else st="CRASH, input in $$a/"; fail=1; tail -n 40 $(FUZZ_DIR)/$$n.log; fi; \
 	  ex=$$(sed -n 's/^stat::number_of_executed_units: *//p' $(FUZZ_DIR)/$$n.log); \
