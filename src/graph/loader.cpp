@@ -78,14 +78,14 @@ void getcchn(int16_t c, reltyp* r, mrrtyp* f, int16_t skp) {
   while (c != 0) {
     if (looped(graph.chmks, c, "children", paf.inrdf, "indiv2.dat")) break;
     if (c == skp || ownln(r, c, false)) {
-      read_indv(c);
-    } else {
-      reltyp* ch = getinv(r, f, c, r->gu, static_cast<int16_t>(r->gd + 1));
-      ch->ysib = lst;
-      f->fsch = ch;
-      lst = ch;
+      c = rdldrc(c).osb;
+      continue;
     }
-    c = paf.inrc.oldsib;
+    reltyp* ch = getinv(r, f, c, r->gu, static_cast<int16_t>(r->gd + 1));
+    ch->ysib = lst;
+    f->fsch = ch;
+    lst = ch;
+    c = graph.ldrcs[static_cast<uint16_t>(c)].osb;
   }
 }
 
@@ -154,6 +154,7 @@ void getrls(int16_t umx, int16_t dmx) {
     getmchn(r, skp);
     if (r->gu < umx && r->gd == 0) getprn(r);
   }
+  pyowed();   // the reader holds the record read last, as if none was skipped
   if (!ldwants(ldln::end)) return;
   size_t m1 = arnleft();
   size_t usd = m0 - m1;
@@ -183,6 +184,7 @@ void ldrls(int16_t i) {
   grclr();
   if (diag.showinp) ldput(ldln::trace, "\n\n--------------" + std::to_string(i) + "-\n");
   getinv(nullptr, nullptr, i, 0, 0);
+  pyowed();
   std::string nm = getprnm(0);
   if (diag.showinp && graph.sink.entry) graph.sink.entry(graph.fsrl);   // its name is not stored yet
   if (ldwants(ldln::start)) ldput(ldln::start, "Loading relatives of " + nm + "\n");

@@ -286,6 +286,40 @@ TEST(Getrls, ProgressLineEveryFiftyRelatives) {
   EXPECT_EQ(count(out, "Read relative"), 2);
 }
 
+// Each of the subject's children marries a newcomer, then Z or Y in turn, so
+// that a further instance of Z or Y follows the reading of another person:
+// what a line of it names, and what the reader holds after the load, is that
+// instance's record. A new list reads the file again.
+TEST(Getrls, FurtherInstancesNameTheirOwnRecord) {
+  pafdb db;
+  int16_t S = db.addindv("Stone", "Sam", 'M');
+  int16_t Z = db.addindv("Zorn", "Zed", 'M');
+  int16_t Y = db.addindv("Young", "Yul", 'M');
+  int16_t m = db.addfam(S, 0);
+  for (int i = 0; i < 60; ++i) {
+    int16_t c = db.addindv("Stone", "Cy", 'F');
+    db.addchild(m, c);
+    db.addfam(db.addindv("New", "Ned", 'M'), c);
+    db.addfam(i % 2 ? Y : Z, c);
+  }
+  pafbuild::tmpdir d;
+  for (const char* yn : {"Yul", "Yan"}) {
+    db.indv[Y].gname1 = db.name(yn);
+    std::string out = load(db, d, S, 0, 1);
+    const std::string ynm = std::string("YOUNG,") + yn + "  ";
+    EXPECT_EQ(count(out, "***dup rin " + std::to_string(Y) + "=" + std::to_string(Y) + " " + ynm + "\n"), 29)
+        << out;
+    const reltyp* r100 = nth(100);   // the subject is not counted
+    ASSERT_EQ(r100->dup, 1);
+    ASSERT_EQ(nth(99)->dup, 0);
+    const std::string nm = r100->rin == Y ? ynm : "ZORN,Zed  ";
+    EXPECT_NE(out.find("Read relative  100:" + nm + std::string(30 - nm.size(), ' ')), std::string::npos)
+        << out;
+    EXPECT_EQ(paf.inrdf->crrc, graph.lsrl->rin);
+    EXPECT_EQ(paf.inrc.gname1, db.indv[graph.lsrl->rin].gname1);
+  }
+}
+
 TEST(Getrls, LoopedChainsStopAndLoadingGoesOn) {
   pafdb db;
   int16_t S = db.addindv("Stone", "Sam", 'M');

@@ -53,6 +53,32 @@ void ldput(ldln k, std::string_view s) {
   if (ldwants(k)) graph.sink.line(k, s);
 }
 
+const ldrec& rdldrc(int16_t rin) {
+  graph_state& g = graph;
+  ldrec& e = g.ldrcs[static_cast<uint16_t>(rin)];
+  if (e.kept) {
+    g.owed = rin;
+    return e;
+  }
+  const indvstr& in = read_indv(rin);
+  g.owed = -1;
+  g.ldrcset = true;
+  e.prm = in.parmarr;
+  e.owm = in.ownmarr;
+  e.osb = in.oldsib;
+  e.sex = in.sex;
+  e.kept = !diag.showinp && rcmem(paf.inrdf, rin);
+  return e;
+}
+
+void pyowed() {
+  graph_state& g = graph;
+  if (g.owed < 0) return;
+  const auto rin = static_cast<int16_t>(g.owed);
+  g.owed = -1;
+  read_indv(rin);
+}
+
 reltyp* duprin(int16_t rin) {
   graph_state& g = graph;
   if (!g.fsrl && g.frstset) {   // a new list: forget the old one
@@ -65,8 +91,22 @@ reltyp* duprin(int16_t rin) {
   int16_t bit = static_cast<int16_t>(1 << (p % 16));
   if (w & bit) {
     if (reltyp* r = frstof(rin).f) {
-      if (ldwants(ldln::dup))
-        ldcat(ldln::dup, "***dup rin ", fmtd{rin}, '=', fmtd{rin}, ' ', getprnm(0), '\n');
+      if (ldwants(ldln::dup)) {
+        // The line of a kept record is made once; one read under showinp shows
+        // its name records read each time.
+        ldrec& e = g.ldrcs[static_cast<uint16_t>(rin)];
+        if (e.dupat && !diag.showinp) {
+          g.sink.line(ldln::dup, std::string_view(g.dupls).substr(e.dupat - 1, e.dupn));
+        } else {
+          pyowed();
+          ldcat(ldln::dup, "***dup rin ", fmtd{rin}, '=', fmtd{rin}, ' ', getprnm(0), '\n');
+          if (e.kept) {
+            e.dupat = static_cast<uint32_t>(g.dupls.size() + 1);
+            e.dupn = static_cast<uint32_t>(fmtbuf().size());
+            g.dupls += fmtbuf();
+          }
+        }
+      }
       return r;
     }
   }
@@ -76,8 +116,17 @@ reltyp* duprin(int16_t rin) {
 
 reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
   graph_state& g = graph;
-  read_indv(rin);
+  if (!g.fsrl && g.ldrcset) {   // a new list: every record is read again
+    g.ldrcs.clear();
+    g.ldrcset = false;
+    g.dupls.clear();
+    g.owed = -1;
+  }
+  const ldrec& lr = rdldrc(rin);
   reltyp* r = new (arnget(sizeof(reltyp))) reltyp{};
+  r->sex = lr.sex;
+  r->prm = lr.prm;
+  r->owm = lr.owm;
   if (reltyp* f = duprin(rin)) {
     r->dup = 1;
     r->nxs = f;
@@ -105,9 +154,6 @@ reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
   r->gd = gd;
   r->tie = tie;
   r->rin = rin;
-  r->sex = paf.inrc.sex;
-  r->prm = paf.inrc.parmarr;
-  r->owm = paf.inrc.ownmarr;
   if (diag.showinp && ldwants(ldln::trace)) {
     char pp[48];
     std::snprintf(pp, sizeof pp, "%p.%p ", static_cast<void*>(tie), static_cast<void*>(r));
@@ -115,9 +161,11 @@ reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
           fmtd{r->prm}, "  @ ", fmtd{gu}, ',', fmtd{gd}, '\n');
   }
   ++g.nbrels;
-  if (g.nbrels % 50 == 0 && ldwants(ldln::progress))
+  if (g.nbrels % 50 == 0 && ldwants(ldln::progress)) {
+    pyowed();
     ldcat(ldln::progress, "Read relative", fmtd{g.nbrels, 5}, ':', text_padr(getprnm(0), 30),
           " in a-level ", fmtd{gu}, ", d-level ", fmtd{gd}, '\n');
+  }
   return r;
 }
 

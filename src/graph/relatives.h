@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -95,6 +96,18 @@ struct rlinst {
   reltyp* l;   ///< last instance
 };
 
+/// What the loader takes of an individual record, kept by record number for
+/// the list being loaded, with the record's "***dup rin" line once made.
+struct ldrec {
+  uint32_t dupat = 0;           ///< 1 + where the line begins in graph.dupls (0: not made yet)
+  uint32_t dupn = 0;            ///< its length
+  int16_t prm = 0;              ///< parmarr
+  int16_t owm = 0;              ///< ownmarr
+  int16_t osb = 0;              ///< oldsib
+  char sex = 0;                 ///< sex
+  bool kept = false;            ///< read from memory untraced: later reads of it are skipped
+};
+
 /// The state of the relative graph: what a load made, its limits, its sink.
 struct graph_state {
   reltyp* fsrl = nullptr;        ///< first relative in load order (the starting person)
@@ -110,6 +123,10 @@ struct graph_state {
   /// instances of a person.
   zero_table<const char*> nmes{65536};
   bool nmeset = false;           ///< nmes holds a name
+  zero_table<ldrec> ldrcs{65536};   ///< the loader's fields of the records read in the list
+  bool ldrcset = false;          ///< ldrcs holds records of an earlier list
+  std::string dupls;             ///< the "***dup rin" lines of ldrcs
+  int32_t owed = -1;             ///< the record whose read rdldrc skipped last (-1: none)
   int32_t nxrsqn = 0;            ///< last load-order number given
   int32_t nxfsqn = 0;            ///< last family number given
   int16_t upmx = 0;              ///< ancestral generations to load
@@ -132,6 +149,13 @@ void setnme(int16_t rin, const char* nm);
 bool ldwants(ldln k);
 /// Writes line s of kind k to the graph's sink, when it takes them.
 void ldput(ldln k, std::string_view s);
+
+/// The loader's fields of individual rin, read into paf.inrc; a record kept
+/// in the list is not read again, and paf.inrc stays another's until pyowed.
+const ldrec& rdldrc(int16_t rin);
+/// Reads the record whose read rdldrc skipped last, so that paf.inrc holds
+/// the record the loader read last.
+void pyowed();
 
 /// Reads person rin and appends a relative for it to the load list (with
 /// its instance chain and progress line), reached from tie through family
