@@ -409,6 +409,41 @@ TEST(Getrls, OwnAncestorIsLeftOutOfTheLoop) {
   EXPECT_NE(out.find(" 6 relatives read "), std::string::npos);
 }
 
+// A loop closed by one kind of link only, children's chains or parents'
+// marriages, is still met; the same database without it, opened before,
+// gives no fault line.
+TEST(Getrls, LoopOfOneKindOfLinkIsMet) {
+  struct Case {
+    bool chains;          // the loop runs through the children's chains, else through parmarr
+    const char* line;     // what the load says of A
+  };
+  const Case cases[] = {{true, "descendant; not loaded again as a child\n"},
+                        {false, "ancestor; not loaded again as a parent\n"}};
+  for (const Case& c : cases) {
+    for (bool loop : {false, true}) {
+      pafdb db;
+      int16_t A = db.addindv("Ash", "Al", 'M');
+      int16_t V = db.addindv("Vine", "Vi", 'F');
+      int16_t B = db.addindv("Ash", "Bo", 'M');
+      int16_t W = db.addindv("Wood", "Wyn", 'F');
+      int16_t mA = db.addfam(A, V), mB = db.addfam(B, W);
+      if (c.chains) {
+        db.fam[mA].ch = B;
+        if (loop) db.fam[mB].ch = A;
+      } else {
+        db.indv[A].parmarr = mB;
+        if (loop) db.indv[B].parmarr = mA;
+      }
+      pafbuild::tmpdir d;
+      std::string out = c.chains ? load(db, d, A, 0, 32767) : load(db, d, A, 32767, 0);
+      EXPECT_EQ(count(out, "Person " + std::to_string(A) + " of file " + d.path +
+                               "/paf\\indiv2.dat is his or her own " + c.line),
+                loop ? 1 : 0)
+          << out;
+    }
+  }
+}
+
 // A quiet load drops its progress (start, every 50th, dup and end lines)
 // but still says where the file is at fault; it asks no pause.
 TEST(Getrls, QuietLoadKeepsOnlyTheFaultLines) {

@@ -132,6 +132,9 @@ struct graph_state {
   int16_t upmx = 0;              ///< ancestral generations to load
   int16_t dwmx = 0;              ///< descendant generations to load
   reltyp* nsrtix[nsrtne] = {};   ///< name index buckets, chained through nxs
+  uint32_t lpop = 0;             ///< 1 + paf.dfopns when uplp and dwlp were found (0: not yet)
+  bool uplp = true;              ///< the database may hold a loop of parents (lpfnd)
+  bool dwlp = true;              ///< the database may hold a loop of children
   chnmks chmks;                  ///< children chain being followed
   chnmks mrmks;                  ///< marriage chain being followed
   ldsink sink;                   ///< where the load's lines go
