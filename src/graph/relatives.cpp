@@ -31,6 +31,22 @@ void ldcat(ldln k, const T&... parts) {
   graph.sink.line(k, s);
 }
 
+// The bytes of a block of graph.dupbks.
+constexpr uint32_t dupbksz = 65536;
+
+// Keeps line s (with its NUL) as e's "***dup rin" line, unless it is longer than a block.
+void kpdup(ldrec& e, const std::string& s) {
+  std::vector<std::string>& bk = graph.dupbks;
+  if (s.size() >= dupbksz) return;
+  if (bk.empty() || bk.back().size() + s.size() + 1 > dupbksz) {
+    bk.emplace_back();
+    bk.back().reserve(dupbksz);
+  }
+  e.dupat = static_cast<uint32_t>((bk.size() - 1) * dupbksz + bk.back().size() + 1);
+  bk.back() += s;
+  bk.back() += '\0';
+}
+
 }  // namespace
 
 const char* nme(const reltyp* r) {
@@ -96,15 +112,12 @@ reltyp* duprin(int16_t rin) {
         // its name records read each time.
         ldrec& e = g.ldrcs[static_cast<uint16_t>(rin)];
         if (e.dupat && !diag.showinp) {
-          g.sink.line(ldln::dup, std::string_view(g.dupls).substr(e.dupat - 1, e.dupn));
+          const uint32_t at = e.dupat - 1;
+          g.sink.line(ldln::dup, g.dupbks[at / dupbksz].c_str() + at % dupbksz);   // a name holds no NUL
         } else {
           pyowed();
           ldcat(ldln::dup, "***dup rin ", fmtd{rin}, '=', fmtd{rin}, ' ', getprnm(0), '\n');
-          if (e.kept) {
-            e.dupat = static_cast<uint32_t>(g.dupls.size() + 1);
-            e.dupn = static_cast<uint32_t>(fmtbuf().size());
-            g.dupls += fmtbuf();
-          }
+          if (e.kept) kpdup(e, fmtbuf());
         }
       }
       return r;
@@ -119,7 +132,7 @@ reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
   if (!g.fsrl && g.ldrcset) {   // a new list: every record is read again
     g.ldrcs.clear();
     g.ldrcset = false;
-    g.dupls.clear();
+    g.dupbks.clear();
     g.owed = -1;
   }
   const ldrec& lr = rdldrc(rin);

@@ -99,8 +99,7 @@ struct rlinst {
 /// What the loader takes of an individual record, kept by record number for
 /// the list being loaded, with the record's "***dup rin" line once made.
 struct ldrec {
-  uint32_t dupat = 0;           ///< 1 + where the line begins in graph.dupls (0: not made yet)
-  uint32_t dupn = 0;            ///< its length
+  uint32_t dupat = 0;           ///< 1 + where the line begins in graph.dupbks (0: not made yet)
   int16_t prm = 0;              ///< parmarr
   int16_t owm = 0;              ///< ownmarr
   int16_t osb = 0;              ///< oldsib
@@ -125,7 +124,10 @@ struct graph_state {
   bool nmeset = false;           ///< nmes holds a name
   zero_table<ldrec> ldrcs{65536};   ///< the loader's fields of the records read in the list
   bool ldrcset = false;          ///< ldrcs holds records of an earlier list
-  std::string dupls;             ///< the "***dup rin" lines of ldrcs
+  /// The "***dup rin" lines of ldrcs, each ended by a NUL, in blocks of
+  /// 64 kB filled one after another (so that none is moved as they grow);
+  /// a line begins at byte at % 65536 of block at / 65536.
+  std::vector<std::string> dupbks;
   int32_t owed = -1;             ///< the record whose read rdldrc skipped last (-1: none)
   int32_t nxrsqn = 0;            ///< last load-order number given
   int32_t nxfsqn = 0;            ///< last family number given
