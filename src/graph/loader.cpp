@@ -183,10 +183,9 @@ void getmchn(reltyp* r, int16_t skp) {
   while (m != 0) {
     if (looped(graph.mrmks, m, "marriages", paf.fmrdf, "marr2.dat")) break;
     mrrtyp* f;
-    famstr rc;
+    ldfam rc;
     if (r->tiemrf && r->tiemrf->mrin == m) {
-      read_marr(m);
-      rc = paf.fmrc;
+      rc = rdldfm(m);
       f = r->tiemrf;
     } else {
       const mrrread rd = getmrr(m);

@@ -409,6 +409,23 @@ TEST(Getrls, OwnAncestorIsLeftOutOfTheLoop) {
   EXPECT_NE(out.find(" 6 relatives read "), std::string::npos);
 }
 
+// The parents' marriage is read for the subject, then the father's second,
+// then the parents' again for the mother: the reader ends on the parents'.
+TEST(Getrls, ReaderEndsOnTheMarriageReadLast) {
+  pafdb db;
+  int16_t F = db.addindv("Stone", "Fred", 'M');
+  int16_t M = db.addindv("Mill", "Mary", 'F');
+  int16_t mP = db.addfam(F, M);
+  db.addfam(F, db.addindv("Nash", "Nell", 'F'));
+  int16_t S = db.addindv("Stone", "Sam", 'M');
+  db.addchild(mP, S);
+  pafbuild::tmpdir d;
+  load(db, d, S, 1, 1);
+  EXPECT_EQ(paf.fmrdf->crrc, mP);
+  EXPECT_EQ(paf.fmrc.hu, F);
+  EXPECT_EQ(paf.fmrc.wif, M);
+}
+
 // A loop closed by one kind of link only, children's chains or parents'
 // marriages, is still met; the same database without it, opened before,
 // gives no fault line.

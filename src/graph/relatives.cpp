@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "database/names_dates.h"
 #include "database/records.h"
@@ -87,12 +88,29 @@ const ldrec& rdldrc(int16_t rin) {
   return e;
 }
 
+const ldfam& rdldfm(int16_t mrin) {
+  graph_state& g = graph;
+  ldfam& e = g.ldfms[static_cast<uint16_t>(mrin)];
+  if (e.kept) {
+    g.fmowed = mrin;
+    return e;
+  }
+  const famstr& f = read_marr(mrin);
+  g.fmowed = -1;
+  g.ldrcset = true;
+  e.hu = f.hu;
+  e.wif = f.wif;
+  e.ch = f.ch;
+  e.huom = f.huom;
+  e.wifom = f.wifom;
+  e.kept = !diag.showinp && rcmem(paf.fmrdf, mrin);
+  return e;
+}
+
 void pyowed() {
   graph_state& g = graph;
-  if (g.owed < 0) return;
-  const auto rin = static_cast<int16_t>(g.owed);
-  g.owed = -1;
-  read_indv(rin);
+  if (g.owed >= 0) read_indv(static_cast<int16_t>(std::exchange(g.owed, -1)));
+  if (g.fmowed >= 0) read_marr(static_cast<int16_t>(std::exchange(g.fmowed, -1)));
 }
 
 reltyp* duprin(int16_t rin) {
@@ -131,7 +149,9 @@ reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
   graph_state& g = graph;
   if (!g.fsrl && g.ldrcset) {   // a new list: every record is read again
     g.ldrcs.clear();
+    g.ldfms.clear();
     g.ldrcset = false;
+    g.fmowed = -1;
     g.dupbks.clear();
     g.owed = -1;
   }
@@ -183,11 +203,11 @@ reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
 }
 
 mrrread getmrr(int16_t mrin) {
-  read_marr(mrin);
+  const ldfam& rc = rdldfm(mrin);
   mrrtyp* f = new (arnget(sizeof(mrrtyp))) mrrtyp{};
   f->mrin = mrin;
   f->sqn = ++graph.nxfsqn;
-  return {f, paf.fmrc};
+  return {f, rc};
 }
 
 }  // namespace kinkit

@@ -107,6 +107,17 @@ struct ldrec {
   bool kept = false;            ///< read from memory untraced: later reads of it are skipped
 };
 
+/// What the loader takes of a marriage record, kept by record number for the
+/// list being loaded.
+struct ldfam {
+  int16_t hu = 0;      ///< husband
+  int16_t wif = 0;     ///< wife
+  int16_t ch = 0;      ///< first of the children's chain
+  int16_t huom = 0;    ///< the husband's other marriage
+  int16_t wifom = 0;   ///< the wife's other marriage
+  bool kept = false;   ///< read from memory untraced: later reads of it are skipped
+};
+
 /// The state of the relative graph: what a load made, its limits, its sink.
 struct graph_state {
   reltyp* fsrl = nullptr;        ///< first relative in load order (the starting person)
@@ -123,12 +134,14 @@ struct graph_state {
   zero_table<const char*> nmes{65536};
   bool nmeset = false;           ///< nmes holds a name
   zero_table<ldrec> ldrcs{65536};   ///< the loader's fields of the records read in the list
-  bool ldrcset = false;          ///< ldrcs holds records of an earlier list
+  bool ldrcset = false;          ///< ldrcs or ldfms holds records of an earlier list
   /// The "***dup rin" lines of ldrcs, each ended by a NUL, in blocks of
   /// 64 kB filled one after another (so that none is moved as they grow);
   /// a line begins at byte at % 65536 of block at / 65536.
   std::vector<std::string> dupbks;
   int32_t owed = -1;             ///< the record whose read rdldrc skipped last (-1: none)
+  zero_table<ldfam> ldfms{65536};   ///< the loader's fields of the marriages read in the list
+  int32_t fmowed = -1;           ///< the marriage whose read rdldfm skipped last (-1: none)
   int32_t nxrsqn = 0;            ///< last load-order number given
   int32_t nxfsqn = 0;            ///< last family number given
   int16_t upmx = 0;              ///< ancestral generations to load
@@ -158,8 +171,11 @@ void ldput(ldln k, std::string_view s);
 /// The loader's fields of individual rin, read into paf.inrc; a record kept
 /// in the list is not read again, and paf.inrc stays another's until pyowed.
 const ldrec& rdldrc(int16_t rin);
-/// Reads the record whose read rdldrc skipped last, so that paf.inrc holds
-/// the record the loader read last.
+/// The loader's fields of marriage mrin, read into paf.fmrc as rdldrc reads
+/// an individual.
+const ldfam& rdldfm(int16_t mrin);
+/// Reads the records whose reads rdldrc and rdldfm skipped last, so that
+/// paf.inrc and paf.fmrc hold the records the loader read last.
 void pyowed();
 
 /// Reads person rin and appends a relative for it to the load list (with
@@ -169,8 +185,8 @@ void pyowed();
 reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd);
 /// A new family of marriage mrin, with the marriage record it was made from.
 struct mrrread {
-  mrrtyp* f;    ///< the family made
-  famstr rc;    ///< the marriage record read
+  mrrtyp* f;      ///< the family made
+  const ldfam& rc;   ///< what the loader takes of the marriage record read
 };
 /// Reads marriage mrin and makes a family for it.
 mrrread getmrr(int16_t mrin);
