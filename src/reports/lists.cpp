@@ -121,24 +121,33 @@ struct aphlly {
   std::vector<uint16_t> nln;   // by record number; 0xffff: not yet measured
 };
 
-// The line "    term thru tie's name" of an instance.
-bool wrinsln(aphlly& ly, const insln& in) {
-  const trment& t = usetrm(in.trm);
-  if (!countdl(1)) return false;
-  if (in.trm >= ly.pre.size()) ly.pre.resize(in.trm + 1);
-  std::string& pre = ly.pre[in.trm];
-  if (pre.empty()) pre = "    " + t.tx + " thru ";
-  std::string_view nm = "self";
-  if (in.tie != notie) {
-    const char* tn = graph.nmes[static_cast<uint16_t>(in.tie)];
-    uint16_t& n = ly.nln[static_cast<uint16_t>(in.tie)];
-    if (n == 0xffff) n = static_cast<uint16_t>(tn ? std::strlen(tn) : 0);
-    nm = {tn ? tn : "", n};
-  }
+// The lines "    term thru tie's name" of the instances ins[b, e), written
+// in one piece as far as they fit on the page; false when the reader stops.
+bool wrinss(aphlly& ly, size_t b, size_t e) {
   std::string& s = fmtbuf();
-  s.assign(pre);
-  s.append(nm);
-  s += '\n';
+  s.clear();
+  for (size_t i = b; i < e; ++i) {
+    const insln& in = ly.ins[i];
+    const trment& t = usetrm(in.trm);
+    if (!cntfits()) {   // a page break: what is held goes first
+      fmtput(output.otfp, s);
+      s.clear();
+      if (!countdl(1)) return false;
+    }
+    if (in.trm >= ly.pre.size()) ly.pre.resize(in.trm + 1);
+    std::string& pre = ly.pre[in.trm];
+    if (pre.empty()) pre = "    " + t.tx + " thru ";
+    std::string_view nm = "self";
+    if (in.tie != notie) {
+      const char* tn = graph.nmes[static_cast<uint16_t>(in.tie)];
+      uint16_t& n = ly.nln[static_cast<uint16_t>(in.tie)];
+      if (n == 0xffff) n = static_cast<uint16_t>(tn ? std::strlen(tn) : 0);
+      nm = {tn ? tn : "", n};
+    }
+    s += pre;
+    s += nm;
+    s += '\n';
+  }
   fmtput(output.otfp, s);
   return true;
 }
@@ -149,8 +158,7 @@ int wrrel(const reltyp* r, aphlly* ly, size_t b, size_t e) {
   if (!countdl(1)) return 0;
   fmtcat(output.otfp, nme(r), '(', fmtd{r->rin}, ")\n");
   if (ly) {
-    for (size_t i = b; i < e; ++i)
-      if (!wrinsln(*ly, ly->ins[i])) return 0;
+    if (!wrinss(*ly, b, e)) return 0;
   } else {
     for (const reltyp* d = r; d; d = d->nxd) {
       const rlterm trm = dtmrl(d);
