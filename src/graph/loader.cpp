@@ -300,8 +300,13 @@ void srtnms() {
     const char* nm;
   };
   std::vector<ent> bkt[nsrtne];
-  for (reltyp*& h : graph.nsrtix) h = nullptr;
-  for (reltyp* r = graph.fsrl; r; r = r->nxr) {
+  graph_state& g = graph;
+  for (reltyp*& h : g.nsrtix) h = nullptr;
+  g.nins.clear();
+  g.ninst = 0;
+  for (reltyp* r = g.fsrl; r; r = r->nxr) {
+    ++g.nins[static_cast<uint16_t>(r->rin)];
+    ++g.ninst;
     if (r->dup != 0) continue;
     const char* nm = mkrf(getprnm(r->rin));
     setnme(r->rin, nm);   // for every instance of the person
@@ -327,8 +332,9 @@ void srtnms() {
       v[i].r->nxs = nx;
       nx = v[i].r;
     }
-    graph.nsrtix[b] = nx;
+    g.nsrtix[b] = nx;
   }
+  g.nsok = true;
 }
 
 }  // namespace kinkit

@@ -242,6 +242,9 @@ TEST(Getrls, PersonReachedThreeTimes) {
   for (reltyp* h : graph.nsrtix)
     for (reltyp* r = h; r; r = r->nxs) inbkt += r->rin == Z;
   EXPECT_EQ(inbkt, 1);
+  EXPECT_TRUE(graph.nsok);   // the instances counted for the writing of the list
+  EXPECT_EQ(graph.nins[static_cast<uint16_t>(Z)], 3u);
+  EXPECT_EQ(graph.ninst, order().size());
   EXPECT_STREQ(nme(zs[0]), "ZORN,Zed  ");
   EXPECT_EQ(nme(zs[1]), nme(zs[0]));
   EXPECT_EQ(nme(zs[2]), nme(zs[0]));

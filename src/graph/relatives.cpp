@@ -182,6 +182,7 @@ reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
     g.lsrl->nxr = r;
   }
   g.lsrl = r;
+  g.nsok = false;
   r->sqn = ++g.nxrsqn;
   r->gu = gu;
   r->gd = gd;

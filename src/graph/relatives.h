@@ -133,6 +133,11 @@ struct graph_state {
   /// instances of a person.
   zero_table<const char*> nmes{65536};
   bool nmeset = false;           ///< nmes holds a name
+  /// The instances of every record number in the list, counted by srtnms,
+  /// and their sum; valid while nsok (a relative made after clears it).
+  zero_table<uint32_t> nins{65536};
+  uint32_t ninst = 0;            ///< the sum of nins
+  bool nsok = false;             ///< nins counts the list as it stands
   zero_table<ldrec> ldrcs{65536};   ///< the loader's fields of the records read in the list
   bool ldrcset = false;          ///< ldrcs or ldfms holds records of an earlier list
   /// The "***dup rin" lines of ldrcs, each ended by a NUL, in blocks of

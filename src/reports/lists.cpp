@@ -177,12 +177,22 @@ int wrrel(const reltyp* r, aphlly* ly, size_t b, size_t e) {
 // Every person of the name index, bucket by bucket, until the reader stops.
 // What the instances' lines need (term and tie) is first laid out in the
 // order they are written (a person's nxd chain is its instances in load
-// order), two passes along the list, so that the writing reads no relative
-// but the persons of the index.
+// order), in one pass along the list once the instances are counted (by
+// srtnms, or else by a pass of its own), so that the writing reads no
+// relative but the persons of the index.
 void wraphl() {
   std::vector<uint32_t> at(65536);   // by record number: instances, then where they end
   size_t n = 0;
-  for (const reltyp* r = graph.fsrl; r; r = r->nxr, ++n) ++at[static_cast<uint16_t>(r->rin)];
+  if (graph.nsok) {   // counted by srtnms
+    for (const reltyp* h : graph.nsrtix)
+      for (const reltyp* r = h; r; r = r->nxs) {
+        const auto rin = static_cast<uint16_t>(r->rin);
+        at[rin] = graph.nins[rin];
+      }
+    n = graph.ninst;
+  } else {
+    for (const reltyp* r = graph.fsrl; r; r = r->nxr, ++n) ++at[static_cast<uint16_t>(r->rin)];
+  }
   size_t k = 0;
   for (const reltyp* h : graph.nsrtix)
     for (const reltyp* r = h; r; r = r->nxs) {
