@@ -70,41 +70,44 @@ void ldput(ldln k, std::string_view s) {
   if (ldwants(k)) graph.sink.line(k, s);
 }
 
-const ldrec& rdldrc(int16_t rin) {
-  graph_state& g = graph;
-  ldrec& e = g.ldrcs[static_cast<uint16_t>(rin)];
+namespace {
+
+// The loader's entry of record n in tbl: read by rd and taken by take, or
+// kept from an earlier reading, which is then owed (pyowed). A record of df
+// read from memory untraced is kept.
+template <class E, class R, class T>
+const E& rdkept(zero_table<E>& tbl, int32_t& owed, int16_t n, R rd, const rcdftyp* df, T take) {
+  E& e = tbl[static_cast<uint16_t>(n)];
   if (e.kept) {
-    g.owed = rin;
+    owed = n;
     return e;
   }
-  const indvstr& in = read_indv(rin);
-  g.owed = -1;
-  g.ldrcset = true;
-  e.prm = in.parmarr;
-  e.owm = in.ownmarr;
-  e.osb = in.oldsib;
-  e.sex = in.sex;
-  e.kept = !diag.showinp && rcmem(paf.inrdf, rin);
+  take(e, rd(n));
+  owed = -1;
+  graph.ldrcset = true;
+  e.kept = !diag.showinp && rcmem(df, n);
   return e;
 }
 
+}  // namespace
+
+const ldrec& rdldrc(int16_t rin) {
+  return rdkept(graph.ldrcs, graph.owed, rin, read_indv, paf.inrdf, [](ldrec& e, const indvstr& in) {
+    e.prm = in.parmarr;
+    e.owm = in.ownmarr;
+    e.osb = in.oldsib;
+    e.sex = in.sex;
+  });
+}
+
 const ldfam& rdldfm(int16_t mrin) {
-  graph_state& g = graph;
-  ldfam& e = g.ldfms[static_cast<uint16_t>(mrin)];
-  if (e.kept) {
-    g.fmowed = mrin;
-    return e;
-  }
-  const famstr& f = read_marr(mrin);
-  g.fmowed = -1;
-  g.ldrcset = true;
-  e.hu = f.hu;
-  e.wif = f.wif;
-  e.ch = f.ch;
-  e.huom = f.huom;
-  e.wifom = f.wifom;
-  e.kept = !diag.showinp && rcmem(paf.fmrdf, mrin);
-  return e;
+  return rdkept(graph.ldfms, graph.fmowed, mrin, read_marr, paf.fmrdf, [](ldfam& e, const famstr& f) {
+    e.hu = f.hu;
+    e.wif = f.wif;
+    e.ch = f.ch;
+    e.huom = f.huom;
+    e.wifom = f.wifom;
+  });
 }
 
 void pyowed() {
