@@ -233,13 +233,22 @@ void getrls(int16_t umx, int16_t dmx) {
   lpfnd();
   g.nbrels = 0;
   size_t m0 = arnleft();
-  for (reltyp* r = g.fsrl; r; r = r->nxr) {
-    if (isspse(r)) continue;
-    if (diag.showinp && (r->gu < umx || r->gd < dmx)) ldput(ldln::trace, "\n");
-    int16_t skp = r->gu != 0 && r->gd == 0 && r->tie ? r->tie->rin : 0;
-    getmchn(r, skp);
-    if (r->gu < umx && r->gd == 0) getprn(r);
+  g.dupqon = true;
+  try {
+    for (reltyp* r = g.fsrl; r; r = r->nxr) {
+      if (isspse(r)) continue;
+      if (diag.showinp && (r->gu < umx || r->gd < dmx)) ldput(ldln::trace, "\n");
+      int16_t skp = r->gu != 0 && r->gd == 0 && r->tie ? r->tie->rin : 0;
+      getmchn(r, skp);
+      if (r->gu < umx && r->gd == 0) getprn(r);
+    }
+  } catch (...) {   // what was said comes before what stops the load
+    g.dupqon = false;
+    ldflush();
+    throw;
   }
+  g.dupqon = false;
+  ldflush();
   pyowed();   // the reader holds the record read last, as if none was skipped
   if (!ldwants(ldln::end)) return;
   size_t m1 = arnleft();

@@ -316,8 +316,12 @@ TEST(Getrls, FurtherInstancesNameTheirOwnRecord) {
     ASSERT_EQ(r100->dup, 1);
     ASSERT_EQ(nth(99)->dup, 0);
     const std::string nm = r100->rin == Y ? ynm : "ZORN,Zed  ";
-    EXPECT_NE(out.find("Read relative  100:" + nm + std::string(30 - nm.size(), ' ')), std::string::npos)
-        << out;
+    const size_t at = out.find("Read relative  100:" + nm + std::string(30 - nm.size(), ' '));
+    ASSERT_NE(at, std::string::npos) << out;
+    // The duplicate lines before it are those of the further instances made before it.
+    int dups = 0;
+    for (int i = 1; i <= 100; ++i) dups += nth(i)->dup;
+    EXPECT_EQ(count(out.substr(0, at), "***dup rin "), dups);
     EXPECT_EQ(paf.inrdf->crrc, graph.lsrl->rin);
     EXPECT_EQ(paf.inrc.gname1, db.indv[graph.lsrl->rin].gname1);
   }
@@ -523,6 +527,34 @@ TEST(Arena, ExhaustedMemoryThrowsWithTheCapacity) {
   arena.arnmx = mx;
   EXPECT_EQ(got, 300u);
   EXPECT_LE(arnused(), 300u);
+}
+
+// A load stopped by a full arena has written the duplicate line of every
+// further instance it made.
+TEST(Arena, FullArenaLeavesNoDuplicateLineUnwritten) {
+  pafdb db;
+  int16_t S = db.addindv("Stone", "Sam", 'M');
+  int16_t Z = db.addindv("Zorn", "Zed", 'M');
+  int16_t m = db.addfam(S, 0);
+  for (int i = 0; i < 60; ++i) {
+    int16_t c = db.addindv("Stone", "Cy", 'F');
+    db.addchild(m, c);
+    db.addfam(Z, c);
+  }
+  pafbuild::tmpdir d;
+  db.write(d.path);
+  pafbuild::openpaf(d.path);
+  const size_t mx = arena.arnmx;
+  arena.arnmx = 100 * sizeof(reltyp);   // room for about 20 of the 60 spouses
+  graph.upmx = 0;
+  graph.dwmx = 1;
+  load_capture ld;
+  EXPECT_THROW(ldindv(S), arnfull);
+  arena.arnmx = mx;
+  int dups = 0;
+  for (const reltyp* r = graph.fsrl; r; r = r->nxr) dups += r->dup;
+  EXPECT_GT(dups, 2);
+  EXPECT_EQ(count(ld.out, "***dup rin "), dups) << ld.out;
 }
 
 std::vector<std::string> bucketnames() {

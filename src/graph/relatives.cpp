@@ -26,6 +26,7 @@ rlinst& frstof(int16_t rin) { return graph.frst[static_cast<uint16_t>(rin)]; }
 // (callers test ldwants first, so that nothing is read for a dropped line).
 template <class... T>
 void ldcat(ldln k, const T&... parts) {
+  ldflush();
   std::string& s = fmtbuf();
   s.clear();
   (fmtadd(s, parts), ...);
@@ -67,7 +68,16 @@ bool ldwants(ldln k) {
 }
 
 void ldput(ldln k, std::string_view s) {
-  if (ldwants(k)) graph.sink.line(k, s);
+  if (!ldwants(k)) return;
+  ldflush();
+  graph.sink.line(k, s);
+}
+
+void ldflush() {
+  graph_state& g = graph;
+  if (g.dupq.empty()) return;
+  g.sink.line(ldln::dup, g.dupq);
+  g.dupq.clear();
 }
 
 namespace {
@@ -82,6 +92,7 @@ const E& rdkept(zero_table<E>& tbl, int32_t& owed, int16_t n, R rd, const rcdfty
     owed = n;
     return e;
   }
+  if (!rcmem(df, n)) ldflush();   // the reader may say it cannot read it
   take(e, rd(n));
   owed = -1;
   graph.ldrcset = true;
@@ -134,8 +145,15 @@ reltyp* duprin(int16_t rin) {
         ldrec& e = g.ldrcs[static_cast<uint16_t>(rin)];
         if (e.dupat && !diag.showinp) {
           const uint32_t at = e.dupat - 1;
-          g.sink.line(ldln::dup, g.dupbks[at / dupbksz].c_str() + at % dupbksz);   // a name holds no NUL
+          const std::string_view ln = g.dupbks[at / dupbksz].c_str() + at % dupbksz;   // a name holds no NUL
+          if (!g.dupqon) {
+            g.sink.line(ldln::dup, ln);
+          } else {
+            g.dupq += ln;
+            if (g.dupq.size() >= dupbksz) ldflush();
+          }
         } else {
+          ldflush();   // the name's reading may say something
           pyowed();
           ldcat(ldln::dup, "***dup rin ", fmtd{rin}, '=', fmtd{rin}, ' ', getprnm(0), '\n');
           if (e.kept) kpdup(e, fmtbuf());
@@ -192,6 +210,7 @@ reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
   r->tie = tie;
   r->rin = rin;
   if (diag.showinp && ldwants(ldln::trace)) {
+    ldflush();
     char pp[48];
     std::snprintf(pp, sizeof pp, "%p.%p ", static_cast<void*>(tie), static_cast<void*>(r));
     ldcat(ldln::trace, pp, fmtd{rin}, "   ", getprnm(0), ' ', r->sex, ' ', fmtd{r->owm}, " ^ ",
@@ -199,6 +218,7 @@ reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
   }
   ++g.nbrels;
   if (g.nbrels % 50 == 0 && ldwants(ldln::progress)) {
+    ldflush();
     pyowed();
     ldcat(ldln::progress, "Read relative", fmtd{g.nbrels, 5}, ':', text_padr(getprnm(0), 30),
           " in a-level ", fmtd{gu}, ", d-level ", fmtd{gd}, '\n');

@@ -78,7 +78,9 @@ enum class ldln {
 /// Where a load's lines go: the shell sets the console, tests a buffer; an
 /// unset member drops what it would get.
 struct ldsink {
-  std::function<void(ldln k, std::string_view s)> line;   ///< one whole line, newline included
+  /// Whole lines of kind k, newlines included: one line, or while getrls
+  /// runs several "***dup rin" lines in one call.
+  std::function<void(ldln k, std::string_view s)> line;
   std::function<void(const reltyp* r)> entry;   ///< the starting person's entry under showinp
   bool quiet = false;   ///< start, progress, dup and end lines are neither built nor written
 };
@@ -144,6 +146,8 @@ struct graph_state {
   /// 64 kB filled one after another (so that none is moved as they grow);
   /// a line begins at byte at % 65536 of block at / 65536.
   std::vector<std::string> dupbks;
+  std::string dupq;              ///< "***dup rin" lines held to be written together (ldflush)
+  bool dupqon = false;           ///< getrls runs: kept "***dup rin" lines are held
   int32_t owed = -1;             ///< the record whose read rdldrc skipped last (-1: none)
   zero_table<ldfam> ldfms{65536};   ///< the loader's fields of the marriages read in the list
   int32_t fmowed = -1;           ///< the marriage whose read rdldfm skipped last (-1: none)
@@ -168,6 +172,9 @@ const char* nme(const reltyp* r);
 /// Stores nm (which lives until the next load) as the name of person rin.
 void setnme(int16_t rin, const char* nm);
 
+/// Writes the "***dup rin" lines held to the sink: before any other line,
+/// before a reading that may say something, and when getrls ends.
+void ldflush();
 /// Whether the graph's sink takes lines of kind k.
 bool ldwants(ldln k);
 /// Writes line s of kind k to the graph's sink, when it takes them.
