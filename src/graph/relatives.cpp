@@ -22,8 +22,9 @@ namespace {
 
 rlinst& frstof(int16_t rin) { return graph.frst[static_cast<uint16_t>(rin)]; }
 
-// The parts written one after another as one line of kind k to the sink
-// (callers test ldwants first, so that nothing is read for a dropped line).
+// The parts written one after another as one line of kind k to the sink,
+// after the duplicate lines held (callers test ldwants first, so that
+// nothing is read for a dropped line).
 template <class... T>
 void ldcat(ldln k, const T&... parts) {
   ldflush();
@@ -140,8 +141,8 @@ reltyp* duprin(int16_t rin) {
   if (w & bit) {
     if (reltyp* r = frstof(rin).f) {
       if (ldwants(ldln::dup)) {
-        // The line of a kept record is made once; one read under showinp shows
-        // its name records read each time.
+        // A kept record's line is made once; under showinp every line is
+        // made again, so that the reading of its name is traced.
         ldrec& e = g.ldrcs[static_cast<uint16_t>(rin)];
         if (e.dupat && !diag.showinp) {
           const uint32_t at = e.dupat - 1;

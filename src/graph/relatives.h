@@ -141,16 +141,16 @@ struct graph_state {
   uint32_t ninst = 0;            ///< the sum of nins
   bool nsok = false;             ///< nins counts the list as it stands
   zero_table<ldrec> ldrcs{65536};   ///< the loader's fields of the records read in the list
+  zero_table<ldfam> ldfms{65536};   ///< the loader's fields of the marriages read in the list
   bool ldrcset = false;          ///< ldrcs or ldfms holds records of an earlier list
+  int32_t owed = -1;             ///< the record whose read rdldrc skipped last (-1: none)
+  int32_t fmowed = -1;           ///< the marriage whose read rdldfm skipped last (-1: none)
   /// The "***dup rin" lines of ldrcs, each ended by a NUL, in blocks of
   /// 64 kB filled one after another (so that none is moved as they grow);
   /// a line begins at byte at % 65536 of block at / 65536.
   std::vector<std::string> dupbks;
   std::string dupq;              ///< "***dup rin" lines held to be written together (ldflush)
   bool dupqon = false;           ///< getrls runs: kept "***dup rin" lines are held
-  int32_t owed = -1;             ///< the record whose read rdldrc skipped last (-1: none)
-  zero_table<ldfam> ldfms{65536};   ///< the loader's fields of the marriages read in the list
-  int32_t fmowed = -1;           ///< the marriage whose read rdldfm skipped last (-1: none)
   int32_t nxrsqn = 0;            ///< last load-order number given
   int32_t nxfsqn = 0;            ///< last family number given
   int16_t upmx = 0;              ///< ancestral generations to load
@@ -197,7 +197,7 @@ void pyowed();
 reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd);
 /// A new family of marriage mrin, with the marriage record it was made from.
 struct mrrread {
-  mrrtyp* f;      ///< the family made
+  mrrtyp* f;         ///< the family made
   const ldfam& rc;   ///< what the loader takes of the marriage record read
 };
 /// Reads marriage mrin and makes a family for it.
