@@ -36,6 +36,8 @@ void ldcat(ldln k, const T&... parts) {
 
 // The bytes of a block of graph.dupbks.
 constexpr uint32_t dupbksz = 65536;
+// The bytes of duplicate lines held before they are written.
+constexpr size_t dupqsz = 16384;
 
 // Keeps line s (with its NUL) as e's "***dup rin" line, unless it is longer than a block.
 void kpdup(ldrec& e, const std::string& s) {
@@ -151,7 +153,7 @@ reltyp* duprin(int16_t rin) {
             g.sink.line(ldln::dup, ln);
           } else {
             g.dupq += ln;
-            if (g.dupq.size() >= dupbksz) ldflush();
+            if (g.dupq.size() >= dupqsz) ldflush();
           }
         } else {
           ldflush();   // the name's reading may say something
