@@ -515,9 +515,11 @@ int main() {
       (db.indv.size() * 92.0 + db.fam.size() * 28.0 + db.names.size() * 21.0 +
        db.notes.size() * 256.0) / (1 << 20));
   // The tasks on the large load, on the load of descendants for tasks 1
-  // and 2, and on the ancestors up to the large load's limit for task 7
-  // (its relatives are the entries of its list). Task 6 joins this table
-  // with the line typed to run it and the relatives it loads.
+  // and 2, and on all the ancestors the tree gives the subject for task 7
+  // (its relatives are the entries of its list: up to the large load's
+  // limit they are too few to outweigh the fixed costs of a report). Task
+  // 6 joins this table with the line typed to run it and the relatives it
+  // loads.
   // Tasks 1 and 2 follow descendants only: the first person of the first
   // generation, as many generations down as keep the load under 1.5 million.
   run dsc{0, 1};
@@ -528,8 +530,9 @@ int main() {
     dsc = r;
   }
   const std::string dlim = "1 " + std::to_string(dsc.dw);
-  run anc{lrg.up, 0};
-  anc.rels = static_cast<long>(ahntfl(sbj, lrg.up).size());
+  const auto agen = static_cast<int16_t>(gens + 1);   // the subject's generation and every one above
+  run anc{agen, 0};
+  anc.rels = static_cast<long>(ahntfl(sbj, agen).size());
   struct row {
     const char* what;
     std::string line;
@@ -541,7 +544,7 @@ int main() {
       {"task 3", "3 " + lim, lrg},
       {"task 1", "1 " + dlim, dsc},
       {"task 2", "2 " + dlim, dsc},
-      {"task 7", "7 " + std::to_string(sbj) + " " + std::to_string(lrg.up), anc, false},
+      {"task 7", "7 " + std::to_string(sbj) + " " + std::to_string(agen), anc, false},
   };
   double worstbpr = 0;
   for (const row& w : tasks) {

@@ -46,6 +46,7 @@ bool looped(chnmks& cm, int16_t n, const char* what, const rcdftyp* df, const ch
 // ancestor (or descendant), and following the loop would repeat it up to the
 // generation limit, so it is left out there, with one line.
 bool ownln(const reltyp* r, int16_t rin, bool up) {
+  if (!(up ? graph.uplp : graph.dwlp)) return false;
   for (; r; r = up || r->gd > 0 ? r->tie : nullptr) {
     if (r->rin != rin) continue;
     if (ldwants(ldln::fault))
@@ -56,6 +57,91 @@ bool ownln(const reltyp* r, int16_t rin, bool up) {
     return true;
   }
   return false;
+}
+
+// The links between persons 1 to n - 1: person x's targets are
+// to[at[x]] to to[at[x + 1] - 1].
+struct links {
+  std::vector<uint32_t> at;
+  std::vector<int16_t> to;
+};
+
+// Whether the links close a loop: what is left once every person no link
+// reaches is taken away, again and again.
+bool haslp(const links& l) {
+  const size_t n = l.at.size() - 1;
+  std::vector<uint32_t> in(n);
+  for (int16_t t : l.to) ++in[static_cast<size_t>(t)];
+  std::vector<size_t> free;
+  for (size_t i = 0; i < n; ++i)
+    if (in[i] == 0) free.push_back(i);
+  size_t left = n;
+  while (!free.empty()) {
+    const size_t i = free.back();
+    free.pop_back();
+    --left;
+    for (uint32_t k = l.at[i]; k < l.at[i + 1]; ++k)
+      if (--in[static_cast<size_t>(l.to[k])] == 0) free.push_back(static_cast<size_t>(l.to[k]));
+  }
+  return left != 0;
+}
+
+// Finds, once per opened database, whether a loop runs through its links the
+// load follows: a person's parents (parmarr, then hu and wif) for uplp, a
+// person's children (the own marriages by ownmarr and huom or wifom, each
+// one's children by ch and oldsib, a chain ending where it repeats) for dwlp.
+// Without a loop no person stands on the line of his or her own child or
+// parent (ownln). A record not held in memory counts as a loop.
+void lpfnd() {
+  graph_state& g = graph;
+  if (g.lpop == paf.dfopns + 1) return;
+  g.lpop = paf.dfopns + 1;
+  g.uplp = g.dwlp = true;
+  if (!paf.inrdf || !paf.fmrdf) return;
+  const int64_t n = std::min<int64_t>(dfsize(paf.inrdf) / indvlg, 32768);
+  auto indv = [&](int16_t rin, indvstr& r) {
+    const uint8_t* b = rcmem(paf.inrdf, rin);
+    if (b) decode_indv(b, r);
+    return b != nullptr;
+  };
+  auto fam = [&](int16_t m, famstr& f) {
+    const uint8_t* b = rcmem(paf.fmrdf, m);
+    if (b) decode_fam(b, f);
+    return b != nullptr;
+  };
+  auto node = [&](int16_t t) { return t > 0 && t < n; };   // beyond: a record read as zeros
+  links up, dw;
+  up.at.assign(static_cast<size_t>(std::max<int64_t>(n, 1)) + 1, 0);
+  dw.at = up.at;
+  std::vector<uint32_t> mseen(65536), cseen(65536);   // by record number: the walk that met it
+  uint32_t walk = 0;
+  indvstr r, c;
+  famstr f;
+  for (int16_t x = 1; x < n; ++x) {
+    if (!indv(x, r)) return;
+    if (r.parmarr != 0) {
+      if (!fam(r.parmarr, f)) return;
+      for (int16_t p : {f.hu, f.wif})
+        if (node(p)) up.to.push_back(p);
+    }
+    ++walk;
+    for (int16_t m = r.ownmarr; m != 0 && mseen[static_cast<uint16_t>(m)] != walk;) {
+      mseen[static_cast<uint16_t>(m)] = walk;
+      if (!fam(m, f)) return;
+      for (int16_t k = f.ch; k != 0 && cseen[static_cast<uint16_t>(k)] != walk;) {
+        cseen[static_cast<uint16_t>(k)] = walk;
+        if (!node(k)) break;
+        dw.to.push_back(k);
+        if (!indv(k, c)) return;
+        k = c.oldsib;
+      }
+      m = r.sex == 'M' ? f.huom : f.wifom;
+    }
+    up.at[static_cast<size_t>(x) + 1] = static_cast<uint32_t>(up.to.size());
+    dw.at[static_cast<size_t>(x) + 1] = static_cast<uint32_t>(dw.to.size());
+  }
+  g.uplp = haslp(up);
+  g.dwlp = haslp(dw);
 }
 
 }  // namespace
@@ -78,14 +164,14 @@ void getcchn(int16_t c, reltyp* r, mrrtyp* f, int16_t skp) {
   while (c != 0) {
     if (looped(graph.chmks, c, "children", paf.inrdf, "indiv2.dat")) break;
     if (c == skp || ownln(r, c, false)) {
-      read_indv(c);
-    } else {
-      reltyp* ch = getinv(r, f, c, r->gu, static_cast<int16_t>(r->gd + 1));
-      ch->ysib = lst;
-      f->fsch = ch;
-      lst = ch;
+      c = rdldrc(c).osb;
+      continue;
     }
-    c = paf.inrc.oldsib;
+    reltyp* ch = getinv(r, f, c, r->gu, static_cast<int16_t>(r->gd + 1));
+    ch->ysib = lst;
+    f->fsch = ch;
+    lst = ch;
+    c = graph.ldrcs[static_cast<uint16_t>(c)].osb;
   }
 }
 
@@ -97,10 +183,9 @@ void getmchn(reltyp* r, int16_t skp) {
   while (m != 0) {
     if (looped(graph.mrmks, m, "marriages", paf.fmrdf, "marr2.dat")) break;
     mrrtyp* f;
-    famstr rc;
+    ldfam rc;
     if (r->tiemrf && r->tiemrf->mrin == m) {
-      read_marr(m);
-      rc = paf.fmrc;
+      rc = rdldfm(m);
       f = r->tiemrf;
     } else {
       const mrrread rd = getmrr(m);
@@ -145,15 +230,26 @@ void getprn(reltyp* c) {
 
 void getrls(int16_t umx, int16_t dmx) {
   graph_state& g = graph;
+  lpfnd();
   g.nbrels = 0;
   size_t m0 = arnleft();
-  for (reltyp* r = g.fsrl; r; r = r->nxr) {
-    if (isspse(r)) continue;
-    if (diag.showinp && (r->gu < umx || r->gd < dmx)) ldput(ldln::trace, "\n");
-    int16_t skp = r->gu != 0 && r->gd == 0 && r->tie ? r->tie->rin : 0;
-    getmchn(r, skp);
-    if (r->gu < umx && r->gd == 0) getprn(r);
+  g.dupqon = true;
+  try {
+    for (reltyp* r = g.fsrl; r; r = r->nxr) {
+      if (isspse(r)) continue;
+      if (diag.showinp && (r->gu < umx || r->gd < dmx)) ldput(ldln::trace, "\n");
+      int16_t skp = r->gu != 0 && r->gd == 0 && r->tie ? r->tie->rin : 0;
+      getmchn(r, skp);
+      if (r->gu < umx && r->gd == 0) getprn(r);
+    }
+  } catch (...) {   // what was said comes before what stops the load
+    g.dupqon = false;
+    ldflush();
+    throw;
   }
+  g.dupqon = false;
+  ldflush();
+  pyowed();   // the reader holds the record read last, as if none was skipped
   if (!ldwants(ldln::end)) return;
   size_t m1 = arnleft();
   size_t usd = m0 - m1;
@@ -183,6 +279,7 @@ void ldrls(int16_t i) {
   grclr();
   if (diag.showinp) ldput(ldln::trace, "\n\n--------------" + std::to_string(i) + "-\n");
   getinv(nullptr, nullptr, i, 0, 0);
+  pyowed();
   std::string nm = getprnm(0);
   if (diag.showinp && graph.sink.entry) graph.sink.entry(graph.fsrl);   // its name is not stored yet
   if (ldwants(ldln::start)) ldput(ldln::start, "Loading relatives of " + nm + "\n");
@@ -212,8 +309,13 @@ void srtnms() {
     const char* nm;
   };
   std::vector<ent> bkt[nsrtne];
-  for (reltyp*& h : graph.nsrtix) h = nullptr;
-  for (reltyp* r = graph.fsrl; r; r = r->nxr) {
+  graph_state& g = graph;
+  for (reltyp*& h : g.nsrtix) h = nullptr;
+  g.nins.clear();
+  g.ninst = 0;
+  for (reltyp* r = g.fsrl; r; r = r->nxr) {
+    ++g.nins[static_cast<uint16_t>(r->rin)];
+    ++g.ninst;
     if (r->dup != 0) continue;
     const char* nm = mkrf(getprnm(r->rin));
     setnme(r->rin, nm);   // for every instance of the person
@@ -239,8 +341,9 @@ void srtnms() {
       v[i].r->nxs = nx;
       nx = v[i].r;
     }
-    graph.nsrtix[b] = nx;
+    g.nsrtix[b] = nx;
   }
+  g.nsok = true;
 }
 
 }  // namespace kinkit

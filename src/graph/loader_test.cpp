@@ -242,6 +242,9 @@ TEST(Getrls, PersonReachedThreeTimes) {
   for (reltyp* h : graph.nsrtix)
     for (reltyp* r = h; r; r = r->nxs) inbkt += r->rin == Z;
   EXPECT_EQ(inbkt, 1);
+  EXPECT_TRUE(graph.nsok);   // the instances counted for the writing of the list
+  EXPECT_EQ(graph.nins[static_cast<uint16_t>(Z)], 3u);
+  EXPECT_EQ(graph.ninst, order().size());
   EXPECT_STREQ(nme(zs[0]), "ZORN,Zed  ");
   EXPECT_EQ(nme(zs[1]), nme(zs[0]));
   EXPECT_EQ(nme(zs[2]), nme(zs[0]));
@@ -284,6 +287,44 @@ TEST(Getrls, ProgressLineEveryFiftyRelatives) {
             std::string::npos)
       << out;
   EXPECT_EQ(count(out, "Read relative"), 2);
+}
+
+// Each of the subject's children marries a newcomer, then Z or Y in turn, so
+// that a further instance of Z or Y follows the reading of another person:
+// what a line of it names, and what the reader holds after the load, is that
+// instance's record. A new list reads the file again.
+TEST(Getrls, FurtherInstancesNameTheirOwnRecord) {
+  pafdb db;
+  int16_t S = db.addindv("Stone", "Sam", 'M');
+  int16_t Z = db.addindv("Zorn", "Zed", 'M');
+  int16_t Y = db.addindv("Young", "Yul", 'M');
+  int16_t m = db.addfam(S, 0);
+  for (int i = 0; i < 60; ++i) {
+    int16_t c = db.addindv("Stone", "Cy", 'F');
+    db.addchild(m, c);
+    db.addfam(db.addindv("New", "Ned", 'M'), c);
+    db.addfam(i % 2 ? Y : Z, c);
+  }
+  pafbuild::tmpdir d;
+  for (const char* yn : {"Yul", "Yan"}) {
+    db.indv[Y].gname1 = db.name(yn);
+    std::string out = load(db, d, S, 0, 1);
+    const std::string ynm = std::string("YOUNG,") + yn + "  ";
+    EXPECT_EQ(count(out, "***dup rin " + std::to_string(Y) + "=" + std::to_string(Y) + " " + ynm + "\n"), 29)
+        << out;
+    const reltyp* r100 = nth(100);   // the subject is not counted
+    ASSERT_EQ(r100->dup, 1);
+    ASSERT_EQ(nth(99)->dup, 0);
+    const std::string nm = r100->rin == Y ? ynm : "ZORN,Zed  ";
+    const size_t at = out.find("Read relative  100:" + nm + std::string(30 - nm.size(), ' '));
+    ASSERT_NE(at, std::string::npos) << out;
+    // The duplicate lines before it are those of the further instances made before it.
+    int dups = 0;
+    for (int i = 1; i <= 100; ++i) dups += nth(i)->dup;
+    EXPECT_EQ(count(out.substr(0, at), "***dup rin "), dups);
+    EXPECT_EQ(paf.inrdf->crrc, graph.lsrl->rin);
+    EXPECT_EQ(paf.inrc.gname1, db.indv[graph.lsrl->rin].gname1);
+  }
 }
 
 TEST(Getrls, LoopedChainsStopAndLoadingGoesOn) {
@@ -375,6 +416,58 @@ TEST(Getrls, OwnAncestorIsLeftOutOfTheLoop) {
   EXPECT_NE(out.find(" 6 relatives read "), std::string::npos);
 }
 
+// The parents' marriage is read for the subject, then the father's second,
+// then the parents' again for the mother: the reader ends on the parents'.
+TEST(Getrls, ReaderEndsOnTheMarriageReadLast) {
+  pafdb db;
+  int16_t F = db.addindv("Stone", "Fred", 'M');
+  int16_t M = db.addindv("Mill", "Mary", 'F');
+  int16_t mP = db.addfam(F, M);
+  db.addfam(F, db.addindv("Nash", "Nell", 'F'));
+  int16_t S = db.addindv("Stone", "Sam", 'M');
+  db.addchild(mP, S);
+  pafbuild::tmpdir d;
+  load(db, d, S, 1, 1);
+  EXPECT_EQ(paf.fmrdf->crrc, mP);
+  EXPECT_EQ(paf.fmrc.hu, F);
+  EXPECT_EQ(paf.fmrc.wif, M);
+}
+
+// A loop closed by one kind of link only, children's chains or parents'
+// marriages, is still met; the same database without it, opened before,
+// gives no fault line.
+TEST(Getrls, LoopOfOneKindOfLinkIsMet) {
+  struct Case {
+    bool chains;          // the loop runs through the children's chains, else through parmarr
+    const char* line;     // what the load says of A
+  };
+  const Case cases[] = {{true, "descendant; not loaded again as a child\n"},
+                        {false, "ancestor; not loaded again as a parent\n"}};
+  for (const Case& c : cases) {
+    for (bool loop : {false, true}) {
+      pafdb db;
+      int16_t A = db.addindv("Ash", "Al", 'M');
+      int16_t V = db.addindv("Vine", "Vi", 'F');
+      int16_t B = db.addindv("Ash", "Bo", 'M');
+      int16_t W = db.addindv("Wood", "Wyn", 'F');
+      int16_t mA = db.addfam(A, V), mB = db.addfam(B, W);
+      if (c.chains) {
+        db.fam[mA].ch = B;
+        if (loop) db.fam[mB].ch = A;
+      } else {
+        db.indv[A].parmarr = mB;
+        if (loop) db.indv[B].parmarr = mA;
+      }
+      pafbuild::tmpdir d;
+      std::string out = c.chains ? load(db, d, A, 0, 32767) : load(db, d, A, 32767, 0);
+      EXPECT_EQ(count(out, "Person " + std::to_string(A) + " of file " + d.path +
+                               "/paf\\indiv2.dat is his or her own " + c.line),
+                loop ? 1 : 0)
+          << out;
+    }
+  }
+}
+
 // A quiet load drops its progress (start, every 50th, dup and end lines)
 // but still says where the file is at fault; it asks no pause.
 TEST(Getrls, QuietLoadKeepsOnlyTheFaultLines) {
@@ -434,6 +527,34 @@ TEST(Arena, ExhaustedMemoryThrowsWithTheCapacity) {
   graph.arena.arnmx = mx;
   EXPECT_EQ(got, 300u);
   EXPECT_LE(arnused(), 300u);
+}
+
+// A load stopped by a full arena has written the duplicate line of every
+// further instance it made.
+TEST(Arena, FullArenaLeavesNoDuplicateLineUnwritten) {
+  pafdb db;
+  int16_t S = db.addindv("Stone", "Sam", 'M');
+  int16_t Z = db.addindv("Zorn", "Zed", 'M');
+  int16_t m = db.addfam(S, 0);
+  for (int i = 0; i < 60; ++i) {
+    int16_t c = db.addindv("Stone", "Cy", 'F');
+    db.addchild(m, c);
+    db.addfam(Z, c);
+  }
+  pafbuild::tmpdir d;
+  db.write(d.path);
+  pafbuild::openpaf(d.path);
+  const size_t mx = graph.arena.arnmx;
+  graph.arena.arnmx = 100 * sizeof(reltyp);   // room for about 20 of the 60 spouses
+  graph.upmx = 0;
+  graph.dwmx = 1;
+  load_capture ld;
+  EXPECT_THROW(ldindv(S), arnfull);
+  graph.arena.arnmx = mx;
+  int dups = 0;
+  for (const reltyp* r = graph.fsrl; r; r = r->nxr) dups += r->dup;
+  EXPECT_GT(dups, 2);
+  EXPECT_EQ(count(ld.out, "***dup rin "), dups) << ld.out;
 }
 
 std::vector<std::string> bucketnames() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "database/names_dates.h"
 #include "database/records.h"
@@ -21,14 +22,34 @@ namespace {
 
 rlinst& frstof(int16_t rin) { return graph.frst[static_cast<uint16_t>(rin)]; }
 
-// The parts written one after another as one line of kind k to the sink
-// (callers test ldwants first, so that nothing is read for a dropped line).
+// The parts written one after another as one line of kind k to the sink,
+// after the duplicate lines held (callers test ldwants first, so that
+// nothing is read for a dropped line).
 template <class... T>
 void ldcat(ldln k, const T&... parts) {
+  ldflush();
   std::string& s = graph.ln;
   s.clear();
   (fmtadd(s, parts), ...);
   graph.sink.line(k, s);
+}
+
+// The bytes of a block of graph.dupbks.
+constexpr uint32_t dupbksz = 65536;
+// The bytes of duplicate lines held before they are written.
+constexpr size_t dupqsz = 16384;
+
+// Keeps line s (with its NUL) as e's "***dup rin" line, unless it is longer than a block.
+void kpdup(ldrec& e, const std::string& s) {
+  std::vector<std::string>& bk = graph.dupbks;
+  if (s.size() >= dupbksz) return;
+  if (bk.empty() || bk.back().size() + s.size() + 1 > dupbksz) {
+    bk.emplace_back();
+    bk.back().reserve(dupbksz);
+  }
+  e.dupat = static_cast<uint32_t>((bk.size() - 1) * dupbksz + bk.back().size() + 1);
+  bk.back() += s;
+  bk.back() += '\0';
 }
 
 }  // namespace
@@ -50,7 +71,63 @@ bool ldwants(ldln k) {
 }
 
 void ldput(ldln k, std::string_view s) {
-  if (ldwants(k)) graph.sink.line(k, s);
+  if (!ldwants(k)) return;
+  ldflush();
+  graph.sink.line(k, s);
+}
+
+void ldflush() {
+  graph_state& g = graph;
+  if (g.dupq.empty()) return;
+  g.sink.line(ldln::dup, g.dupq);
+  g.dupq.clear();
+}
+
+namespace {
+
+// The loader's entry of record n in tbl: read by rd and taken by take, or
+// kept from an earlier reading, which is then owed (pyowed). A record of df
+// read from memory untraced is kept.
+template <class E, class R, class T>
+const E& rdkept(zero_table<E>& tbl, int32_t& owed, int16_t n, R rd, const rcdftyp* df, T take) {
+  E& e = tbl[static_cast<uint16_t>(n)];
+  if (e.kept) {
+    owed = n;
+    return e;
+  }
+  if (!rcmem(df, n)) ldflush();   // the reader may say it cannot read it
+  take(e, rd(n));
+  owed = -1;
+  graph.ldrcset = true;
+  e.kept = !diag.showinp && rcmem(df, n);
+  return e;
+}
+
+}  // namespace
+
+const ldrec& rdldrc(int16_t rin) {
+  return rdkept(graph.ldrcs, graph.owed, rin, read_indv, paf.inrdf, [](ldrec& e, const indvstr& in) {
+    e.prm = in.parmarr;
+    e.owm = in.ownmarr;
+    e.osb = in.oldsib;
+    e.sex = in.sex;
+  });
+}
+
+const ldfam& rdldfm(int16_t mrin) {
+  return rdkept(graph.ldfms, graph.fmowed, mrin, read_marr, paf.fmrdf, [](ldfam& e, const famstr& f) {
+    e.hu = f.hu;
+    e.wif = f.wif;
+    e.ch = f.ch;
+    e.huom = f.huom;
+    e.wifom = f.wifom;
+  });
+}
+
+void pyowed() {
+  graph_state& g = graph;
+  if (g.owed >= 0) read_indv(static_cast<int16_t>(std::exchange(g.owed, -1)));
+  if (g.fmowed >= 0) read_marr(static_cast<int16_t>(std::exchange(g.fmowed, -1)));
 }
 
 reltyp* duprin(int16_t rin) {
@@ -65,8 +142,26 @@ reltyp* duprin(int16_t rin) {
   int16_t bit = static_cast<int16_t>(1 << (p % 16));
   if (w & bit) {
     if (reltyp* r = frstof(rin).f) {
-      if (ldwants(ldln::dup))
-        ldcat(ldln::dup, "***dup rin ", fmtd{rin}, '=', fmtd{rin}, ' ', getprnm(0), '\n');
+      if (ldwants(ldln::dup)) {
+        // A kept record's line is made once; under showinp every line is
+        // made again, so that the reading of its name is traced.
+        ldrec& e = g.ldrcs[static_cast<uint16_t>(rin)];
+        if (e.dupat && !diag.showinp) {
+          const uint32_t at = e.dupat - 1;
+          const std::string_view ln = g.dupbks[at / dupbksz].c_str() + at % dupbksz;   // a name holds no NUL
+          if (!g.dupqon) {
+            g.sink.line(ldln::dup, ln);
+          } else {
+            g.dupq += ln;
+            if (g.dupq.size() >= dupqsz) ldflush();
+          }
+        } else {
+          ldflush();   // the name's reading may say something
+          pyowed();
+          ldcat(ldln::dup, "***dup rin ", fmtd{rin}, '=', fmtd{rin}, ' ', getprnm(0), '\n');
+          if (e.kept) kpdup(e, g.ln);
+        }
+      }
       return r;
     }
   }
@@ -76,8 +171,19 @@ reltyp* duprin(int16_t rin) {
 
 reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
   graph_state& g = graph;
-  read_indv(rin);
+  if (!g.fsrl && g.ldrcset) {   // a new list: every record is read again
+    g.ldrcs.clear();
+    g.ldfms.clear();
+    g.ldrcset = false;
+    g.fmowed = -1;
+    g.dupbks.clear();
+    g.owed = -1;
+  }
+  const ldrec& lr = rdldrc(rin);
   reltyp* r = new (arnget(sizeof(reltyp))) reltyp{};
+  r->sex = lr.sex;
+  r->prm = lr.prm;
+  r->owm = lr.owm;
   if (reltyp* f = duprin(rin)) {
     r->dup = 1;
     r->nxs = f;
@@ -100,33 +206,35 @@ reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
     g.lsrl->nxr = r;
   }
   g.lsrl = r;
+  g.nsok = false;
   r->sqn = ++g.nxrsqn;
   r->gu = gu;
   r->gd = gd;
   r->tie = tie;
   r->rin = rin;
-  r->sex = paf.inrc.sex;
-  r->prm = paf.inrc.parmarr;
-  r->owm = paf.inrc.ownmarr;
   if (diag.showinp && ldwants(ldln::trace)) {
+    ldflush();
     char pp[48];
     std::snprintf(pp, sizeof pp, "%p.%p ", static_cast<void*>(tie), static_cast<void*>(r));
     ldcat(ldln::trace, pp, fmtd{rin}, "   ", getprnm(0), ' ', r->sex, ' ', fmtd{r->owm}, " ^ ",
           fmtd{r->prm}, "  @ ", fmtd{gu}, ',', fmtd{gd}, '\n');
   }
   ++g.nbrels;
-  if (g.nbrels % 50 == 0 && ldwants(ldln::progress))
+  if (g.nbrels % 50 == 0 && ldwants(ldln::progress)) {
+    ldflush();
+    pyowed();
     ldcat(ldln::progress, "Read relative", fmtd{g.nbrels, 5}, ':', text_padr(getprnm(0), 30),
           " in a-level ", fmtd{gu}, ", d-level ", fmtd{gd}, '\n');
+  }
   return r;
 }
 
 mrrread getmrr(int16_t mrin) {
-  read_marr(mrin);
+  const ldfam& rc = rdldfm(mrin);
   mrrtyp* f = new (arnget(sizeof(mrrtyp))) mrrtyp{};
   f->mrin = mrin;
   f->sqn = ++graph.nxfsqn;
-  return {f, paf.fmrc};
+  return {f, rc};
 }
 
 }  // namespace kinkit

@@ -81,7 +81,9 @@ enum class ldln {
 /// Where a load's lines go: the shell sets the console, tests a buffer; an
 /// unset member drops what it would get.
 struct ldsink {
-  std::function<void(ldln k, std::string_view s)> line;   ///< one whole line, newline included
+  /// Whole lines of kind k, newlines included: one line, or while getrls
+  /// runs several "***dup rin" lines in one call.
+  std::function<void(ldln k, std::string_view s)> line;
   std::function<void(const reltyp* r)> entry;   ///< the starting person's entry under showinp
   bool quiet = false;   ///< start, progress, dup and end lines are neither built nor written
 };
@@ -99,6 +101,28 @@ struct rlinst {
   reltyp* l;   ///< last instance
 };
 
+/// What the loader takes of an individual record, kept by record number for
+/// the list being loaded, with the record's "***dup rin" line once made.
+struct ldrec {
+  uint32_t dupat = 0;           ///< 1 + where the line begins in graph.dupbks (0: not made yet)
+  int16_t prm = 0;              ///< parmarr
+  int16_t owm = 0;              ///< ownmarr
+  int16_t osb = 0;              ///< oldsib
+  char sex = 0;                 ///< sex
+  bool kept = false;            ///< read from memory untraced: later reads of it are skipped
+};
+
+/// What the loader takes of a marriage record, kept by record number for the
+/// list being loaded.
+struct ldfam {
+  int16_t hu = 0;      ///< husband
+  int16_t wif = 0;     ///< wife
+  int16_t ch = 0;      ///< first of the children's chain
+  int16_t huom = 0;    ///< the husband's other marriage
+  int16_t wifom = 0;   ///< the wife's other marriage
+  bool kept = false;   ///< read from memory untraced: later reads of it are skipped
+};
+
 /// The state of the relative graph: what a load made, its limits, its sink.
 struct graph_state {
   reltyp* fsrl = nullptr;        ///< first relative in load order (the starting person)
@@ -114,11 +138,30 @@ struct graph_state {
   /// instances of a person.
   zero_table<const char*> nmes{65536};
   bool nmeset = false;           ///< nmes holds a name
+  /// The instances of every record number in the list, counted by srtnms,
+  /// and their sum; valid while nsok (a relative made after clears it).
+  zero_table<uint32_t> nins{65536};
+  uint32_t ninst = 0;            ///< the sum of nins
+  bool nsok = false;             ///< nins counts the list as it stands
+  zero_table<ldrec> ldrcs{65536};   ///< the loader's fields of the records read in the list
+  zero_table<ldfam> ldfms{65536};   ///< the loader's fields of the marriages read in the list
+  bool ldrcset = false;          ///< ldrcs or ldfms holds records of an earlier list
+  int32_t owed = -1;             ///< the record whose read rdldrc skipped last (-1: none)
+  int32_t fmowed = -1;           ///< the marriage whose read rdldfm skipped last (-1: none)
+  /// The "***dup rin" lines of ldrcs, each ended by a NUL, in blocks of
+  /// 64 kB filled one after another (so that none is moved as they grow);
+  /// a line begins at byte at % 65536 of block at / 65536.
+  std::vector<std::string> dupbks;
+  std::string dupq;              ///< "***dup rin" lines held to be written together (ldflush)
+  bool dupqon = false;           ///< getrls runs: kept "***dup rin" lines are held
   int32_t nxrsqn = 0;            ///< last load-order number given
   int32_t nxfsqn = 0;            ///< last family number given
   int16_t upmx = 0;              ///< ancestral generations to load
   int16_t dwmx = 0;              ///< descendant generations to load
   reltyp* nsrtix[nsrtne] = {};   ///< name index buckets, chained through nxs
+  uint32_t lpop = 0;             ///< 1 + paf.dfopns when uplp and dwlp were found (0: not yet)
+  bool uplp = true;              ///< the database may hold a loop of parents (lpfnd)
+  bool dwlp = true;              ///< the database may hold a loop of children
   chnmks chmks;                  ///< children chain being followed
   chnmks mrmks;                  ///< marriage chain being followed
   ldsink sink;                   ///< where the load's lines go
@@ -135,10 +178,23 @@ const char* nme(const reltyp* r);
 /// Stores nm (which lives until the next load) as the name of person rin.
 void setnme(int16_t rin, const char* nm);
 
+/// Writes the "***dup rin" lines held to the sink: before any other line,
+/// before a reading that may say something, and when getrls ends.
+void ldflush();
 /// Whether the graph's sink takes lines of kind k.
 bool ldwants(ldln k);
 /// Writes line s of kind k to the graph's sink, when it takes them.
 void ldput(ldln k, std::string_view s);
+
+/// The loader's fields of individual rin, read into paf.inrc; a record kept
+/// in the list is not read again, and paf.inrc stays another's until pyowed.
+const ldrec& rdldrc(int16_t rin);
+/// The loader's fields of marriage mrin, read into paf.fmrc as rdldrc reads
+/// an individual.
+const ldfam& rdldfm(int16_t mrin);
+/// Reads the records whose reads rdldrc and rdldfm skipped last, so that
+/// paf.inrc and paf.fmrc hold the records the loader read last.
+void pyowed();
 
 /// Reads person rin and appends a relative for it to the load list (with
 /// its instance chain and progress line), reached from tie through family
@@ -147,8 +203,8 @@ void ldput(ldln k, std::string_view s);
 reltyp* getinv(reltyp* tie, mrrtyp* prmrf, int16_t rin, int16_t gu, int16_t gd);
 /// A new family of marriage mrin, with the marriage record it was made from.
 struct mrrread {
-  mrrtyp* f;    ///< the family made
-  famstr rc;    ///< the marriage record read
+  mrrtyp* f;         ///< the family made
+  const ldfam& rc;   ///< what the loader takes of the marriage record read
 };
 /// Reads marriage mrin and makes a family for it.
 mrrread getmrr(int16_t mrin);

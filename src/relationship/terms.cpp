@@ -55,20 +55,75 @@ char gnfmrl(const reltyp* r, char* rlship) {
   return gncnrl(gu, gd, rlship);
 }
 
-rlterm dtmrl(const reltyp* r) {
-  rlterm t;
+namespace {
+
+// The term of r as dtmrl makes it.
+trment mktrm(const reltyp* r) {
+  trment e;
+  char tx[rlmx];
   if (r->gu == 0 && r->gd == 0) {
-    std::strcpy(t.tx, r->sp != 0 ? "spouse" : "self");
+    e.tx = r->sp != 0 ? "spouse" : "self";
+    e.keep = true;
   } else if (!isspse(r)) {
-    ts.relgndr = gnfmrl(r, t.tx);
+    e.sex = gnfmrl(r, tx);
+    e.tx = tx;
   } else if (r->gd <= 0) {
-    std::strcpy(t.tx, "step ");
-    ts.relgndr = gnfmrl(r, t.tx + 5);
+    e.sex = gnfmrl(r, tx);
+    e.tx = std::string("step ") + tx;
   } else {
-    std::strcpy(t.tx, "spouse:");
-    char sx = gnfmrl(r->tie, t.tx + 7);
-    ts.relgndr = sx == ' ' ? ' ' : sx == 'M' ? 'F' : 'M';
+    const char sx = gnfmrl(r->tie, tx);
+    e.sex = sx == ' ' ? ' ' : sx == 'M' ? 'F' : 'M';
+    e.tx = std::string("spouse:") + tx;
   }
+  return e;
+}
+
+// The inputs of r's term: its kind (0 self or spouse, 1 blood, 2 step, 3
+// spouse of a blood relative, whose term is the tie's), generations and sex.
+struct trmkey {
+  int kd, gu, gd;
+  char sex;
+};
+
+trmkey keyof(const reltyp* r) {
+  if (r->gu == 0 && r->gd == 0) return {0, 0, 0, r->sp != 0 ? 'M' : 'F'};
+  if (!isspse(r)) return {1, r->gu, r->gd, r->sex};
+  if (r->gd <= 0) return {2, r->gu, r->gd, r->sex};
+  return {3, r->tie->gu, r->tie->gd, r->tie->sex};
+}
+
+}  // namespace
+
+uint32_t trmno(const reltyp* r) {
+  const trmkey k = keyof(r);
+  uint32_t* slot = nullptr;
+  if (k.gu >= 0 && k.gu < trmgn && k.gd >= 0 && k.gd < trmgn && (k.sex == 'M' || k.sex == 'F')) {
+    if (ts.nrix.empty()) ts.nrix.assign(4 * trmgn * trmgn * 2, 0);
+    slot = &ts.nrix[static_cast<size_t>(((k.kd * trmgn + k.gu) * trmgn + k.gd) * 2 + (k.sex == 'M'))];
+    if (*slot) return *slot - 1;
+  } else {
+    const uint64_t key = uint64_t{static_cast<uint16_t>(k.gu)} << 32 |
+                         uint64_t{static_cast<uint16_t>(k.gd)} << 16 |
+                         uint64_t{static_cast<unsigned char>(k.sex)} << 2 | static_cast<unsigned>(k.kd);
+    auto [it, made] = ts.nrky.try_emplace(key, static_cast<uint32_t>(ts.tms.size()));
+    if (!made) return it->second;
+  }
+  ts.tms.push_back(mktrm(r));
+  const auto n = static_cast<uint32_t>(ts.tms.size() - 1);
+  if (slot) *slot = n + 1;
+  return n;
+}
+
+const trment& usetrm(uint32_t n) {
+  const trment& e = ts.tms[n];
+  if (!e.keep) ts.relgndr = e.sex;
+  return e;
+}
+
+rlterm dtmrl(const reltyp* r) {
+  const trment& e = usetrm(trmno(r));
+  rlterm t;
+  std::memcpy(t.tx, e.tx.c_str(), e.tx.size() + 1);
   t.sex = ts.relgndr;
   return t;
 }

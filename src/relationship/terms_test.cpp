@@ -69,26 +69,29 @@ const Case cases[] = {
     {-32768, 32767, -2, 'F', 'M', "spouse:-32769 cousin 65535 removed", ' '},
 };
 
+// Twice over: the second pass takes every term from the table the first made.
 TEST(Dtmrl, WorkedExamples) {
-  for (const Case& c : cases) {
-    reltyp tie;
-    tie.sex = c.tsex;
-    tie.gu = static_cast<int16_t>(c.gu);
-    tie.gd = static_cast<int16_t>(c.gd);
-    reltyp r;
-    r.gu = static_cast<int16_t>(c.gu);
-    r.gd = static_cast<int16_t>(c.gd);
-    r.sp = static_cast<int16_t>(c.sp);
-    r.mthr = static_cast<int16_t>(c.mthr);
-    r.sex = c.sex;
-    r.tie = c.sp == -2 ? &tie : nullptr;
-    trmst().relgndr = '#';
-    const rlterm t = dtmrl(&r);
-    std::string at = std::to_string(c.gu) + "," + std::to_string(c.gd) + "," +
-                     std::to_string(c.sp) + " " + c.sex;
-    EXPECT_STREQ(t.tx, c.term) << at;
-    EXPECT_EQ(t.sex, c.gndr == '?' ? '#' : c.gndr) << at;
-    EXPECT_EQ(trmst().relgndr, t.sex) << at;   // what the next "self" or "spouse" takes
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Case& c : cases) {
+      reltyp tie;
+      tie.sex = c.tsex;
+      tie.gu = static_cast<int16_t>(c.gu);
+      tie.gd = static_cast<int16_t>(c.gd);
+      reltyp r;
+      r.gu = static_cast<int16_t>(c.gu);
+      r.gd = static_cast<int16_t>(c.gd);
+      r.sp = static_cast<int16_t>(c.sp);
+      r.mthr = static_cast<int16_t>(c.mthr);
+      r.sex = c.sex;
+      r.tie = c.sp == -2 ? &tie : nullptr;
+      trmst().relgndr = '#';
+      const rlterm t = dtmrl(&r);
+      std::string at = std::to_string(pass) + ": " + std::to_string(c.gu) + "," +
+                       std::to_string(c.gd) + "," + std::to_string(c.sp) + " " + c.sex;
+      EXPECT_STREQ(t.tx, c.term) << at;
+      EXPECT_EQ(t.sex, c.gndr == '?' ? '#' : c.gndr) << at;
+      EXPECT_EQ(trmst().relgndr, t.sex) << at;   // what the next "self" or "spouse" takes
+    }
   }
 }
 

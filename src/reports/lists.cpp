@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -103,39 +104,67 @@ int shwspe(const char* pfx, const reltyp* r, int16_t mrin) {
 
 namespace {
 
-// A person's instances as wraphl lays them out: [b, e), the layout going on
-// to end, so that instances further on can be fetched ahead. Empty: the
-// instances are walked along nxd.
-struct inspan {
-  const reltyp* const* b = nullptr;
-  const reltyp* const* e = nullptr;
-  const reltyp* const* end = nullptr;
+// An instance's line as wraphl lays it out: its term's number and the
+// record number of its tie (notie: none, "self").
+struct insln {
+  uint32_t trm;
+  int32_t tie;
+};
+constexpr int32_t notie = 1 << 16;
+
+// What wraphl writes an instance's line from: the term's number and the
+// tie's record number of every instance, laid out in writing order; the
+// lines "    term thru " by term number, and the names' lengths.
+struct aphlly {
+  std::vector<insln> ins;
+  std::vector<std::string> pre;
+  std::vector<uint16_t> nln;   // by record number; 0xffff: not yet measured
+  std::string buf;             // the lines held for one write
 };
 
-// dsprel over the instances in in (or along nxd).
-int wrrel(const reltyp* r, inspan in) {
+// The lines "    term thru tie's name" of the instances ins[b, e), written
+// in one piece as far as they fit on the page; false when the reader stops.
+bool wrinss(aphlly& ly, size_t b, size_t e) {
+  std::string& s = ly.buf;
+  s.clear();
+  for (size_t i = b; i < e; ++i) {
+    const insln& in = ly.ins[i];
+    const trment& t = usetrm(in.trm);
+    if (!cntfits()) {   // a page break: what is held goes first
+      std::fwrite(s.data(), 1, s.size(), output.otfp);
+      s.clear();
+      if (!countdl(1)) return false;
+    }
+    if (in.trm >= ly.pre.size()) ly.pre.resize(in.trm + 1);
+    std::string& pre = ly.pre[in.trm];
+    if (pre.empty()) pre = "    " + t.tx + " thru ";
+    std::string_view nm = "self";
+    if (in.tie != notie) {
+      const char* tn = graph.nmes[static_cast<uint16_t>(in.tie)];
+      uint16_t& n = ly.nln[static_cast<uint16_t>(in.tie)];
+      if (n == 0xffff) n = static_cast<uint16_t>(tn ? std::strlen(tn) : 0);
+      nm = {tn ? tn : "", n};
+    }
+    s += pre;
+    s += nm;
+    s += '\n';
+  }
+  std::fwrite(s.data(), 1, s.size(), output.otfp);
+  return true;
+}
+
+// dsprel, the instances' lines from ins[b, e) when ly is given, else along nxd.
+int wrrel(const reltyp* r, aphlly* ly, size_t b, size_t e) {
   __builtin_prefetch(r->nxs);   // the next person of the index
   if (!countdl(1)) return 0;
   fmtcat(output.otfp, nme(r), '(', fmtd{r->rin}, ")\n");
-  auto line = [](const reltyp* d) {
-    const rlterm trm = dtmrl(d);
-    if (!countdl(1)) return false;
-    fmtcat(output.otfp, "    ", trm.tx, " thru ", d->tie ? nme(d->tie) : "self", '\n');
-    return true;
-  };
-  if (in.b) {
-    for (const reltyp* const* p = in.b; p < in.e; ++p) {
-      if (in.end - p > 32) __builtin_prefetch(p[32]);
-      if (in.end - p > 16) __builtin_prefetch(p[16]->tie);
-      if (!line(*p)) return 0;
-    }
+  if (ly) {
+    if (!wrinss(*ly, b, e)) return 0;
   } else {
     for (const reltyp* d = r; d; d = d->nxd) {
-      // The next instance and this tie lie anywhere in the arena: both are
-      // fetched while the term is made.
-      __builtin_prefetch(d->nxd);
-      __builtin_prefetch(d->tie);
-      if (!line(d)) return 0;
+      const rlterm trm = dtmrl(d);
+      if (!countdl(1)) return 0;
+      fmtcat(output.otfp, "    ", trm.tx, " thru ", d->tie ? nme(d->tie) : "self", '\n');
     }
   }
   shwmrs("    ", r);
@@ -147,14 +176,24 @@ int wrrel(const reltyp* r, inspan in) {
 }
 
 // Every person of the name index, bucket by bucket, until the reader stops.
-// The instances of all persons are first laid out in the order they are
-// written (a person's nxd chain is its instances in load order), two passes
-// along the list, so that the writing fetches them ahead instead of waiting
-// for each node of a chain in turn.
+// What the instances' lines need (term and tie) is first laid out in the
+// order they are written (a person's nxd chain is its instances in load
+// order), in one pass along the list once the instances are counted (by
+// srtnms, or else by a pass of its own), so that the writing reads no
+// relative but the persons of the index.
 void wraphl() {
   std::vector<uint32_t> at(65536);   // by record number: instances, then where they end
   size_t n = 0;
-  for (const reltyp* r = graph.fsrl; r; r = r->nxr, ++n) ++at[static_cast<uint16_t>(r->rin)];
+  if (graph.nsok) {   // counted by srtnms
+    for (const reltyp* h : graph.nsrtix)
+      for (const reltyp* r = h; r; r = r->nxs) {
+        const auto rin = static_cast<uint16_t>(r->rin);
+        at[rin] = graph.nins[rin];
+      }
+    n = graph.ninst;
+  } else {
+    for (const reltyp* r = graph.fsrl; r; r = r->nxr, ++n) ++at[static_cast<uint16_t>(r->rin)];
+  }
   size_t k = 0;
   for (const reltyp* h : graph.nsrtix)
     for (const reltyp* r = h; r; r = r->nxs) {
@@ -163,21 +202,26 @@ void wraphl() {
       a = static_cast<uint32_t>(k);
       k += c;
     }
-  std::vector<const reltyp*> ins;
-  if (k == n) {   // every instance's person is in the index once
-    ins.resize(n);
-    for (const reltyp* r = graph.fsrl; r; r = r->nxr) ins[at[static_cast<uint16_t>(r->rin)]++] = r;
+  aphlly ly;
+  std::vector<const reltyp*> fst;   // by record number: the instance laid out first
+  const bool laid = k == n;   // every instance's person is in the index once
+  if (laid) {
+    ly.ins.resize(n);
+    ly.nln.assign(65536, 0xffff);
+    fst.assign(65536, nullptr);
+    for (const reltyp* r = graph.fsrl; r; r = r->nxr) {
+      const auto rin = static_cast<uint16_t>(r->rin);
+      if (!fst[rin]) fst[rin] = r;
+      ly.ins[at[rin]++] = {trmno(r), r->tie ? int32_t{r->tie->rin} : notie};
+    }
   }
   size_t p = 0;
   for (const reltyp* h : graph.nsrtix)
     for (const reltyp* r = h; r; r = r->nxs) {
-      inspan in;
-      size_t e = p;
-      if (!ins.empty()) {
-        e = at[static_cast<uint16_t>(r->rin)];
-        if (e > p && ins[p] == r) in = {ins.data() + p, ins.data() + e, ins.data() + ins.size()};
-      }
-      if (!wrrel(r, in)) return;
+      const auto rin = static_cast<uint16_t>(r->rin);
+      const size_t e = laid ? at[rin] : p;
+      // A person whose index entry is not its first instance is written along nxd.
+      if (!wrrel(r, laid && fst[rin] == r ? &ly : nullptr, p, e)) return;
       p = e;
     }
 }
@@ -192,7 +236,7 @@ void aphlsrls() {
   } while (!tmdsp());
 }
 
-int dsprel(const reltyp* r) { return wrrel(r, {}); }
+int dsprel(const reltyp* r) { return wrrel(r, nullptr, 0, 0); }
 
 // A marriage with a date or place counts a second line, as its event is
 // written; both are counted before the line is begun, so that a page break

@@ -54,6 +54,13 @@ int16_t countdl(int16_t inc) {
   return -1;
 }
 
+bool cntfits() {
+  output_state& o = output;
+  if (o.bkty == 's' || o.lncnt + 1 >= o.lnmx) return false;
+  ++o.lncnt;
+  return true;
+}
+
 int16_t askrdr() {
   if (output.flty != 1) return 1;
   for (;;) {

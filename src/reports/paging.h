@@ -24,6 +24,10 @@ int16_t izdsp(const char* tl, const reltyp* r);
 /// The caller is about to write inc lines: 1 they fit, -1 a new page has been
 /// begun for them, 0 stop (write nothing more). inc <= 0 always begins a page.
 int16_t countdl(int16_t inc);
+/// Counts one line when it fits on the page as countdl(1) would count it,
+/// with no break and nothing written: whether it did. When it does not, the
+/// caller writes what it holds and asks countdl(1).
+bool cntfits();
 /// The reader prompt at a break on the screen: 0 the reader chose to stop.
 int16_t askrdr();
 /// Ends a report: 0 when it must be made again on the destination the

@@ -200,6 +200,35 @@ TEST_F(Paging, BlockThatDoesNotFitBeginsANewPage) {
   reset_output();
 }
 
+// cntfits counts a line exactly where countdl(1) would count it without a
+// break, and writes nothing; where it declines, countdl(1) would break or stop.
+TEST_F(Paging, LineThatFitsIsCountedWithoutWriting) {
+  struct Case {
+    int16_t lncnt, lnmx;
+    char bkty;
+    bool fits;
+  };
+  const Case cases[] = {{3, 24, 'w', true}, {22, 24, 'w', true}, {23, 24, 'w', false},
+                        {24, 24, 'c', false}, {3, 24, 's', false}};
+  for (const Case& c : cases) {
+    reset_output();
+    output.lncnt = c.lncnt;
+    output.lnmx = c.lnmx;
+    output.bkty = c.bkty;
+    testing::internal::CaptureStdout();
+    const bool f = cntfits();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(f, c.fits) << c.lncnt << c.bkty;
+    EXPECT_EQ(output.lncnt, c.fits ? c.lncnt + 1 : c.lncnt) << c.lncnt << c.bkty;
+    if (c.fits) continue;
+    output.lncnt = c.lncnt;
+    testing::internal::CaptureStdout();
+    EXPECT_NE(countdl(1), 1) << c.lncnt << c.bkty;
+    testing::internal::GetCapturedStdout();
+  }
+  reset_output();
+}
+
 // The clock set gives the text exactly; the real one, its form.
 TEST_F(Paging, DateAndTimeOfTheHeading) {
   EXPECT_EQ(std::string(dspnow()), date + "\n");
