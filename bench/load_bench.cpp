@@ -558,6 +558,35 @@ int main() {
         k.bytes / 1e6, k.t, k.bytes / 1e6, fl, k.t / fl, k.t <= 5 * fl ? "met" : "MISSED",
         k.p.t / fl);
   }
+  // Task 6 loads the first person at limits 1, 2, ... until the second is in
+  // the load: here a person no load below limit 8 reaches. Its time is
+  // put against the relatives of its last load alone (each load before it
+  // is smaller), so the figure is a bound from above.
+  {
+    graph.upmx = graph.dwmx = 8;
+    hush();
+    ldindv(sbj);
+    unhush();
+    std::map<int16_t, int> near;   // by person: the smallest limit that loads one of them
+    for (const reltyp* r = graph.fsrl; r; r = r->nxr) {
+      const int l = std::max(r->gu, r->gd);
+      auto [it, fresh] = near.emplace(r->rin, l);
+      if (!fresh) it->second = std::min(it->second, l);
+    }
+    int16_t far = 0;
+    for (const auto& [rin, l] : near)
+      if (l == 8 && far == 0) far = rin;
+    if (far != 0) {
+      const std::string line = "6 " + std::to_string(sbj) + " " + std::to_string(far);
+      double t = 1e9;
+      for (int i = 0; i < 3; ++i) t = std::min(t, timetask(line, "report.lst"));
+      const long rels = graph.nbrels + 1L;
+      const double us = t * 1e6 / static_cast<double>(rels);
+      say("task 6 (\"%s\", its last load %ld relatives): %.3f s, %.3f us per relative of "
+          "the last load (target 1 us: %s)\n",
+          line.c_str(), rels, t, us, us <= 1 ? "met" : "MISSED");
+    }
+  }
   say("loading: %.1f bytes per relative in the arena of the large load, at most %.1f of "
       "peak memory per relative in the runs of the tasks that load the graph (target 120: %s)\n",
       static_cast<double>(lrg.bytes) / lrg.rels, worstbpr,
