@@ -10,8 +10,8 @@
 
 namespace kinkit {
 
-/// Task 5: the run's specifications and parameters, then npss puzzles, each made
-/// and shown (again while the reader asks).
+/// Task 5: asks the person, the generations and the puzzles' sizes, then makes
+/// npss puzzles, each shown (again while the reader asks).
 void wdfnd();
 /// The pick list of relatives, weighted towards the near ones.
 void bldprpl();
