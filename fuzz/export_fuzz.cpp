@@ -1,10 +1,6 @@
 // Arbitrary bytes as the four database files, written out as GEDCOM: the
 // export must end, whatever the links, with every pointer it writes naming a
-// record it writes.
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
+// record it writes. The files are byte images held in memory.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,43 +14,19 @@
 
 using namespace kinkit;
 
-namespace {
-
-const char* const files[4] = {"indiv2.dat", "marr2.dat", "name2.dat", "notes2.dat"};
-char dir[] = "/tmp/kinkit_expfuzzXXXXXX";
-int wfd[4];
-
-void cleanup() {
-  for (const char* f : files) unlink((std::string(dir) + "/" + f).c_str());
-  rmdir(dir);
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!mkdtemp(dir)) abort();
-  std::atexit(cleanup);
-  for (int i = 0; i < 4; ++i) {
-    wfd[i] = open((std::string(dir) + "/" + files[i]).c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-    if (wfd[i] < 0) abort();
-  }
-  paf.pth = std::string(dir) + "/";
-  opnfls();
-  return 0;
-}
-
 // Input: four lengths of two bytes, then the files.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 8) return 0;
+  std::string img[4];
   size_t at = 8;
   for (int i = 0; i < 4; ++i) {
     size_t n = static_cast<size_t>(data[2 * i] | data[1 + 2 * i] << 8);
     if (i == 3 || n > size - at) n = size - at;
-    if (ftruncate(wfd[i], 0) != 0 || (n && pwrite(wfd[i], data + at, n, 0) != static_cast<ssize_t>(n)))
-      abort();
+    img[i].assign(reinterpret_cast<const char*>(data) + at, n);
     at += n;
   }
-  for (rcdftyp* df : {paf.inrdf, paf.fmrdf, paf.nmrdf, paf.ntrdf}) rdimg(df);
+  paf.pth = "paf\\";
+  opnimgs(img);
   for (int v : {5, 7}) {
     expged g = gedexport(expopts{v, "fuzz", 0});
     std::set<std::string> defined, named;
