@@ -27,7 +27,7 @@ prnmtyp* prnmof(int32_t rin) {
     n.prnmop = paf.dfopns;
     const int64_t k = dfsize(paf.inrdf) / indvlg;
     n.prnms.assign(static_cast<size_t>(std::clamp<int64_t>(k, 0, 32768)), prnmtyp{});
-    n.prnmtx.clear();
+    n.prnmbk.clear();
   }
   return rin > 0 && rin < static_cast<int32_t>(n.prnms.size()) ? &n.prnms[static_cast<size_t>(rin)]
                                                                 : nullptr;
@@ -63,7 +63,7 @@ const char* getprnm(int16_t rin) {
   const int16_t nn[4] = {in.sname, in.gname1, in.gname2, in.gname3};
   prnmtyp* c = prnmof(rin);
   if (c && c->set && std::equal(nn, nn + 4, c->nn)) {
-    nm.assign(paf.names.prnmtx, c->off, c->len);
+    nm.assign(paf.names.prnmbk[c->off >> 16], c->off & 0xffff, c->len);
     return nm.c_str();
   }
   nm.clear();
@@ -74,10 +74,15 @@ const char* getprnm(int16_t rin) {
   if (c && !c->set &&
       std::all_of(nn, nn + 4, [](int16_t n) { return n == 0 || rcmem(paf.nmrdf, std::abs(int{n})); })) {
     std::copy(nn, nn + 4, c->nn);
-    c->off = static_cast<uint32_t>(paf.names.prnmtx.size());
+    std::vector<std::string>& bk = paf.names.prnmbk;
+    if (bk.empty() || bk.back().size() + nm.size() > names_state::prnmbs) {
+      bk.emplace_back();
+      bk.back().reserve(names_state::prnmbs);
+    }
+    c->off = static_cast<uint32_t>((bk.size() - 1) << 16 | bk.back().size());
     c->len = static_cast<uint16_t>(nm.size());
     c->set = true;
-    paf.names.prnmtx += nm;
+    bk.back() += nm;
   }
   return nm.c_str();
 }

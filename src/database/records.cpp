@@ -126,7 +126,17 @@ void encode_fam(const famstr& r, uint8_t* b) {
 void rdimg(rcdftyp* df) {
   ++paf.dfopns;
   df->img.clear();
+  df->img.shrink_to_fit();
   df->whole = false;
+  df->unread = true;
+}
+
+namespace {
+
+// Reads df->img when rdimg left it to be read.
+void fill(const rcdftyp* df) {
+  if (!df->unread) return;
+  df->unread = false;
   struct stat st;
   if (fstat(df->fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
   // Every record number a caller can name (notes numbers are unsigned 16-bit).
@@ -139,9 +149,15 @@ void rdimg(rcdftyp* df) {
       if (n >= cap) break;                  // more than any record number reaches
       df->img.resize(std::min(2 * n, cap));
     }
-    const ssize_t r = pread(df->fd, df->img.data() + n, df->img.size() - n, static_cast<off_t>(n));
+    const size_t ask = df->img.size() - n;
+    const ssize_t r = pread(df->fd, df->img.data() + n, ask, static_cast<off_t>(n));
     if (r > 0) {
       n += static_cast<size_t>(r);
+      // A plain file reads short only at its end: no further read to see it.
+      if (static_cast<size_t>(r) < ask) {
+        df->whole = true;
+        break;
+      }
     } else if (r < 0 && errno == EINTR) {
       continue;
     } else {
@@ -152,20 +168,25 @@ void rdimg(rcdftyp* df) {
   df->img.resize(n);
 }
 
+}  // namespace
+
 void setimg(rcdftyp* df, const uint8_t* b, size_t n) {
   ++paf.dfopns;
   const size_t cap = size_t{65536} * static_cast<size_t>(df->rclg);
   df->img.assign(b, b + std::min(n, cap));
   df->whole = true;
+  df->unread = false;
 }
 
 int64_t dfsize(const rcdftyp* df) {
+  fill(df);
   if (df->whole) return static_cast<int64_t>(df->img.size());
   struct stat st;
   return fstat(df->fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
 }
 
 const uint8_t* rcmem(const rcdftyp* df, int32_t rn) {
+  fill(df);
   const int64_t pos = int64_t{rn} * df->rclg;
   if (pos < 0 || pos + df->rclg > static_cast<int64_t>(df->img.size())) return nullptr;
   return df->img.data() + pos;
@@ -176,6 +197,7 @@ void rdgnrc(rcdftyp* df, int32_t rn, uint8_t* buf) {
   if (diag.showinp && paf.msg) {
     paf.msg("reading record " + std::to_string(rn) + " at byte " + std::to_string(pos) + " of " + df->name + " \n");
   }
+  fill(df);
   ssize_t got = 0;
   bool moved = pos >= 0 && pos <= INT32_MAX;
   const int64_t isz = static_cast<int64_t>(df->img.size());

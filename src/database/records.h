@@ -73,16 +73,18 @@ void decode_event(const uint8_t* b, eventstr& e);
 /// e as its 12 bytes at b.
 void encode_event(const eventstr& e, uint8_t* b);
 
-/// An open database file. Its bytes are read into img once when it is opened,
-/// so a record read is a copy; what changes in the file later is not seen.
+/// An open database file. Its bytes are read into img once, at the first
+/// record asked of it after it is opened, so a record read is a copy; what
+/// changes in the file later is not seen. A file no run reads is never held.
 struct rcdftyp {
   std::string name;   ///< prefix and file name as shown in messages; backslashes
                       ///< in it are opened as directory separators
   int fd = -1;        ///< the open file; -1 when served from memory only
-  std::vector<uint8_t> img;   ///< the file from byte 0, as read when opened
-  bool whole = false;         ///< img ends where the file ended; otherwise (not a
-                              ///< plain file, or past 65536 records) the rest is
-                              ///< read from fd
+  mutable std::vector<uint8_t> img;   ///< the file from byte 0, as read at its first record
+  mutable bool whole = false;         ///< img ends where the file ended; otherwise (not a
+                                      ///< plain file, or past 65536 records) the rest is
+                                      ///< read from fd
+  mutable bool unread = false;        ///< img is still to be read from fd (rdimg)
   int16_t rclg = 0;   ///< record length in bytes
   int32_t crrc = 0;   ///< record read last; wide like the name and notes record numbers
   int16_t mxrc = 0;   ///< highest record number; nothing fills or reads it
@@ -103,7 +105,7 @@ struct paf_error : std::runtime_error {
 /// numbers it was formed from.
 struct prnmtyp {
   int16_t nn[4] = {};  ///< sname, gname1..3 of the record it was formed from
-  uint32_t off = 0;    ///< where it starts in names_state::prnmtx
+  uint32_t off = 0;    ///< where it starts in names_state::prnmbk: block << 16 | byte
   uint16_t len = 0;    ///< its length in bytes
   bool set = false;    ///< the entry holds a name
 };
@@ -114,7 +116,10 @@ struct prnmtyp {
 /// and none is used or kept while showinp traces every read.
 struct names_state {
   std::vector<prnmtyp> prnms;  ///< the names formed, by individual record number
-  std::string prnmtx;          ///< their texts, one after another
+  /// Their texts, one after another in blocks of prnmbs bytes that are never
+  /// moved: the texts grow without a copy of the whole beside them.
+  std::vector<std::string> prnmbk;
+  static constexpr size_t prnmbs = 65536;   ///< the bytes of a block
   uint32_t prnmop = 0;         ///< paf.dfopns when they were formed
   std::string prnm;            ///< what getprnm returned last
   std::string flnm;            ///< what getflnm returned last
@@ -159,8 +164,9 @@ struct paf_state {
 /// The one database state.
 extern paf_state paf;
 
-/// Reads the open file df->fd into df->img from its first byte (opdffl; again
-/// whenever the file is to be taken as it now stands).
+/// Takes the open file df->fd as it now stands (opdffl; again whenever the
+/// file is to be taken afresh): df->img is read from its first byte when the
+/// first record, size or byte of it is asked for.
 void rdimg(rcdftyp* df);
 /// Serves df from the bytes b[0..n) instead of its file: a database held in
 /// memory (tests, fuzzing). Read as a whole file; df->fd is not used.

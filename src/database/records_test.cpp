@@ -185,16 +185,18 @@ TEST_F(Reader, ShortAndEmptyFilesReadAsZero) {
   EXPECT_EQ(paf.nterl, 0);
 }
 
-TEST_F(Reader, RecordsAreServedAsTheFileStoodWhenOpened) {
+TEST_F(Reader, RecordsAreServedAsTheFileStoodAtItsFirstRead) {
   db.person(1).sname = 5;
   db.person(2).sname = 6;
   open();
+  testing::internal::CaptureStdout();
+  read_indv(2);
+  EXPECT_EQ(paf.inrc.sname, 6);
   // Cut short and then replaced by another program: neither is seen.
   ASSERT_EQ(truncate(hostpath(path("indiv2.dat")).c_str(), indvlg + 4), 0);
   pafdb other;
   other.person(1).sname = 40;
   other.write(dir.path);
-  testing::internal::CaptureStdout();
   read_indv(2);
   EXPECT_EQ(paf.inrc.sname, 6);
   read_indv(1);
@@ -203,6 +205,15 @@ TEST_F(Reader, RecordsAreServedAsTheFileStoodWhenOpened) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Can not read record 3 of file " + path("indiv2.dat") + "\n");
   EXPECT_EQ(paf.inrc.sname, 0);
+}
+
+TEST_F(Reader, AFileIsHeldOnlyOnceARecordOfItIsAsked) {
+  db.person(1).sname = 5;
+  open();
+  for (rcdftyp* df : {paf.inrdf, paf.fmrdf, paf.nmrdf, paf.ntrdf}) EXPECT_EQ(df->img.capacity(), 0u);
+  read_indv(1);
+  EXPECT_EQ(paf.inrdf->img.size(), 2u * indvlg);
+  EXPECT_EQ(paf.ntrdf->img.capacity(), 0u);
 }
 
 TEST_F(Reader, NoteLengthCountsUpToTheLastNonNulByte) {
