@@ -18,8 +18,9 @@ const char mos[12][4] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
 namespace {
 
 // The entry of individual rin, or of the record in paf.inrc (read last) when
-// rin <= 0.
-prnmtyp* prnmof(int32_t rin) {
+// rin <= 0: null unless that record's name numbers nn are the ones the file's
+// image holds for it (paf.inrc may have been changed since it was read).
+prnmtyp* prnmof(int32_t rin, const int16_t nn[4]) {
   names_state& n = paf.names;
   if (diag.showinp || !paf.inrdf || !paf.nmrdf) return nullptr;
   if (rin <= 0) rin = paf.inrdf->crrc;
@@ -29,8 +30,12 @@ prnmtyp* prnmof(int32_t rin) {
     n.prnms.assign(static_cast<size_t>(std::clamp<int64_t>(k, 0, 32768)), prnmtyp{});
     n.prnmbk.clear();
   }
-  return rin > 0 && rin < static_cast<int32_t>(n.prnms.size()) ? &n.prnms[static_cast<size_t>(rin)]
-                                                                : nullptr;
+  if (rin <= 0 || rin >= static_cast<int32_t>(n.prnms.size())) return nullptr;
+  const uint8_t* b = rcmem(paf.inrdf, rin);
+  for (int i = 0; i < 4; ++i) {
+    if (!b || static_cast<int16_t>(b[2 * i] | b[2 * i + 1] << 8) != nn[i]) return nullptr;
+  }
+  return &n.prnms[static_cast<size_t>(rin)];
 }
 
 }  // namespace
@@ -61,8 +66,8 @@ const char* getprnm(int16_t rin) {
   std::string& nm = paf.names.prnm;  // up to 79 characters, held whole
   const indvstr& in = rin > 0 ? read_indv(rin) : paf.inrc;
   const int16_t nn[4] = {in.sname, in.gname1, in.gname2, in.gname3};
-  prnmtyp* c = prnmof(rin);
-  if (c && c->set && std::equal(nn, nn + 4, c->nn)) {
+  prnmtyp* c = prnmof(rin, nn);
+  if (c && c->set) {
     nm.assign(paf.names.prnmbk[c->off >> 16], c->off & 0xffff, c->len);
     return nm.c_str();
   }
@@ -73,7 +78,6 @@ const char* getprnm(int16_t rin) {
   rdccnm(nm, " ", in.gname3);
   if (c && !c->set &&
       std::all_of(nn, nn + 4, [](int16_t n) { return n == 0 || rcmem(paf.nmrdf, std::abs(int{n})); })) {
-    std::copy(nn, nn + 4, c->nn);
     std::vector<std::string>& bk = paf.names.prnmbk;
     if (bk.empty() || bk.back().size() + nm.size() > names_state::prnmbs) {
       bk.emplace_back();

@@ -101,10 +101,9 @@ struct paf_error : std::runtime_error {
       : std::runtime_error(out), status(st), err(std::move(why)) {}
 };
 
-/// A display name formed before, by individual record number, with the name
-/// numbers it was formed from.
+/// A display name formed before, by individual record number, from the name
+/// numbers of the record as the file's image holds it.
 struct prnmtyp {
-  int16_t nn[4] = {};  ///< sname, gname1..3 of the record it was formed from
   uint32_t off = 0;    ///< where it starts in names_state::prnmbk: block << 16 | byte
   uint16_t len = 0;    ///< its length in bytes
   bool set = false;    ///< the entry holds a name
