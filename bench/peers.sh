@@ -109,14 +109,17 @@ kkimpkb=$(tail -n 1 mem.txt)
 echo "import of $persons persons: LifeLines $lltime (its own count), $((llkb / 1024)) MB;" \
   "kinkit-import $kkimp s, $((kkimpkb / 1024)) MB"
 
-# Prints one comparison: what, KINKIT's secs and kb, LifeLines' secs and kb.
+# Prints one comparison: what, KINKIT's secs and kb, LifeLines' secs and kb;
+# with a sixth argument, a comparison of unlike outputs, shown without the
+# targets.
 compare() {
-  awk -v w="$1" -v ks="$2" -v kk="$3" -v ls="$4" -v lk="$5" 'BEGIN {
+  awk -v w="$1" -v ks="$2" -v kk="$3" -v ls="$4" -v lk="$5" -v ref="${6:-}" 'BEGIN {
     rt = ks / ls; rm = kk / lk
-    printf "%s: KINKIT %.3f s, %.1f MB; LifeLines %.3f s, %.1f MB: %.3fx the time " \
-           "(target 0.1: %s), %.2fx the memory (target 1.0: %s)\n",
-      w, ks, kk / 1024, ls, lk / 1024, rt, rt <= 0.1 ? "met" : "MISSED",
-      rm, rm <= 1.0 ? "met" : "MISSED" }'
+    printf "%s: KINKIT %.3f s, %.1f MB; LifeLines %.3f s, %.1f MB: %.3fx the time",
+      w, ks, kk / 1024, ls, lk / 1024, rt
+    if (ref != "") { printf ", %.2fx the memory (%s)\n", rm, ref; exit }
+    printf " (target 0.1: %s), %.2fx the memory (target 1.0: %s)\n",
+      rt <= 0.1 ? "met" : "MISSED", rm, rm <= 1.0 ? "met" : "MISSED" }'
 }
 lines() { wc -l <"$1" | tr -d ' '; }
 
@@ -143,11 +146,14 @@ bs=$secs bk=$kb
 echo "task 2 on the tree without notes: $(lines kkbare/task2.lst) lines, $(($(stat -c %s kkbare/task2.lst) / 1000000)) MB"
 measure ll2.in llexec -x "$desctree" lldb -o desc-tree.txt
 echo "desc-tree.ll as installed: $(lines desc-tree.txt) lines"
-compare "task 2 against desc-tree.ll as installed" "$ks" "$kk" "$secs" "$kb"
+compare "task 2 against desc-tree.ll as installed" "$ks" "$kk" "$secs" "$kb" \
+  "not the same output: desc-tree.ll stops at 500 lines, task 2 writes notes"
 measure ll2.in llexec -x desc-tree-whole.ll lldb -o desc-tree-whole.txt
 echo "desc-tree.ll without its 500-line bound: $(lines desc-tree-whole.txt) lines"
-compare "task 2 against desc-tree.ll without its bound" "$ks" "$kk" "$secs" "$kb"
-compare "task 2 without notes against desc-tree.ll without its bound" "$bs" "$bk" "$secs" "$kb"
+compare "task 2 against desc-tree.ll without its bound" "$ks" "$kk" "$secs" "$kb" \
+  "not the same output: task 2 writes the notes, desc-tree.ll none"
+compare "task 2 without notes against desc-tree.ll without its bound (the same persons, neither with notes)" \
+  "$bs" "$bk" "$secs" "$kb"
 
 # Task 3 from person 20000, 20 generations up and down, against relation.ll
 # from the same person: every relative, in English, without the names between.
