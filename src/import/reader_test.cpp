@@ -59,23 +59,26 @@ TEST(GedcomReader, SplitsLevelIdentifierTagAndValue) {
   gedfile f;
   gedlog log;
   gedread("0 HEAD\n0 @N1@ NOTE  two blanks kept \n\n  1 conc tail\n1 CONT\n0 TRLR\n", f, log);
-  ASSERT_EQ(f.lns.size(), 5u);
-  EXPECT_EQ(f.ln(1).xref, "N1");
-  EXPECT_EQ(f.ln(1).tag, "NOTE");
-  EXPECT_EQ(f.ln(1).val, " two blanks kept ");
-  EXPECT_EQ(f.ln(1).end, 4);
-  EXPECT_EQ(f.ln(2).lnno, 4);
-  EXPECT_EQ(f.ln(2).tag, "CONC");
-  EXPECT_EQ(f.ln(3).val, "");
+  ASSERT_EQ(f.lns.size(), 3u);
+  gedrec r;
+  ASSERT_EQ(f.rec(1, r), 0);
+  ASSERT_EQ(r.lns.size(), 3u);
+  EXPECT_EQ(r.lns[0].xref, "N1");
+  EXPECT_EQ(r.lns[0].tag, "NOTE");
+  EXPECT_EQ(r.lns[0].val, " two blanks kept ");
+  EXPECT_EQ(r.lns[0].end, 3);
+  EXPECT_EQ(r.lns[1].lnno, 4);
+  EXPECT_EQ(r.lns[1].tag, "CONC");
+  EXPECT_EQ(r.lns[2].val, "");
   EXPECT_EQ(log.w.size(), 0u);
   EXPECT_EQ(gedptr(" @F12@ "), "F12");
   EXPECT_EQ(gedptr("@#DJULIAN@"), "");
   EXPECT_EQ(gedptr("@a b@"), "");
 }
 
-// Rows keep no line numbers: they are found again past blank and faulty
-// lines and every kind of line end.
-TEST(GedcomReader, RowsKnowTheirLinesPastSkippedOnes) {
+// Records keep no lines: their lines are found again when a record is read,
+// past blank and faulty lines and every kind of line end.
+TEST(GedcomReader, RecordsKnowTheirLinesPastSkippedOnes) {
   gedfile f;
   gedlog log;
   gedread("0 HEAD\r\n\r\n1 CHAR UTF-8\n\r0 @I1@ INDI\rbad line\n1 NAME A\n\n\n2 GIVN A\n0 TRLR",
@@ -86,12 +89,17 @@ TEST(GedcomReader, RowsKnowTheirLinesPastSkippedOnes) {
     int lnno;
   } rows[] = {{"HEAD", "", 1}, {"CHAR", "UTF-8", 3}, {"INDI", "", 4},
               {"NAME", "A", 6}, {"GIVN", "A", 9}, {"TRLR", "", 10}};
-  ASSERT_EQ(f.lns.size(), std::size(rows));
-  for (size_t i = 0; i < f.lns.size(); ++i) {
-    EXPECT_EQ(f.ln(i).tag, rows[i].tag) << i;
-    EXPECT_EQ(f.ln(i).val, rows[i].val) << i;
-    EXPECT_EQ(f.ln(i).lnno, rows[i].lnno) << i;
+  std::vector<std::string> lines;  // "tag val lnno"
+  gedrec r;
+  for (size_t k = 0; k < f.lns.size(); ++k) {
+    ASSERT_EQ(f.rec(k, r), 0);
+    for (const gedln& l : r.lns)
+      lines.push_back(std::string(l.tag) + " " + std::string(l.val) + " " + std::to_string(l.lnno));
   }
+  ASSERT_EQ(f.lns.size(), 3u);
+  ASSERT_EQ(lines.size(), std::size(rows));
+  for (size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i], rows[i].tag + std::string(" ") + rows[i].val + " " + std::to_string(rows[i].lnno));
   ASSERT_EQ(log.w.size(), 1u);
   EXPECT_EQ(log.w[0].lnno, 5);
 }
