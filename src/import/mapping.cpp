@@ -82,12 +82,6 @@ bool privresn(std::string_view v) {
   return false;
 }
 
-struct famc {
-  int mrin;
-  bool birth;
-  int lnno;
-};
-
 // A link from a person or family and the line that makes it.
 struct link {
   int n;  // rin or mrin
@@ -113,14 +107,16 @@ void drop(C& c) {
   std::swap(c, none);
 }
 
-// The records' identifiers, each held once, with the line of the first
-// record that has it and the first person, family and NOTE record that do.
+// What a pointer names.
+enum class refto { person, family, note };
+
+// The records' identifiers, each held once, with the first person, family
+// and NOTE record that have it.
 struct xrefix {
   struct id {
-    int lnno = 0;   // line of the first record
-    int rin = 0;    // 0: no person has it
-    int mrin = 0;   // 0: no family has it
-    int note = -1;  // record index of the NOTE record, -1: none
+    int note = -1;     // record index of the NOTE record, -1: none
+    int16_t rin = 0;   // 0: no person has it
+    int16_t mrin = 0;  // 0: no family has it
   };
   std::string keys;             // the identifiers one after another
   std::vector<uint32_t> at{0};  // identifier n is keys[at[n], at[n + 1])
@@ -173,9 +169,10 @@ struct mapper {
   std::unordered_map<int, std::string> ntrec{};       // NOTE record index: its bytes
 
   lists<link> fams{};    // per person: the FAMS families
-  lists<famc> famcs{};   // per person: the FAMC families
   lists<link> chil{};    // per family: the CHIL children
-  std::vector<int> famcln{};                      // line of the chosen parents
+  // Per person: the FAMC family chosen (the first marked PEDI birth, else the
+  // first) and its line; once the chains are built, the parents' family.
+  std::vector<link> parent{};
   std::vector<bool> dated{};                      // db.life's born is a birth date, not a christening's
   geddate last{};                                           // the date event() read last
   bool dmy = false;                                         // numeric dates day first (LANG)
@@ -220,9 +217,9 @@ struct mapper {
     return it->second;
   }
 
-  // The person, family or NOTE record (which) a pointer value names, or 0
-  // (reported) when none.
-  int resolve(int xrefix::id::*which, const gedln& l) {
+  // The person, family or NOTE record a pointer value names, or 0 (reported)
+  // when none.
+  int resolve(refto to, const gedln& l) {
     std::string_view id = gedptr(l.val);
     if (id.empty()) {
       log.add(l.lnno, "not a pointer: line ignored",
@@ -231,8 +228,8 @@ struct mapper {
     }
     if (id == "VOID") return 0;  // the null pointer of GEDCOM 7
     const xrefix::id* x = xix.get(id);
-    int n = x ? x->*which : -1;
-    if (n == -1 || (n == 0 && which != &xrefix::id::note)) {
+    int n = !x ? -1 : to == refto::person ? x->rin : to == refto::family ? x->mrin : x->note;
+    if (n < 0 || (n == 0 && to != refto::note)) {
       log.add(l.lnno, "dangling pointer: no such record", xr(id));
       return 0;
     }
@@ -262,11 +259,12 @@ struct mapper {
   }
   // What the chains were built from, given back before the map table is made.
   void spent() {
-    drop(famcs), drop(famcln), drop(dated), drop(chil);
+    drop(parent), drop(dated), drop(chil);
   }
 };
 
 void mapper::index() {
+  std::vector<int> first;  // per identifier: the line of the first record with it
   for (size_t k = 0; k < f.lns.size(); ++k) {
     load(k, cur, true);
     if (cur.lns.empty()) continue;
@@ -276,17 +274,18 @@ void mapper::index() {
       bool added;
       x = &xix.add(l.xref, added);
       if (added)
-        x->lnno = l.lnno;
+        first.push_back(l.lnno);
       else
         log.add(l.lnno, "duplicate identifier: pointers keep to the first record",
-                xr(l.xref) + " (first at line " + std::to_string(x->lnno) + ")");
+                xr(l.xref) + " (first at line " + std::to_string(first[size_t(x - xix.ids.data())]) + ")");
     }
+    // Past 32767 the numbers are no longer kept: the import stops then.
     if (l.tag == "INDI") {
       pln.push_back(uint32_t(k));
-      if (x && x->rin == 0) x->rin = int(pln.size()) - 1;
+      if (x && x->rin == 0) x->rin = int16_t(pln.size() - 1);
     } else if (l.tag == "FAM") {
       fln.push_back(uint32_t(k));
-      if (x && x->mrin == 0) x->mrin = int(fln.size()) - 1;
+      if (x && x->mrin == 0) x->mrin = int16_t(fln.size() - 1);
     } else if (l.tag == "NOTE" || l.tag == "SNOTE") {
       if (x && x->note < 0) x->note = int(k);
     } else if (l.tag == "HEAD") {
@@ -433,7 +432,7 @@ void mapper::person(int rin) {
   // write it) stands in for a christening and a cremation for a burial
   // when there is none, or none with a date or place.
   int chr = -1, bapm = -1, buri = -1, crem = -1;
-  bool named = false, sexed = false, birt = false, deat = false, titled = false;
+  bool named = false, sexed = false, birt = false, deat = false, titled = false, pedibirth = false;
   eachsub(i, [&](int c, const gedln& l) {
     if (l.tag == "DEAT" || l.tag == "BURI" || l.tag == "CREM") lf.dead = true;
     if (l.tag == "RESN" && privresn(l.val)) lf.resn = true;
@@ -470,14 +469,17 @@ void mapper::person(int rin) {
       deat = true;
       event(c, r.death);
     } else if (l.tag == "FAMS") {
-      if (int m = resolve(&xrefix::id::mrin, l)) fams.v.push_back({m, l.lnno});
+      if (int m = resolve(refto::family, l)) fams.v.push_back({m, l.lnno});
     } else if (l.tag == "FAMC") {
-      if (int m = resolve(&xrefix::id::mrin, l)) {
+      if (int m = resolve(refto::family, l)) {
         bool birth = false;
         eachsub(c, [&](int, const gedln& p) {
           if (p.tag == "PEDI" && upper(std::string(gedtrim(p.val))) == "BIRTH") birth = true;
         });
-        famcs.v.push_back({m, birth, l.lnno});
+        if (parent[size_t(rin)].n == 0 || (birth && !pedibirth)) {
+          parent[size_t(rin)] = {m, l.lnno};
+          pedibirth = birth;
+        }
       }
     }
   });
@@ -492,7 +494,6 @@ void mapper::person(int rin) {
   for (int c : {chr, bapm})
     if (lf.born.year == 0 && c >= 0) lf.born = firstdate(c);
   fams.close();
-  famcs.close();
   notes(rin);
 }
 
@@ -532,7 +533,7 @@ void mapper::notes(int rin) {
     if (gedptr(l.val).empty()) {
       shared = false;
       src.emplace_back(false, c);
-    } else if (int k = resolve(&xrefix::id::note, l)) {
+    } else if (int k = resolve(refto::note, l)) {
       src.emplace_back(true, k);
       refs += std::to_string(k) + ' ';
     }
@@ -590,7 +591,7 @@ void mapper::family(int mrin) {
   eachsub(0, [&](int c, const gedln& l) {
     bool hu = l.tag == "HUSB", wi = l.tag == "WIFE", ch = l.tag == "CHIL";
     if (hu || wi || ch) {
-      int rin = resolve(&xrefix::id::rin, l);
+      int rin = resolve(refto::person, l);
       if (rin == 0) return;
       if (stamp[size_t(rin)] == mrin) {
         log.add(l.lnno, "family names a person twice: line ignored", std::string(gedtrim(l.val)));
@@ -744,23 +745,19 @@ void mapper::spouses() {
 // The family a person was born into: the first FAMC marked PEDI birth, else
 // the first FAMC, else the first family that lists the person as a child.
 void mapper::parents() {
-  // The first family that lists each person as a child.
-  std::vector<link> aschild(db.indv.size(), link{0, 0});
-  for (size_t m = db.fam.size() - 1; m >= 1; --m)
-    for (const link* c = chil.begin(m); c != chil.end(m); ++c) aschild[size_t(c->n)] = {int(m), c->lnno};
+  // Without a FAMC, the first family that lists the person as a child.
+  for (size_t m = 1; m < db.fam.size(); ++m)
+    for (const link* c = chil.begin(m); c != chil.end(m); ++c)
+      if (parent[size_t(c->n)].n == 0) parent[size_t(c->n)] = {int(m), c->lnno};
   for (size_t rin = 1; rin < db.indv.size(); ++rin) {
-    const famc *b = famcs.begin(rin), *e = famcs.end(rin);
-    famc child{aschild[rin].n, false, aschild[rin].lnno};
-    const famc* pick = std::find_if(b, e, [](const famc& c) { return c.birth; });
-    if (pick == e) pick = b != e ? b : &child;
-    if (pick->mrin == 0) continue;
-    const famstr& fr = db.fam[size_t(pick->mrin)];
+    const link& pick = parent[rin];
+    if (pick.n == 0) continue;
+    const famstr& fr = db.fam[size_t(pick.n)];
     if (fr.hu == int16_t(rin) || fr.wif == int16_t(rin)) {
-      log.add(pick->lnno, "person named as a child of their own marriage: link ignored");
+      log.add(pick.lnno, "person named as a child of their own marriage: link ignored");
       continue;
     }
-    db.indv[rin].parmarr = int16_t(pick->mrin);
-    famcln[rin] = pick->lnno;
+    db.indv[rin].parmarr = int16_t(pick.n);
   }
 }
 
@@ -786,7 +783,7 @@ void mapper::cycles() {
       int q = k++ == 0 ? fr.hu : fr.wif;
       if (q == 0) continue;
       if (colour[size_t(q)] == 1) {
-        log.add(famcln[size_t(p)], "person is their own ancestor: parent link cut",
+        log.add(parent[size_t(p)].lnno, "person is their own ancestor: parent link cut",
                 "rin " + std::to_string(p));
         r.parmarr = 0;
         k = 2;
@@ -898,7 +895,7 @@ std::string gedmap(const gedfile& f, impdb& db, gedlog& log, bool withids) {
   db.fam.resize(nf + 1);
   db.life.resize(np + 1);
   db.famresn.resize(nf + 1);
-  mp.famcln.resize(np + 1);
+  mp.parent.resize(np + 1);
   mp.dated.resize(np + 1);
   mp.stamp.resize(np + 1);
   for (size_t m = 1; m <= nf; ++m) mp.family(int(m));

@@ -203,6 +203,7 @@ void scan(gedfile& f, lnsrc& src, gedlog& log, int nbad, int badln) {
     if (l.lvl == 0 && trlr(l.tag)) trailer = true;
   }
   if (!stopped) f.tend = uint32_t(src.base + src.n);
+  f.lns.shrink_to_fit();
   if (nbad > 0) {
     const char* kind = f.cs == gedcs::utf8     ? "bytes not valid UTF-8 read as code page 1252"
                        : f.cs == gedcs::single ? "bytes the character set does not define read "
