@@ -107,6 +107,31 @@ void drop(C& c) {
   std::swap(c, none);
 }
 
+// An open-addressing index of entries held elsewhere: a slot holds an
+// entry's number + 1, 0 when free; kept under three quarters full.
+struct hashix {
+  std::vector<uint32_t> slot;
+  uint32_t used = 0;  // entries
+  hashix() : slot(64, 0) {}
+  // The slot of the entry with hash h that is(n) takes, else the free slot
+  // where it goes.
+  template <class Is>
+  uint32_t& find(size_t h, Is is) {
+    const size_t mask = slot.size() - 1;
+    for (h &= mask;; h = (h + 1) & mask)
+      if (slot[h] == 0 || is(slot[h] - 1)) return slot[h];
+  }
+  // Room for one entry more; hash(n) lays the slots out again when they grow.
+  template <class Hash>
+  void room(Hash hash) {
+    if ((used + 1) * 4 <= slot.size() * 3) return;
+    std::vector<uint32_t>(slot.size() * 2, 0).swap(slot);
+    for (uint32_t n = 0; n < used; ++n) find(hash(n), [](uint32_t) { return false; }) = n + 1;
+  }
+};
+
+size_t hashof(std::string_view s) { return std::hash<std::string_view>{}(s); }
+
 // What a pointer names.
 enum class refto { person, family, note };
 
@@ -121,14 +146,11 @@ struct xrefix {
   std::string keys;             // the identifiers one after another
   std::vector<uint32_t> at{0};  // identifier n is keys[at[n], at[n + 1])
   std::vector<id> ids;
-  std::vector<uint32_t> slot = std::vector<uint32_t>(1024, 0);  // n + 1, 0: free
+  hashix ix;
 
   std::string_view key(size_t n) const { return std::string_view(keys).substr(at[n], at[n + 1] - at[n]); }
-  // The slot of k: where it is, or the free one where it goes.
   uint32_t& find(std::string_view k) {
-    size_t mask = slot.size() - 1;
-    for (size_t h = std::hash<std::string_view>{}(k) & mask;; h = (h + 1) & mask)
-      if (slot[h] == 0 || key(slot[h] - 1) == k) return slot[h];
+    return ix.find(hashof(k), [&](uint32_t n) { return key(n) == k; });
   }
   const id* get(std::string_view k) {
     uint32_t s = find(k);
@@ -136,17 +158,14 @@ struct xrefix {
   }
   // The entry of k, made when new (added then set).
   id& add(std::string_view k, bool& added) {
-    if ((ids.size() + 1) * 4 > slot.size() * 3) {  // kept under three quarters full
-      std::vector<uint32_t>(slot.size() * 2, 0).swap(slot);
-      for (uint32_t n = 1; n <= ids.size(); ++n) find(key(n - 1)) = n;
-    }
+    ix.room([&](uint32_t n) { return hashof(key(n)); });
     uint32_t& s = find(k);
     added = s == 0;
     if (added) {
       keys += k;
       at.push_back(uint32_t(keys.size()));
       ids.emplace_back();
-      s = uint32_t(ids.size());
+      s = ++ix.used;
     }
     return ids[s - 1];
   }
@@ -163,8 +182,15 @@ struct mapper {
   int rderr = 0;                    // errno of a read that failed
   xrefix xix{};
   std::vector<uint32_t> pln{0}, fln{0};  // record index of each person and family
-  std::unordered_map<std::string, int> nmix{};
-  std::unordered_map<std::string, uint16_t> ntix{};  // note bytes: first notes record
+  hashix nmix{};  // the name records by their text: entry n is db.names[n + 1]
+  // The notes kept, by their bytes: the first record, the length and hash of each.
+  struct ntext {
+    uint32_t rec;
+    uint32_t len;
+    size_t hash;
+  };
+  std::vector<ntext> nts{};
+  hashix ntix{};
   std::unordered_map<std::string, uint16_t> ntref{};  // NOTE records named: first notes record
   std::unordered_map<int, std::string> ntrec{};       // NOTE record index: its bytes
 
@@ -212,9 +238,22 @@ struct mapper {
       std::string whole = t;
       if (cututf8(t, nmtxlg)) log.add(lnno, "text cut to 19 bytes", whole);
     }
-    auto [it, added] = nmix.try_emplace(t, int(db.names.size()));
-    if (added) db.names.push_back(t);
-    return it->second;
+    nmix.room([&](uint32_t n) { return hashof(db.names[n + 1]); });
+    uint32_t& s = nmix.find(hashof(t), [&](uint32_t n) { return db.names[n + 1] == t; });
+    if (s == 0) {
+      db.names.push_back(t);
+      s = ++nmix.used;
+    }
+    return int(s);
+  }
+
+  // The notes records from e.rec on hold the bytes b.
+  bool holds(const ntext& e, std::string_view b) const {
+    if (e.len != b.size()) return false;
+    for (size_t p = 0, r = e.rec; p < b.size(); p += nttxlg, ++r)
+      if (std::memcmp(db.notes[r].data() + 2, b.data() + p, std::min(nttxlg, b.size() - p)) != 0)
+        return false;
+    return true;
   }
 
   // The person, family or NOTE record a pointer value names, or 0 (reported)
@@ -255,7 +294,7 @@ struct mapper {
   // The look-ups of identifiers, names and notes, given back once every
   // record is built, before the chains are.
   void built() {
-    drop(xix), drop(nmix), drop(ntix), drop(ntref), drop(ntrec), drop(cur), drop(aux);
+    drop(xix), drop(nmix), drop(nts), drop(ntix), drop(ntref), drop(ntrec), drop(cur), drop(aux);
   }
   // What the chains were built from, given back before the map table is made.
   void spent() {
@@ -565,9 +604,12 @@ void mapper::notes(int rin) {
   }
   if (bytes.empty()) return;
   bytes.pop_back();  // the end of the text ends the last piece
-  auto [it, added] = ntix.try_emplace(bytes, uint16_t(0));
-  if (added) {
-    it->second = uint16_t(db.notes.size());
+  const size_t h = hashof(bytes);
+  ntix.room([&](uint32_t n) { return nts[n].hash; });
+  uint32_t& s = ntix.find(h, [&](uint32_t n) { return nts[n].hash == h && holds(nts[n], bytes); });
+  if (s == 0) {
+    nts.push_back({uint32_t(db.notes.size()), uint32_t(bytes.size()), h});
+    s = ++ntix.used;
     for (size_t p = 0; p < bytes.size(); p += nttxlg) {
       std::array<uint8_t, notelg> rec{};
       size_t n = std::min(nttxlg, bytes.size() - p);
@@ -580,8 +622,9 @@ void mapper::notes(int rin) {
       db.notes.push_back(rec);
     }
   }
-  db.indv[size_t(rin)].notes = it->second;
-  if (byref) *byref = it->second;
+  const auto first = uint16_t(nts[s - 1].rec);
+  db.indv[size_t(rin)].notes = first;
+  if (byref) *byref = first;
 }
 
 void mapper::family(int mrin) {
