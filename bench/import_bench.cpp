@@ -216,6 +216,9 @@ int main(int argc, char** argv) {
   // The tree the peers are compared on. Its time is held to the time of
   // the import that kept every GEDCOM line in memory, on this machine.
   const double before = 0.30;
+  // The peak of LifeLines' own import of this tree on this machine, from
+  // make bench-peers (MB): the import holds at most as much.
+  const double peer = 12.0;
   persons = 32000;
   rs = 2718;
   r = result{};
@@ -227,6 +230,8 @@ int main(int argc, char** argv) {
       "every line: %s); peak memory %.1f MB (target 30 MB: %s)\n",
       r.best, before, r.best <= before ? "met" : "MISSED", double(r.peak) / 1024,
       r.peak <= 30 * 1024 ? "met" : "MISSED");
+  std::printf("peak memory %.2f of the %.0f MB of LifeLines' import of the same tree (target at most 1.0: %s)\n",
+              double(r.peak) / 1024 / peer, peer, double(r.peak) / 1024 <= peer ? "met" : "MISSED");
   fs::remove_all(dir);
   return 0;
 }
