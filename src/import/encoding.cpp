@@ -315,14 +315,17 @@ headinfo headscan(std::string_view raw) {
     std::string_view ln = gedtrim(raw.substr(p, e - p));
     p = e + 1;
     size_t sp = ln.find(' ');
-    // The second level-0 line ends the header (known for sure once its line ends).
-    auto level0 = [&] {
-      if (first) return first = false;
+    // The second level-0 line ends the header, for sure once its line end is read.
+    auto second0 = [&] {
+      if (first) {
+        first = false;
+        return false;
+      }
       if (e < raw.size()) h.end = p;
       return true;
     };
     if (ln.empty() || sp == std::string_view::npos) {
-      if (ln == "0" && level0()) break;
+      if (ln == "0" && second0()) break;
       continue;
     }
     std::string_view lvl = ln.substr(0, sp), rest = gedtrim(ln.substr(sp + 1));
@@ -330,7 +333,7 @@ headinfo headscan(std::string_view raw) {
     std::string_view tag = rest.substr(0, tsp);
     std::string_view val = tsp == std::string_view::npos ? "" : gedtrim(rest.substr(tsp + 1));
     if (lvl == "0") {
-      if (level0()) break;
+      if (second0()) break;
     } else if (lvl == "1") {
       inchar = ieq(tag, "CHAR") && !havechr;
       if (inchar) {
@@ -452,7 +455,7 @@ headinfo csdetect(std::string_view raw, gedtext& t, sbtables& tabs) {
   t.unknown = false;
   headinfo h;
   auto at = [&](size_t i) { return i < raw.size() ? uint8_t(raw[i]) : 0x100; };
-  h.end = raw.size() >= 3 ? 3 : std::string_view::npos;
+  h.end = raw.size() >= 3 ? 3 : std::string_view::npos;  // a mark or UTF-16: its first bytes tell
   if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) return h;
   t.cs = gedcs::utf16le;
   if (at(0) == 0xFF && at(1) == 0xFE) return h;

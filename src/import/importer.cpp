@@ -1,12 +1,5 @@
 #include "import/importer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -14,7 +7,6 @@
 #include "import/mapping.h"
 #include "import/reader.h"
 #include "import/writer.h"
-#include "platform/files.h"
 #include "platform/text.h"
 
 namespace kinkit {
