@@ -3,6 +3,7 @@
 // kinkit-export, each run as a child process so that its figures are its own.
 // `import_bench --gedcom N FILE` only writes the GEDCOM of N persons to FILE
 // (the peer comparison imports the same tree).
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,14 +113,16 @@ struct result {
   std::string summary;
 };
 
-// Imports a generated GEDCOM of n persons `runs` times. The GEDCOM text is
-// freed before the children are forked, so their peak memory is their own.
+// Imports a generated GEDCOM of n persons `runs` times. A child's ru_maxrss
+// starts from what the bench holds when it forks, so the GEDCOM text is
+// freed and the freed memory given back to the system first.
 bool import(const fs::path& bin, const fs::path& dir, int n, int runs, result& r) {
   {
     std::string ged = gedcom(n);
     r.size = ged.size();
     if (!writefile(dir / "big.ged", ged)) return false;
   }
+  malloc_trim(0);
   for (int run = 0; run < runs; ++run) {
     fs::remove_all(dir / "db");
     std::fflush(stdout);  // else the child's freopen writes the buffered lines again
@@ -213,6 +216,9 @@ int main(int argc, char** argv) {
   // The tree the peers are compared on. Its time is held to the time of
   // the import that kept every GEDCOM line in memory, on this machine.
   const double before = 0.30;
+  // The peak of LifeLines' own import of this tree on this machine, from
+  // make bench-peers (MB): the import holds at most as much.
+  const double peer = 12.0;
   persons = 32000;
   rs = 2718;
   r = result{};
@@ -224,6 +230,8 @@ int main(int argc, char** argv) {
       "every line: %s); peak memory %.1f MB (target 30 MB: %s)\n",
       r.best, before, r.best <= before ? "met" : "MISSED", double(r.peak) / 1024,
       r.peak <= 30 * 1024 ? "met" : "MISSED");
+  std::printf("peak memory %.2f of the %.0f MB of LifeLines' import of the same tree (target at most 1.0: %s)\n",
+              double(r.peak) / 1024 / peer, peer, double(r.peak) / 1024 <= peer ? "met" : "MISSED");
   fs::remove_all(dir);
   return 0;
 }

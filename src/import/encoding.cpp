@@ -20,10 +20,15 @@ struct sbchar {
   char u[11];
   uint8_t n;
 };
-using sbtable = std::array<sbchar, 256>;
+
+}  // namespace
+
+struct sbtable : std::array<sbchar, 256> {};
+
+namespace {
 
 // The tables one decode has made so far, by name (null: the set has no table).
-using sbtables = std::map<std::string, std::unique_ptr<sbtable>>;
+using sbtables = std::map<std::string, std::shared_ptr<const sbtable>>;
 
 // The table of the set iconv knows as `name`, or nullptr when iconv does not
 // know it, it is not single-byte, or it does not write GEDCOM's own
@@ -39,7 +44,7 @@ const sbtable* sbload(sbtables& made, const std::string& name) {
     return nullptr;
   iconv_t cd = iconv_open("UTF-8", name.c_str());
   if (cd == iconv_t(-1)) return nullptr;
-  auto t = std::make_unique<sbtable>();
+  auto t = std::make_shared<sbtable>();
   bool single = true;
   for (int b = 0; b < 256 && single; ++b) {
     sbchar& c = (*t)[size_t(b)];
@@ -149,22 +154,23 @@ char32_t compose1(char32_t base, char32_t mark) {
 
 struct decoder {
   std::string_view in;
-  gedtext& out;
-  sbtables& tabs;
+  std::string& out;
+  const sbtable* cp1252;  // for the bytes the set does not define (null: U+FFFD)
   int line = 1;
+  int nbad = 0;
+  int badln = 0;
   void bad() {
-    if (out.nbad++ == 0) out.badln = line;
+    if (nbad++ == 0) badln = line;
   }
   void put(char32_t c) {
     if (c == '\n') ++line;
-    pututf8(out.txt, c);
+    pututf8(out, c);
   }
   // A byte the file's set does not define, read as code page 1252.
   void put1252(uint8_t b) {
     bad();
-    const sbtable* t = sbload(tabs, "CP1252");
-    if (t != nullptr && (*t)[b].n != 0)
-      out.txt.append((*t)[b].u, (*t)[b].n);
+    if (cp1252 != nullptr && (*cp1252)[b].n != 0)
+      out.append((*cp1252)[b].u, (*cp1252)[b].n);
     else
       put(0xFFFD);
   }
@@ -177,12 +183,12 @@ void dcutf8(decoder& d, size_t i) {
     uint8_t b = s[i];
     if (b < 0x80) {
       if (b == '\n') ++d.line;
-      d.out.txt.push_back(char(b));
+      d.out.push_back(char(b));
       ++i;
       continue;
     }
     if (int len = utf8_len(d.in, i); len > 1) {
-      d.out.txt.append(d.in.substr(i, len));
+      d.out.append(d.in.substr(i, len));
       i += len;
     } else {
       d.put1252(b);
@@ -199,7 +205,7 @@ void dcsingle(decoder& d, const sbtable& t) {
       continue;
     }
     if (ch == '\n') ++d.line;
-    d.out.txt.append(c.u, c.n);
+    d.out.append(c.u, c.n);
   }
 }
 
@@ -296,6 +302,7 @@ bool digits(std::string_view s) {
 // level-0 line.
 struct headinfo {
   std::string chr, vers, lang;
+  size_t end = std::string_view::npos;  // one past the line end of that second level-0 line
 };
 
 headinfo headscan(std::string_view raw) {
@@ -308,11 +315,17 @@ headinfo headscan(std::string_view raw) {
     std::string_view ln = gedtrim(raw.substr(p, e - p));
     p = e + 1;
     size_t sp = ln.find(' ');
-    if (ln.empty() || sp == std::string_view::npos) {
-      if (ln == "0") {
-        if (!first) break;
+    // The second level-0 line ends the header, for sure once its line end is read.
+    auto second0 = [&] {
+      if (first) {
         first = false;
+        return false;
       }
+      if (e < raw.size()) h.end = p;
+      return true;
+    };
+    if (ln.empty() || sp == std::string_view::npos) {
+      if (ln == "0" && second0()) break;
       continue;
     }
     std::string_view lvl = ln.substr(0, sp), rest = gedtrim(ln.substr(sp + 1));
@@ -320,8 +333,7 @@ headinfo headscan(std::string_view raw) {
     std::string_view tag = rest.substr(0, tsp);
     std::string_view val = tsp == std::string_view::npos ? "" : gedtrim(rest.substr(tsp + 1));
     if (lvl == "0") {
-      if (!first) break;
-      first = false;
+      if (second0()) break;
     } else if (lvl == "1") {
       inchar = ieq(tag, "CHAR") && !havechr;
       if (inchar) {
@@ -435,36 +447,55 @@ void pututf8(std::string& out, char32_t c) {
 
 namespace {
 
-// gedcsdetect, the tables it makes kept in tabs.
-void csdetect(std::string_view raw, gedtext& t, sbtables& tabs) {
+// gedcsdetect, the tables it makes kept in tabs; the header read (h.end: how much of raw it took).
+headinfo csdetect(std::string_view raw, gedtext& t, sbtables& tabs) {
   t.cs = gedcs::utf8;
   t.declared.clear();
   t.cpname.clear();
   t.unknown = false;
+  headinfo h;
   auto at = [&](size_t i) { return i < raw.size() ? uint8_t(raw[i]) : 0x100; };
-  if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) return;
+  h.end = raw.size() >= 3 ? 3 : std::string_view::npos;  // a mark or UTF-16: its first bytes tell
+  if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) return h;
   t.cs = gedcs::utf16le;
-  if (at(0) == 0xFF && at(1) == 0xFE) return;
-  if (at(0) == '0' && at(1) == 0) return;  // no mark, but "0" of HEAD
+  if (at(0) == 0xFF && at(1) == 0xFE) return h;
+  if (at(0) == '0' && at(1) == 0) return h;  // no mark, but "0" of HEAD
   t.cs = gedcs::utf16be;
-  if (at(0) == 0xFE && at(1) == 0xFF) return;
-  if (at(0) == 0 && at(1) == '0') return;
+  if (at(0) == 0xFE && at(1) == 0xFF) return h;
+  if (at(0) == 0 && at(1) == '0') return h;
   t.cs = gedcs::utf8;
-  headinfo h = headscan(raw);
+  h = headscan(raw);
   t.declared = h.chr;
   std::string n = csnorm(h.chr);
-  if (n.empty() || n == "UTF8" || n == "UNICODE" || n == "CP65001") return;
+  if (n.empty() || n == "UTF8" || n == "UNICODE" || n == "CP65001") return h;
   if (n == "ANSEL") {
     t.cs = gedcs::ansel;
-    return;
+    return h;
   }
   std::string cp = sbname(h, n, tabs);
   if (sbload(tabs, cp) == nullptr) {
     t.unknown = true;
-    return;
+    return h;
   }
   t.cs = gedcs::single;
   t.cpname = cp;
+  return h;
+}
+
+void dcany(decoder& d, gedcs cs, const sbtable* sb) {
+  switch (cs) {
+    case gedcs::utf8: dcutf8(d, 0); break;
+    case gedcs::utf16le:
+    case gedcs::utf16be: dcutf16(d, 0, cs == gedcs::utf16be); break;
+    case gedcs::ansel: dcansel(d, 0); break;
+    case gedcs::single: dcsingle(d, *sb); break;
+  }
+}
+
+bool ascii(std::string_view s) {
+  for (char c : s)
+    if (uint8_t(c) >= 0x80) return false;
+  return true;
 }
 
 }  // namespace
@@ -474,30 +505,59 @@ void gedcsdetect(std::string_view raw, gedtext& t) {
   csdetect(raw, t, tabs);
 }
 
+size_t gedheadlen(std::string_view raw) {
+  gedtext t;
+  sbtables tabs;
+  return csdetect(raw, t, tabs).end;
+}
+
 gedtext geddecode(std::string_view raw) {
   gedtext t;
   sbtables tabs;
   csdetect(raw, t, tabs);
   t.txt.reserve(raw.size() + raw.size() / 8);
-  decoder d{raw, t, tabs};
   size_t i = 0;
-  switch (t.cs) {
-    case gedcs::utf8:
-      if (raw.substr(0, 3) == "\xEF\xBB\xBF") i = 3;
-      dcutf8(d, i);
-      break;
-    case gedcs::utf16le:
-    case gedcs::utf16be:
-      if ((uint8_t(raw[0]) == 0xFF && uint8_t(raw[1]) == 0xFE) ||
-          (uint8_t(raw[0]) == 0xFE && uint8_t(raw[1]) == 0xFF))
-        i = 2;
-      dcutf16(d, i, t.cs == gedcs::utf16be);
-      break;
-    case gedcs::ansel: dcansel(d, 0); break;
-    case gedcs::single: dcsingle(d, *sbload(tabs, t.cpname)); break;
-  }
+  if (t.cs == gedcs::utf8 && raw.substr(0, 3) == "\xEF\xBB\xBF") i = 3;
+  if ((t.cs == gedcs::utf16le || t.cs == gedcs::utf16be) &&
+      ((uint8_t(raw[0]) == 0xFF && uint8_t(raw[1]) == 0xFE) ||
+       (uint8_t(raw[0]) == 0xFE && uint8_t(raw[1]) == 0xFF)))
+    i = 2;
+  decoder d{raw.substr(i), t.txt, sbload(tabs, "CP1252")};
+  dcany(d, t.cs, t.cs == gedcs::single ? sbload(tabs, t.cpname) : nullptr);
+  t.nbad = d.nbad;
+  t.badln = d.badln;
   t.txt = text_nfc(t.txt);  // one form for every text: a letter and its accent as one
   return t;
+}
+
+geddec gedlndec(std::string_view raw, gedtext& t) {
+  sbtables tabs;
+  csdetect(raw, t, tabs);
+  geddec d;
+  d.cs = t.cs;
+  sbload(tabs, "CP1252");
+  d.cp1252 = tabs["CP1252"];
+  for (int b : {'\n', '\r'}) d.eol[b] = char(b);
+  if (t.cs == gedcs::single) {
+    d.sb = tabs[t.cpname];
+    for (int b = 0; b < 256; ++b) {
+      const sbchar& c = (*d.sb)[size_t(b)];
+      if (c.n == 1 && (c.u[0] == '\n' || c.u[0] == '\r')) d.eol[b] = c.u[0];
+      if (b < 0x80 && (c.n != 1 || c.u[0] != char(b))) d.ascii = false;
+    }
+  }
+  if (t.cs == gedcs::utf8 && raw.substr(0, 3) == "\xEF\xBB\xBF") d.skip = 3;
+  return d;
+}
+
+std::string_view geddecln(const geddec& dc, std::string_view s, std::string& buf, int& nbad) {
+  if (dc.ascii && ascii(s)) return s;
+  buf.clear();
+  decoder d{s, buf, dc.cp1252.get()};
+  dcany(d, dc.cs, dc.sb.get());
+  nbad += d.nbad;
+  if (!ascii(buf)) buf = text_nfc(buf);
+  return buf;
 }
 
 }  // namespace kinkit

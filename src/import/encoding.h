@@ -1,6 +1,7 @@
 // Character sets of GEDCOM files, decoded to UTF-8 before the lines are read.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,33 @@ struct gedtext {
 /// first, then the HEAD's CHAR line; for ANSI and IBM WINDOWS the Windows code
 /// page its "2 VERS" names, else the one of the HEAD's LANG, else 1252.
 void gedcsdetect(std::string_view raw, gedtext& t);
+
+/// How many bytes of the start of a file gedcsdetect reads (the header up to
+/// the end of the next level-0 line); npos when raw ends before that.
+size_t gedheadlen(std::string_view raw);
+
+/// A single-byte set as UTF-8, byte by byte.
+struct sbtable;
+
+/// What decodes a file one line at a time (UTF-8, ANSEL or a single-byte
+/// set; UTF-16 is decoded whole by geddecode).
+struct geddec {
+  gedcs cs = gedcs::utf8;              ///< the character set
+  std::shared_ptr<const sbtable> sb;   ///< a single-byte set's table
+  std::shared_ptr<const sbtable> cp1252;  ///< for the bytes a set does not define (null: U+FFFD)
+  char eol[256] = {};  ///< the line end a byte stands for, '\n' or '\r' (0: none)
+  bool ascii = true;   ///< bytes below 128 stand for themselves
+  size_t skip = 0;     ///< bytes of a byte-order mark before the first line
+};
+
+/// The line decoder of the file whose start is raw (gedheadlen bytes or
+/// more); t gets the character set as gedcsdetect finds it.
+geddec gedlndec(std::string_view raw, gedtext& t);
+
+/// Line s of a file (its bytes without the line end) in UTF-8, normalisation
+/// form C: s itself when it needs no change, else decoded into buf. The bytes
+/// that had to be replaced are added to nbad.
+std::string_view geddecln(const geddec& d, std::string_view s, std::string& buf, int& nbad);
 
 /// Decodes the whole file. Invalid UTF-8 bytes and bytes a single-byte set
 /// leaves undefined are read as code page 1252; undefined ANSEL bytes and

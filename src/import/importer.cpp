@@ -1,12 +1,5 @@
 #include "import/importer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -14,7 +7,6 @@
 #include "import/mapping.h"
 #include "import/reader.h"
 #include "import/writer.h"
-#include "platform/files.h"
 #include "platform/text.h"
 
 namespace kinkit {
@@ -47,45 +39,6 @@ const char* const usage =
 
 constexpr size_t shownmx = 10;  // warnings of one kind shown in full
 constexpr size_t echomx = 80;   // characters of the file's text shown in a warning
-
-// The whole of a regular file; false with why in err.
-bool rdall(const std::string& path, std::string& out, std::string& err) {
-  int fd = open_regular(path, err);
-  if (fd < 0) return false;
-  // Read straight into the string, sized to the file: no second copy, no
-  // doubling while it grows.
-  struct stat st {};
-  size_t cap = fstat(fd, &st) == 0 && st.st_size > 0 ? size_t(st.st_size) : 0;
-  if (cap > gedmaxbytes) {
-    err = std::strerror(EFBIG);
-    ::close(fd);
-    return false;
-  }
-  out.resize(cap + 1);   // one byte more, to see the end without a second read
-  size_t got = 0;
-  while (true) {
-    if (got == out.size()) {
-      if (out.size() > gedmaxbytes) {
-        err = std::strerror(EFBIG);
-        ::close(fd);
-        return false;
-      }
-      out.resize(out.size() + std::max<size_t>(1 << 16, out.size() / 2));
-    }
-    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      err = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    got += size_t(n);
-  }
-  out.resize(got);
-  ::close(fd);
-  return true;
-}
 
 // With --living=private or omit a fourth column marks who was made private
 // or left out.
@@ -152,8 +105,9 @@ void showwrn(const std::string& file, const gedlog& log, std::FILE* msg) {
 }  // namespace
 
 int impged(const impopts& o, std::FILE* sum, std::FILE* msg) {
-  std::string raw, why;
-  if (!rdall(o.ged, raw, why)) {
+  gedfile f;
+  gedlog log;
+  if (std::string why = gedopen(o.ged, f, log); !why.empty()) {
     std::fprintf(msg, "kinkit-import: cannot read %s: %s\n", o.ged.c_str(), why.c_str());
     return 1;
   }
@@ -162,10 +116,6 @@ int impged(const impopts& o, std::FILE* sum, std::FILE* msg) {
     std::fprintf(msg, "kinkit-import: cannot write %s: it is the GEDCOM file\n", o.map.c_str());
     return 1;
   }
-  gedfile f;
-  gedlog log;
-  gedread(raw, f, log);
-  std::string().swap(raw);   // assigning an empty string would keep the buffer
   if (f.lns.empty()) {
     std::fprintf(msg, "kinkit-import: %s is not a GEDCOM file: it holds no GEDCOM lines\n",
                  o.ged.c_str());
@@ -173,11 +123,8 @@ int impged(const impopts& o, std::FILE* sum, std::FILE* msg) {
   }
   impdb db;
   livcount liv;
-  std::string err = gedmap(f, db, log);
-  // The records hold their own copies: the text and lines go before writing.
-  std::string().swap(f.txt);
-  std::vector<gedrow>().swap(f.lns);
-  std::vector<gedskip>().swap(f.skips);
+  std::string err = gedmap(f, db, log, !o.map.empty());
+  std::vector<gedrow>().swap(f.lns);  // the records hold their own copies
   if (err.empty()) {
     liv = livapply(db, o.liv);
     err = liv.err;

@@ -1,6 +1,7 @@
 #include "import/mapping.h"
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -81,49 +82,147 @@ bool privresn(std::string_view v) {
   return false;
 }
 
-struct famc {
-  int mrin;
-  bool birth;
+// A link from a person or family and the line that makes it.
+struct link {
+  int n;  // rin or mrin
   int lnno;
+};
+
+// The links of each person or family, one after another in the order they
+// are numbered: those of n are v[at[n]] up to v[at[n + 1]].
+template <class T>
+struct lists {
+  std::vector<T> v;
+  std::vector<uint32_t> at{0, 0};  // number 0 has none
+  // The links of the next number are all added.
+  void close() { at.push_back(uint32_t(v.size())); }
+  const T* begin(size_t n) const { return v.data() + at[n]; }
+  const T* end(size_t n) const { return v.data() + at[n + 1]; }
 };
 
 // Gives a container's memory back (clear() would keep it).
 template <class C>
 void drop(C& c) {
-  C().swap(c);
+  C none{};
+  std::swap(c, none);
 }
+
+// An open-addressing index of entries held elsewhere: a slot holds an
+// entry's number + 1, 0 when free; kept under three quarters full.
+struct hashix {
+  std::vector<uint32_t> slot;
+  uint32_t used = 0;  // entries
+  hashix() : slot(64, 0) {}
+  // The slot of the entry with hash h that is(n) takes, else the free slot
+  // where it goes.
+  template <class Is>
+  uint32_t& find(size_t h, Is is) {
+    const size_t mask = slot.size() - 1;
+    for (h &= mask;; h = (h + 1) & mask)
+      if (slot[h] == 0 || is(slot[h] - 1)) return slot[h];
+  }
+  // Room for one entry more; hash(n) lays the slots out again when they grow.
+  template <class Hash>
+  void room(Hash hash) {
+    if ((used + 1) * 4 <= slot.size() * 3) return;
+    std::vector<uint32_t>(slot.size() * 2, 0).swap(slot);
+    for (uint32_t n = 0; n < used; ++n) find(hash(n), [](uint32_t) { return false; }) = n + 1;
+  }
+};
+
+size_t hashof(std::string_view s) { return std::hash<std::string_view>{}(s); }
+
+// What a pointer names.
+enum class refto { person, family, note };
+
+// The records' identifiers, each held once, with the first person, family
+// and NOTE record that have it.
+struct xrefix {
+  struct id {
+    int note = -1;     // record index of the NOTE record, -1: none
+    int16_t rin = 0;   // 0: no person has it
+    int16_t mrin = 0;  // 0: no family has it
+  };
+  std::string keys;             // the identifiers one after another
+  std::vector<uint32_t> at{0};  // identifier n is keys[at[n], at[n + 1])
+  std::vector<id> ids;
+  hashix ix;
+
+  std::string_view key(size_t n) const { return std::string_view(keys).substr(at[n], at[n + 1] - at[n]); }
+  uint32_t& find(std::string_view k) {
+    return ix.find(hashof(k), [&](uint32_t n) { return key(n) == k; });
+  }
+  const id* get(std::string_view k) {
+    uint32_t s = find(k);
+    return s == 0 ? nullptr : &ids[s - 1];
+  }
+  // The entry of k, made when new (added then set).
+  id& add(std::string_view k, bool& added) {
+    ix.room([&](uint32_t n) { return hashof(key(n)); });
+    uint32_t& s = find(k);
+    added = s == 0;
+    if (added) {
+      keys += k;
+      at.push_back(uint32_t(keys.size()));
+      ids.emplace_back();
+      s = ++ix.used;
+    }
+    return ids[s - 1];
+  }
+  void shrink() { keys.shrink_to_fit(), at.shrink_to_fit(), ids.shrink_to_fit(); }
+};
 
 struct mapper {
   const gedfile& f;
   impdb& db;
   gedlog& log;
 
-  std::unordered_map<std::string_view, int> pix{}, fix{}, nix{};  // rin, mrin, line index
-  std::vector<int> pln{0}, fln{0};                                // line index of each record
-  std::unordered_map<std::string, int> nmix{};
-  std::unordered_map<std::string, uint16_t> ntix{};  // note bytes: first notes record
+  gedrec cur{};                     // the record being mapped
+  gedrec aux{};                     // a NOTE record it names
+  int rderr = 0;                    // errno of a read that failed
+  xrefix xix{};
+  std::vector<uint32_t> pln{0}, fln{0};  // record index of each person and family
+  hashix nmix{};  // the name records by their text: entry n is db.names[n + 1]
+  // The notes kept, by their bytes: the first record, the length and hash of each.
+  struct ntext {
+    uint32_t rec;
+    uint32_t len;
+    size_t hash;
+  };
+  std::vector<ntext> nts{};
+  hashix ntix{};
   std::unordered_map<std::string, uint16_t> ntref{};  // NOTE records named: first notes record
-  std::unordered_map<int, std::string> ntrec{};       // NOTE record line: its bytes
+  std::unordered_map<int, std::string> ntrec{};       // NOTE record index: its bytes
 
-  std::vector<std::vector<std::pair<int, int>>> fams{};  // per person: mrin, line
-  std::vector<std::vector<famc>> famcs{};
-  std::vector<int> famcln{};                      // line of the chosen parents
+  lists<link> fams{};    // per person: the FAMS families
+  lists<link> chil{};    // per family: the CHIL children
+  // Per person: the FAMC family chosen (the first marked PEDI birth, else the
+  // first) and its line; once the chains are built, the parents' family.
+  std::vector<link> parent{};
   std::vector<bool> dated{};                      // db.life's born is a birth date, not a christening's
   geddate last{};                                           // the date event() read last
   bool dmy = false;                                         // numeric dates day first (LANG)
   const dtindex dtix = mkdtindex();                         // the free forms' words
   std::string npart{};                                      // prefix and suffix of the name read last
   int nameln = 0;                                           // its line
-  std::vector<std::vector<std::pair<int, int>>> chil{};     // per family: rin, line
-  std::vector<std::vector<std::pair<int, int>>> childof{};  // per person: mrin, line
   std::vector<int> stamp{};                                 // per person: the family naming it last
 
-  gedln ln(int i) const { return f.ln(size_t(i)); }
-  int end(int i) const { return f.lns[size_t(i)].end; }   // without splitting the line
+  // Record k into r (its level-0 line alone when one is set).
+  void load(size_t k, gedrec& r, bool one = false) {
+    if (int e = one ? f.first(k, r) : f.rec(k, r); e != 0 && rderr == 0) rderr = e;
+  }
+  const gedln& ln(int i) const { return cur.lns[size_t(i)]; }
 
+  // fn(index, line) for each line just below line i of r.
+  template <class F>
+  static void eachsub(const gedrec& r, int i, F fn) {
+    if (size_t(i) >= r.lns.size()) return;
+    for (int c = i + 1, e = r.lns[size_t(i)].end; c < e; c = r.lns[size_t(c)].end)
+      fn(c, r.lns[size_t(c)]);
+  }
   template <class F>
   void eachsub(int i, F fn) const {
-    for (int c = i + 1, e = end(i); c < e; c = end(c)) fn(c, ln(c));
+    eachsub(cur, i, fn);
   }
 
   std::string xr(std::string_view id) const {
@@ -135,15 +234,31 @@ struct mapper {
 
   int nameno(std::string t, int lnno) {
     if (t.empty()) return 0;
-    std::string whole = t;
-    if (cututf8(t, nmtxlg)) log.add(lnno, "text cut to 19 bytes", whole);
-    auto [it, added] = nmix.try_emplace(t, int(db.names.size()));
-    if (added) db.names.push_back(t);
-    return it->second;
+    if (t.size() > nmtxlg) {
+      std::string whole = t;
+      if (cututf8(t, nmtxlg)) log.add(lnno, "text cut to 19 bytes", whole);
+    }
+    nmix.room([&](uint32_t n) { return hashof(db.names[n + 1]); });
+    uint32_t& s = nmix.find(hashof(t), [&](uint32_t n) { return db.names[n + 1] == t; });
+    if (s == 0) {
+      db.names.push_back(t);
+      s = ++nmix.used;
+    }
+    return int(s);
   }
 
-  // The record a pointer value names, or 0 (reported) when none.
-  int resolve(const std::unordered_map<std::string_view, int>& ix, const gedln& l) {
+  // The notes records from e.rec on hold the bytes b.
+  bool holds(const ntext& e, std::string_view b) const {
+    if (e.len != b.size()) return false;
+    for (size_t p = 0, r = e.rec; p < b.size(); p += nttxlg, ++r)
+      if (std::memcmp(db.notes[r].data() + 2, b.data() + p, std::min(nttxlg, b.size() - p)) != 0)
+        return false;
+    return true;
+  }
+
+  // The person, family or NOTE record a pointer value names, or 0 (reported)
+  // when none.
+  int resolve(refto to, const gedln& l) {
     std::string_view id = gedptr(l.val);
     if (id.empty()) {
       log.add(l.lnno, "not a pointer: line ignored",
@@ -151,12 +266,13 @@ struct mapper {
       return 0;
     }
     if (id == "VOID") return 0;  // the null pointer of GEDCOM 7
-    auto it = ix.find(id);
-    if (it == ix.end()) {
+    const xrefix::id* x = xix.get(id);
+    int n = !x ? -1 : to == refto::person ? x->rin : to == refto::family ? x->mrin : x->note;
+    if (n < 0 || (n == 0 && to != refto::note)) {
       log.add(l.lnno, "dangling pointer: no such record", xr(id));
       return 0;
     }
-    return it->second;
+    return n;
   }
 
   void index();
@@ -168,7 +284,7 @@ struct mapper {
   void place(const gedln& l, eventstr& e);
   void family(int mrin);
   void notes(int rin);
-  std::string notebytes(int i);
+  std::string notebytes(const gedrec& r, int i);
   void spouses();
   void parents();
   void cycles();
@@ -178,34 +294,49 @@ struct mapper {
   // The look-ups of identifiers, names and notes, given back once every
   // record is built, before the chains are.
   void built() {
-    drop(pix), drop(fix), drop(nix), drop(nmix), drop(ntix), drop(ntref), drop(ntrec), drop(stamp);
+    drop(xix), drop(nmix), drop(nts), drop(ntix), drop(ntref), drop(ntrec), drop(cur), drop(aux);
   }
   // What the chains were built from, given back before the map table is made.
   void spent() {
-    drop(famcs), drop(famcln), drop(dated), drop(chil), drop(childof);
+    drop(parent), drop(dated), drop(chil);
   }
 };
 
 void mapper::index() {
-  std::unordered_map<std::string_view, int> seen;  // identifier: line of its record
-  for (int i = 0; i < int(f.lns.size()); i = end(i)) {
-    const gedln& l = ln(i);
+  std::vector<int> first;  // per identifier: the line of the first record with it
+  for (size_t k = 0; k < f.lns.size(); ++k) {
+    load(k, cur, true);
+    if (cur.lns.empty()) continue;
+    const gedln& l = cur.lns[0];
+    xrefix::id* x = nullptr;
     if (!l.xref.empty()) {
-      auto [it, added] = seen.try_emplace(l.xref, l.lnno);
-      if (!added)
+      bool added;
+      x = &xix.add(l.xref, added);
+      if (added)
+        first.push_back(l.lnno);
+      else
         log.add(l.lnno, "duplicate identifier: pointers keep to the first record",
-                xr(l.xref) + " (first at line " + std::to_string(it->second) + ")");
+                xr(l.xref) + " (first at line " + std::to_string(first[size_t(x - xix.ids.data())]) + ")");
     }
+    // Past 32767 the numbers are no longer kept: the import stops then.
     if (l.tag == "INDI") {
-      pln.push_back(i);
-      if (!l.xref.empty()) pix.try_emplace(l.xref, int(pln.size()) - 1);
+      pln.push_back(uint32_t(k));
+      if (x && x->rin == 0) x->rin = int16_t(pln.size() - 1);
     } else if (l.tag == "FAM") {
-      fln.push_back(i);
-      if (!l.xref.empty()) fix.try_emplace(l.xref, int(fln.size()) - 1);
-    } else if ((l.tag == "NOTE" || l.tag == "SNOTE") && !l.xref.empty()) {
-      nix.try_emplace(l.xref, i);
+      fln.push_back(uint32_t(k));
+      if (x && x->mrin == 0) x->mrin = int16_t(fln.size() - 1);
+    } else if (l.tag == "NOTE" || l.tag == "SNOTE") {
+      if (x && x->note < 0) x->note = int(k);
+    } else if (l.tag == "HEAD") {
+      load(k, cur);
+      eachsub(0, [&](int, const gedln& c) {
+        if (c.tag == "LANG") dmy = dmylang(c.val);
+      });
     }
   }
+  xix.shrink();
+  pln.shrink_to_fit();
+  fln.shrink_to_fit();
 }
 
 void mapper::name(int i, indvstr& r) {
@@ -331,7 +462,8 @@ bool blank(const eventstr& e) {
 }
 
 void mapper::person(int rin) {
-  int i = pln[size_t(rin)];
+  load(pln[size_t(rin)], cur);
+  const int i = 0;
   indvstr& r = db.indv[size_t(rin)];
   r.sex = ' ';
   implife& lf = db.life[size_t(rin)];
@@ -339,7 +471,7 @@ void mapper::person(int rin) {
   // write it) stands in for a christening and a cremation for a burial
   // when there is none, or none with a date or place.
   int chr = -1, bapm = -1, buri = -1, crem = -1;
-  bool named = false, sexed = false, birt = false, deat = false, titled = false;
+  bool named = false, sexed = false, birt = false, deat = false, titled = false, pedibirth = false;
   eachsub(i, [&](int c, const gedln& l) {
     if (l.tag == "DEAT" || l.tag == "BURI" || l.tag == "CREM") lf.dead = true;
     if (l.tag == "RESN" && privresn(l.val)) lf.resn = true;
@@ -376,14 +508,17 @@ void mapper::person(int rin) {
       deat = true;
       event(c, r.death);
     } else if (l.tag == "FAMS") {
-      if (int m = resolve(fix, l)) fams[size_t(rin)].push_back({m, l.lnno});
+      if (int m = resolve(refto::family, l)) fams.v.push_back({m, l.lnno});
     } else if (l.tag == "FAMC") {
-      if (int m = resolve(fix, l)) {
+      if (int m = resolve(refto::family, l)) {
         bool birth = false;
         eachsub(c, [&](int, const gedln& p) {
           if (p.tag == "PEDI" && upper(std::string(gedtrim(p.val))) == "BIRTH") birth = true;
         });
-        famcs[size_t(rin)].push_back({m, birth, l.lnno});
+        if (parent[size_t(rin)].n == 0 || (birth && !pedibirth)) {
+          parent[size_t(rin)] = {m, l.lnno};
+          pedibirth = birth;
+        }
       }
     }
   });
@@ -397,14 +532,16 @@ void mapper::person(int rin) {
   // Living or not goes by the birth, else the christening or baptism.
   for (int c : {chr, bapm})
     if (lf.born.year == 0 && c >= 0) lf.born = firstdate(c);
+  fams.close();
   notes(rin);
 }
 
 // The bytes of one note: each line the line-start marker 1, the text, a 0
 // that ends the piece; blank lines at either end left out.
-std::string mapper::notebytes(int i) {
-  std::vector<std::string> lines{unesc(ln(i).val)};
-  eachsub(i, [&](int, const gedln& c) {
+std::string mapper::notebytes(const gedrec& r, int i) {
+  if (size_t(i) >= r.lns.size()) return {};
+  std::vector<std::string> lines{unesc(r.lns[size_t(i)].val)};
+  eachsub(r, i, [&](int, const gedln& c) {
     if (c.tag == "CONT")
       lines.push_back(unesc(c.val));
     else if (c.tag == "CONC")
@@ -427,17 +564,17 @@ std::string mapper::notebytes(int i) {
 }
 
 void mapper::notes(int rin) {
-  std::vector<int> src;  // line of each note's text
+  std::vector<std::pair<bool, int>> src;  // each note's text: a NOTE record, else a line of the person's
   std::string refs;      // the NOTE records named, when the notes are all such
   bool shared = true;
-  eachsub(pln[size_t(rin)], [&](int c, const gedln& l) {
+  eachsub(0, [&](int c, const gedln& l) {
     if (l.tag != "NOTE" && l.tag != "SNOTE") return;
     if (gedptr(l.val).empty()) {
       shared = false;
-      src.push_back(c);
-    } else if (int j = resolve(nix, l)) {
-      src.push_back(j);
-      refs += std::to_string(j) + ' ';
+      src.emplace_back(false, c);
+    } else if (int k = resolve(refto::note, l)) {
+      src.emplace_back(true, k);
+      refs += std::to_string(k) + ' ';
     }
   });
   if (src.empty()) return;
@@ -453,20 +590,26 @@ void mapper::notes(int rin) {
     byref = &it->second;
   }
   std::string bytes;
-  for (int j : src) {
-    if (ln(j).lvl == 0) {
+  for (auto [isrec, j] : src) {
+    if (isrec) {
       auto [it, added] = ntrec.try_emplace(j);
-      if (added) it->second = notebytes(j);
+      if (added) {
+        load(size_t(j), aux);
+        it->second = notebytes(aux, 0);
+      }
       bytes += it->second;
     } else {
-      bytes += notebytes(j);
+      bytes += notebytes(cur, j);
     }
   }
   if (bytes.empty()) return;
   bytes.pop_back();  // the end of the text ends the last piece
-  auto [it, added] = ntix.try_emplace(bytes, uint16_t(0));
-  if (added) {
-    it->second = uint16_t(db.notes.size());
+  const size_t h = hashof(bytes);
+  ntix.room([&](uint32_t n) { return nts[n].hash; });
+  uint32_t& s = ntix.find(h, [&](uint32_t n) { return nts[n].hash == h && holds(nts[n], bytes); });
+  if (s == 0) {
+    nts.push_back({uint32_t(db.notes.size()), uint32_t(bytes.size()), h});
+    s = ++ntix.used;
     for (size_t p = 0; p < bytes.size(); p += nttxlg) {
       std::array<uint8_t, notelg> rec{};
       size_t n = std::min(nttxlg, bytes.size() - p);
@@ -479,17 +622,19 @@ void mapper::notes(int rin) {
       db.notes.push_back(rec);
     }
   }
-  db.indv[size_t(rin)].notes = it->second;
-  if (byref) *byref = it->second;
+  const auto first = uint16_t(nts[s - 1].rec);
+  db.indv[size_t(rin)].notes = first;
+  if (byref) *byref = first;
 }
 
 void mapper::family(int mrin) {
+  load(fln[size_t(mrin)], cur);
   famstr& fr = db.fam[size_t(mrin)];
   bool marr = false;
-  eachsub(fln[size_t(mrin)], [&](int c, const gedln& l) {
+  eachsub(0, [&](int c, const gedln& l) {
     bool hu = l.tag == "HUSB", wi = l.tag == "WIFE", ch = l.tag == "CHIL";
     if (hu || wi || ch) {
-      int rin = resolve(pix, l);
+      int rin = resolve(refto::person, l);
       if (rin == 0) return;
       if (stamp[size_t(rin)] == mrin) {
         log.add(l.lnno, "family names a person twice: line ignored", std::string(gedtrim(l.val)));
@@ -503,12 +648,10 @@ void mapper::family(int mrin) {
         return;
       }
       stamp[size_t(rin)] = mrin;
-      if (ch) {
-        chil[size_t(mrin)].push_back({rin, l.lnno});
-        childof[size_t(rin)].push_back({mrin, l.lnno});
-      } else {
+      if (ch)
+        chil.v.push_back({rin, l.lnno});
+      else
         slot = int16_t(rin);
-      }
     } else if (l.tag == "MARR" && !marr) {
       marr = true;
       event(c, fr.mrg);
@@ -516,6 +659,7 @@ void mapper::family(int mrin) {
       db.famresn[size_t(mrin)] = 1;
     }
   });
+  chil.close();
 }
 
 // Each person's marriages in FAMS order, then the families that name the
@@ -538,11 +682,16 @@ void mapper::spouses() {
   // Each person's marriages: list[at[rin]] up to list[at[rin + 1]].
   std::vector<int> list;
   std::vector<size_t> at(np + 1, 0);
-  std::vector<size_t> inlist(nf, 0), aschild(nf, 0);  // marks: the person's rin
+  std::vector<size_t> inlist(nf, 0);  // marks: the person's rin
+  // Family m lists the person as a child.
+  auto aschild = [&](int m, size_t rin) {
+    return std::any_of(chil.begin(size_t(m)), chil.end(size_t(m)),
+                       [&](const link& c) { return c.n == int(rin); });
+  };
   for (size_t rin = 1; rin < np; ++rin) {
     at[rin] = list.size();
-    for (auto [m, lnno] : childof[rin]) aschild[size_t(m)] = rin;
-    for (auto [m, lnno] : fams[rin]) {
+    for (const link* it = fams.begin(rin); it != fams.end(rin); ++it) {
+      auto [m, lnno] = *it;
       famstr& fr = db.fam[size_t(m)];
       if (inlist[size_t(m)] == rin) {
         log.add(lnno, "family listed twice for a person: line ignored");
@@ -555,7 +704,7 @@ void mapper::spouses() {
           slot = &fr.hu;
         else if (fr.wif == 0)
           slot = &fr.wif;
-        if (slot == nullptr || aschild[size_t(m)] == rin) {
+        if (slot == nullptr || aschild(m, rin)) {
           log.add(lnno, "family does not name this person as a spouse: link ignored");
           continue;
         }
@@ -572,7 +721,7 @@ void mapper::spouses() {
       }
   }
   at[np] = list.size();
-  drop(named), drop(nat), drop(inlist), drop(aschild), drop(fams);
+  drop(named), drop(nat), drop(inlist), drop(fams);
   // A field belongs first to the spouse the reader follows it for by role
   // (a husband who is a man, a wife who is not); the others take what is free.
   std::vector<int> huown(nf, 0), wifown(nf, 0);
@@ -629,7 +778,7 @@ void mapper::spouses() {
         }
         continue;
       }
-      log.add(f.lnno(size_t(pln[size_t(rin)])),
+      log.add(f.lns[pln[size_t(rin)]].lnno,
               "marriage left out of this person's chain: the other spouse's chain holds its link",
               "mrin " + std::to_string(m));
     }
@@ -639,26 +788,19 @@ void mapper::spouses() {
 // The family a person was born into: the first FAMC marked PEDI birth, else
 // the first FAMC, else the first family that lists the person as a child.
 void mapper::parents() {
-  std::vector<size_t> mark(db.fam.size(), 0);
+  // Without a FAMC, the first family that lists the person as a child.
+  for (size_t m = 1; m < db.fam.size(); ++m)
+    for (const link* c = chil.begin(m); c != chil.end(m); ++c)
+      if (parent[size_t(c->n)].n == 0) parent[size_t(c->n)] = {int(m), c->lnno};
   for (size_t rin = 1; rin < db.indv.size(); ++rin) {
-    auto& C = famcs[rin];
-    for (const famc& c : C) mark[size_t(c.mrin)] = rin;
-    for (auto [m, lnno] : childof[rin])
-      if (mark[size_t(m)] != rin) C.push_back({m, false, lnno});
-    if (C.empty()) continue;
-    const famc* pick = &C[0];
-    for (const famc& c : C)
-      if (c.birth) {
-        pick = &c;
-        break;
-      }
-    const famstr& fr = db.fam[size_t(pick->mrin)];
+    const link& pick = parent[rin];
+    if (pick.n == 0) continue;
+    const famstr& fr = db.fam[size_t(pick.n)];
     if (fr.hu == int16_t(rin) || fr.wif == int16_t(rin)) {
-      log.add(pick->lnno, "person named as a child of their own marriage: link ignored");
+      log.add(pick.lnno, "person named as a child of their own marriage: link ignored");
       continue;
     }
-    db.indv[rin].parmarr = int16_t(pick->mrin);
-    famcln[rin] = pick->lnno;
+    db.indv[rin].parmarr = int16_t(pick.n);
   }
 }
 
@@ -684,7 +826,7 @@ void mapper::cycles() {
       int q = k++ == 0 ? fr.hu : fr.wif;
       if (q == 0) continue;
       if (colour[size_t(q)] == 1) {
-        log.add(famcln[size_t(p)], "person is their own ancestor: parent link cut",
+        log.add(parent[size_t(p)].lnno, "person is their own ancestor: parent link cut",
                 "rin " + std::to_string(p));
         r.parmarr = 0;
         k = 2;
@@ -704,8 +846,8 @@ void mapper::children() {
   std::vector<std::vector<int>> kids(nf);
   std::vector<bool> placed(np, false);
   for (size_t m = 1; m < nf; ++m)
-    for (auto [rin, lnno] : chil[m])
-      if (db.indv[size_t(rin)].parmarr == int16_t(m) && !placed[size_t(rin)]) {
+    for (const link* c = chil.begin(m); c != chil.end(m); ++c)
+      if (const int rin = c->n; db.indv[size_t(rin)].parmarr == int16_t(m) && !placed[size_t(rin)]) {
         placed[size_t(rin)] = true;
         kids[m].push_back(rin);
       }
@@ -737,10 +879,15 @@ void mapper::children() {
 
 void mapper::ids() {
   db.ids.reserve(db.indv.size() + db.fam.size() - 2);
+  auto xref = [&](uint32_t k) {
+    load(k, cur, true);
+    return cur.lns.empty() ? std::string() : std::string(cur.lns[0].xref);
+  };
   for (size_t rin = 1; rin < db.indv.size(); ++rin)
-    db.ids.push_back({std::string(ln(pln[rin]).xref), false, int(rin), impname(db, int(rin)), ""});
+    db.ids.push_back({xref(pln[rin]), false, int(rin), impname(db, int(rin)), ""});
   for (size_t m = 1; m < db.fam.size(); ++m)
-    db.ids.push_back({std::string(ln(fln[m]).xref), true, int(m), impfamname(db, int(m)), ""});
+    db.ids.push_back({xref(fln[m]), true, int(m), impfamname(db, int(m)), ""});
+  drop(cur);
 }
 
 }  // namespace
@@ -773,15 +920,17 @@ std::string toomany(const char* what, size_t n) {
          " (at most " + std::to_string(mxrcno) + ")";
 }
 
-std::string gedmap(const gedfile& f, impdb& db, gedlog& log) {
+std::string gedmap(const gedfile& f, impdb& db, gedlog& log, bool withids) {
   db = impdb{};
   mapper mp{f, db, log};
-  for (int i = 0; i < int(f.lns.size()); i = f.lns[size_t(i)].end)
-    if (f.ln(size_t(i)).tag == "HEAD")
-      mp.eachsub(i, [&](int, const gedln& l) {
-        if (l.tag == "LANG") mp.dmy = dmylang(l.val);
-      });
+  // A file read again fails, or has changed since it was read first.
+  auto unread = [&] {
+    if (mp.rderr != 0) return "cannot read " + f.name + ": " + std::strerror(mp.rderr);
+    if (f.changed()) return "cannot read " + f.name + ": it changed while it was read";
+    return std::string();
+  };
   mp.index();
+  if (std::string e = unread(); !e.empty()) return e;
   size_t np = mp.pln.size() - 1, nf = mp.fln.size() - 1;
   if (np > size_t(mxrcno)) return toomany("persons", np);
   if (nf > size_t(mxrcno)) return toomany("families", nf);
@@ -789,15 +938,13 @@ std::string gedmap(const gedfile& f, impdb& db, gedlog& log) {
   db.fam.resize(nf + 1);
   db.life.resize(np + 1);
   db.famresn.resize(nf + 1);
-  mp.fams.resize(np + 1);
-  mp.famcs.resize(np + 1);
-  mp.famcln.resize(np + 1);
+  mp.parent.resize(np + 1);
   mp.dated.resize(np + 1);
-  mp.chil.resize(nf + 1);
-  mp.childof.resize(np + 1);
   mp.stamp.resize(np + 1);
   for (size_t m = 1; m <= nf; ++m) mp.family(int(m));
+  drop(mp.stamp);
   for (size_t rin = 1; rin <= np; ++rin) mp.person(int(rin));
+  if (std::string e = unread(); !e.empty()) return e;
   if (db.names.size() - 1 > size_t(mxrcno)) return toomany("name records", db.names.size() - 1);
   if (db.notes.size() - 1 > size_t(mxrcno)) return toomany("notes records", db.notes.size() - 1);
   mp.built();
@@ -806,7 +953,10 @@ std::string gedmap(const gedfile& f, impdb& db, gedlog& log) {
   mp.cycles();
   mp.children();
   mp.spent();
-  mp.ids();
+  if (withids) {
+    mp.ids();
+    if (std::string e = unread(); !e.empty()) return e;
+  }
   if (db.dts.julian > 0)
     log.add(0, "Julian dates kept as written: the records know no calendar",
             std::to_string(db.dts.julian) + (db.dts.julian == 1 ? " date" : " dates"));

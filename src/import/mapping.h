@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -41,20 +42,24 @@ struct impdts {
 };
 
 /// Element n of each vector is record n of its file; record 0 stays empty.
+/// The notes grow a record at a time without being moved (a large file has
+/// megabytes of them).
 struct impdb {
   std::vector<indvstr> indv{1};                        ///< indiv2.dat
   std::vector<famstr> fam{1};                          ///< marr2.dat
   std::vector<std::string> names{1};                   ///< name2.dat: the texts
-  std::vector<std::array<uint8_t, notelg>> notes{1};   ///< notes2.dat: whole records
-  std::vector<impid> ids;                              ///< the --map table, in file order
+  std::deque<std::array<uint8_t, notelg>> notes{1};    ///< notes2.dat: whole records
+  std::vector<impid> ids;                              ///< the --map table, in file order (when asked for)
   std::vector<implife> life{1};     ///< per person
   std::vector<uint8_t> famresn{1};  ///< per family: RESN PRIVACY or CONFIDENTIAL
   impdts dts;                       ///< the event dates read, by how
 };
 
-/// Fills db from f. Returns "" or the error that stops the import (a count
-/// beyond 16-bit record numbers); faults that only lose a detail go to log.
-std::string gedmap(const gedfile& f, impdb& db, gedlog& log);
+/// Fills db from f, db.ids too when withids is set. Returns "" or the error
+/// that stops the import (a count beyond 16-bit record numbers, the file
+/// unreadable or changed when its records are read again); faults that only
+/// lose a detail go to log.
+std::string gedmap(const gedfile& f, impdb& db, gedlog& log, bool withids = true);
 
 /// The display name of a person: surname in capitals, a comma, the given names.
 std::string impname(const impdb& db, int rin);

@@ -197,7 +197,7 @@ std::string compact(impdb& db) {
   std::vector<uint16_t> tn(db.notes.size(), 0);
   for (size_t r = 1; r < db.indv.size(); ++r)
     for (size_t t = db.indv[r].notes; t != 0 && !tn[t]; t = nextnt(t)) tn[t] = 1;
-  std::vector<std::array<uint8_t, notelg>> notes{1};
+  decltype(db.notes) notes{1};
   for (size_t t = 1; t < tn.size(); ++t)
     if (tn[t]) {
       tn[t] = uint16_t(notes.size());

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kinkit {
@@ -35,18 +37,27 @@ bool isdir(const std::string& p) {
   return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string wrfd(int fd, const std::string& path, const std::string& bytes) {
+bool wrall(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+// Writes the pieces next() gives ("" after the last), then makes them safe
+// and closes fd.
+template <class F>
+std::string wrfd(int fd, const std::string& path, F next) {
+  for (std::string_view b = next(); !b.empty(); b = next())
+    if (!wrall(fd, b)) {
       std::string e = oserr("write", path);
       ::close(fd);
       return e;
     }
-    done += size_t(n);
-  }
   if (::fsync(fd) != 0) {
     std::string e = oserr("write", path);
     ::close(fd);
@@ -56,10 +67,36 @@ std::string wrfd(int fd, const std::string& path, const std::string& bytes) {
   return {};
 }
 
-std::string wrfile(const std::string& path, const std::string& bytes) {
+// The pieces of a text written whole.
+auto whole(std::string_view text) {
+  return [text, done = false]() mutable { return std::exchange(done, true) ? std::string_view() : text; };
+}
+
+template <class F>
+std::string wrfile(const std::string& path, F next) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return oserr("write", path);
-  return wrfd(fd, path, bytes);
+  return wrfd(fd, path, next);
+}
+
+// Records of file k: how many, and how long.
+size_t nrecs(const impdb& db, int k) {
+  return k == 0 ? db.indv.size() : k == 1 ? db.fam.size() : k == 2 ? db.names.size() : db.notes.size();
+}
+constexpr size_t reclg[4] = {size_t(indvlg), size_t(famlg), size_t(namelg), size_t(notelg)};
+
+// Records from..to-1 of file k as their bytes, appended to out (record 0 all zeros).
+void pafbytes(const impdb& db, int k, size_t from, size_t to, std::string& out) {
+  size_t at = out.size();
+  out.resize(at + (to - from) * reclg[k], '\0');
+  auto* b = reinterpret_cast<uint8_t*>(out.data() + at);
+  for (size_t i = std::max<size_t>(from, 1); i < to; ++i) {
+    uint8_t* r = b + (i - from) * reclg[k];
+    if (k == 0) encode_indv(db.indv[i], r);
+    if (k == 1) encode_fam(db.fam[i], r);
+    if (k == 2) db.names[i].copy(reinterpret_cast<char*>(r) + 2, namelg - 2);
+    if (k == 3) std::copy(db.notes[i].begin(), db.notes[i].end(), r);
+  }
 }
 
 std::string parentof(const std::string& dir) {
@@ -241,18 +278,10 @@ void rmoldpaf(const std::string& old, const std::string& paf) {
 void pafwrite_hook(void (*fn)(int step)) { writer.pafwrite_at = fn; }
 
 void pafimages(const impdb& db, std::string img[4]) {
-  img[0].assign(size_t(indvlg) * db.indv.size(), '\0');
-  for (size_t i = 1; i < db.indv.size(); ++i)
-    encode_indv(db.indv[i], reinterpret_cast<uint8_t*>(img[0].data()) + i * indvlg);
-  img[1].assign(size_t(famlg) * db.fam.size(), '\0');
-  for (size_t i = 1; i < db.fam.size(); ++i)
-    encode_fam(db.fam[i], reinterpret_cast<uint8_t*>(img[1].data()) + i * famlg);
-  img[2].assign(size_t(namelg) * db.names.size(), '\0');
-  for (size_t i = 1; i < db.names.size(); ++i)
-    db.names[i].copy(img[2].data() + i * namelg + 2, namelg - 2);
-  img[3].assign(size_t(notelg) * db.notes.size(), '\0');
-  for (size_t i = 1; i < db.notes.size(); ++i)
-    std::copy(db.notes[i].begin(), db.notes[i].end(), img[3].begin() + long(i * notelg));
+  for (int k = 0; k < 4; ++k) {
+    img[k].clear();
+    pafbytes(db, k, 0, nrecs(db, k), img[k]);
+  }
 }
 
 std::string pafwrite(const impdb& db, const impout& out) {
@@ -314,27 +343,33 @@ std::string pafwrite(const impdb& db, const impout& out) {
     rm.push_back(maptmp);
     wrguard(rm);
   }
-  std::string img[4];
-  if (err.empty()) pafimages(db, img);
   if (err.empty() && ::mkdir((tmp + "/paf").c_str(), 0777) != 0) err = oserr("write", tmp + "/paf");
+  // Each file made a piece at a time from the records, not whole in memory.
   for (int k = 0; k < 4 && err.empty(); ++k) {
-    err = wrfile(tmp + "/paf/" + flnms[k], img[k]);
+    std::string buf;
+    size_t at = 0, n = nrecs(db, k), per = std::max<size_t>(1, (64 << 10) / reclg[k]);
+    err = wrfile(tmp + "/paf/" + flnms[k], [&] {
+      buf.clear();
+      if (at < n) pafbytes(db, k, at, std::min(n, at + per), buf);
+      at = std::min(n, at + per);
+      return std::string_view(buf);
+    });
     step(1 + k);
   }
-  if (err.empty()) err = wrfile(tmp + "/" + cfgnm, cfgtx);
+  if (err.empty()) err = wrfile(tmp + "/" + cfgnm, whole(cfgtx));
   if (err.empty() && oldpaf)
     for (const std::string& nm : others(paf))
       ::link((paf + "/" + nm).c_str(), (tmp + "/paf/" + nm).c_str());
   step(5);
   if (err.empty() && !mapnm.empty()) {
-    if (!wrfile(tmp + "/" + mapnm, out.maptext).empty()) err = oserr("write", out.map);
+    if (!wrfile(tmp + "/" + mapnm, whole(out.maptext)).empty()) err = oserr("write", out.map);
   } else if (err.empty() && !maptmp.empty()) {
     int fd = ::open(maptmp.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
       err = oserr("write", out.map);
     } else {
       ::fchmod(fd, 0666 & dirmode());
-      if (!wrfd(fd, maptmp, out.maptext).empty()) err = oserr("write", out.map);
+      if (!wrfd(fd, maptmp, whole(out.maptext)).empty()) err = oserr("write", out.map);
     }
   }
   step(6);
