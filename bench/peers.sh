@@ -122,6 +122,10 @@ compare() {
       rt <= 0.1 ? "met" : "MISSED", rm, rm <= 1.0 ? "met" : "MISSED" }'
 }
 lines() { wc -l <"$1" | tr -d ' '; }
+# LifeLines counts its import as "1m33s" or "45s".
+llsecs=$(echo "$lltime" | awk '{ m = 0; s = $0; if (s ~ /m/) { m = s; sub(/m.*/, "", m); sub(/.*m/, "", s) }
+                                sub(/s$/, "", s); print m * 60 + s }')
+compare "kinkit-import against LifeLines' import" "$kkimp" "$kkimpkb" "$llsecs" "$llkb"
 
 # Task 2 from the first person, all 20 generations (desc-tree.ll's most),
 # against desc-tree.ll numbered, without family numbers or stepchildren.

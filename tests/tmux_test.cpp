@@ -40,7 +40,12 @@ class pane {
                                     << "exec sleep 600\n";
     command_output(tmux() + " new-session -d -x 80 -y 25 -c '" + dir + "' 'bash pane.sh'");
   }
-  ~pane() { command_output(tmux() + " kill-server 2>/dev/null"); }
+  // The server leaves its socket behind when killed: it goes too.
+  ~pane() {
+    const std::string path = command_output(tmux() + " display-message -p '#{socket_path}' 2>/dev/null");
+    command_output(tmux() + " kill-server 2>/dev/null");
+    if (path.size() > 1) unlink(path.substr(0, path.size() - 1).c_str());
+  }
 
   std::vector<std::string> rows() {
     std::istringstream in(command_output(tmux() + " capture-pane -p"));
