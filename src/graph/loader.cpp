@@ -151,8 +151,8 @@ void getspse(reltyp* r, mrrtyp* f, int16_t p) {
   reltyp* s = nullptr;
   if (p != 0) {
     s = getinv(r, f, p, r->gu, r->gd);
-    s->tiemrf = f;
     s->sp = -2;
+    s->ystm = f;
     s->tie = r;
   }
   (man ? f->wf : f->hu) = s;
@@ -168,7 +168,7 @@ void getcchn(int16_t c, reltyp* r, mrrtyp* f, int16_t skp) {
       continue;
     }
     reltyp* ch = getinv(r, f, c, r->gu, static_cast<int16_t>(r->gd + 1));
-    ch->ysib = lst;
+    ch->ystm = lst;
     f->fsch = ch;
     lst = ch;
     c = graph.ldrcs[static_cast<uint16_t>(c)].osb;
@@ -184,9 +184,9 @@ void getmchn(reltyp* r, int16_t skp) {
     if (looped(graph.mrmks, m, "marriages", paf.fmrdf, "marr2.dat")) break;
     mrrtyp* f;
     ldfam rc;
-    if (r->tiemrf && r->tiemrf->mrin == m) {
+    if (mrrtyp* tf = tiemrf(r); tf && tf->mrin == m) {
       rc = rdldfm(m);
-      f = r->tiemrf;
+      f = tf;
     } else {
       const mrrread rd = getmrr(m);
       f = rd.f;
@@ -215,14 +215,14 @@ void getprn(reltyp* c) {
   int16_t gu = static_cast<int16_t>(c->gu + 1);
   if (hu != 0) {
     reltyp* fa = getinv(c, f, hu, gu, c->gd);
-    fa->tiemrf = f;
     fa->sp = c->prm;
+    fa->ystm = f;
     f->hu = fa;
   }
   if (wif != 0) {
     reltyp* mo = getinv(c, f, wif, gu, c->gd);
-    mo->tiemrf = f;
     mo->sp = hu != 0 ? static_cast<int16_t>(-c->prm) : c->prm;
+    mo->ystm = f;
     mo->mthr = 1;
     f->wf = mo;
   }

@@ -94,20 +94,20 @@ TEST(Getrls, WorkedOrderWithLimitsOneAndOne) {
   reltyp *S = nth(0), *W = nth(1), *A = nth(2), *B = nth(3), *F = nth(4), *M = nth(5),
          *X = nth(8);
   EXPECT_EQ(S->fsmrf->fsch, B);
-  EXPECT_EQ(B->ysib, A);
-  EXPECT_EQ(A->ysib, nullptr);
+  EXPECT_EQ(ysib(B), A);
+  EXPECT_EQ(ysib(A), nullptr);
   EXPECT_EQ(S->fsmrf->wf, W);
   EXPECT_EQ(W->sp, -2);
   EXPECT_EQ(W->tie, S);
   EXPECT_EQ(F->sp, w.mP);
   EXPECT_EQ(M->sp, -w.mP);
-  EXPECT_EQ(F->tiemrf, M->tiemrf);
+  EXPECT_EQ(tiemrf(F), tiemrf(M));
   EXPECT_EQ(X->tie, F);
   EXPECT_EQ(X->gu, 1);
   EXPECT_EQ(X->gd, 1);
-  EXPECT_EQ(F->tiemrf->fsch, X);
-  EXPECT_EQ(X->ysib, nullptr);
-  EXPECT_EQ(F->fsmrf, F->tiemrf);
+  EXPECT_EQ(tiemrf(F)->fsch, X);
+  EXPECT_EQ(ysib(X), nullptr);
+  EXPECT_EQ(F->fsmrf, tiemrf(F));
   EXPECT_EQ(term(M), "mother");
   EXPECT_EQ(term(nth(9)), "spouse:sister");
   EXPECT_NE(out.find("Loading relatives of STONE,Sam  \n"), std::string::npos) << out;
@@ -194,7 +194,7 @@ TEST(Getrls, MotherMarriedBeforeStaysAParent) {
   EXPECT_EQ(Er->gd, 0);
   EXPECT_EQ(term(Er), "step father");
   EXPECT_EQ(Mr->fsmrf->hu, Er);
-  EXPECT_EQ(Mr->fsmrf->nxwfm, Mr->tiemrf);
+  EXPECT_EQ(Mr->fsmrf->nxwfm, tiemrf(Mr));
 }
 
 TEST(Getrls, SubjectWithoutOwnMarriageGetsParents) {
@@ -411,7 +411,7 @@ TEST(Getrls, OwnAncestorIsLeftOutOfTheLoop) {
   reltyp* v = nth(6);
   EXPECT_EQ(v->gu, 2);
   EXPECT_EQ(v->sp, mA);
-  EXPECT_EQ(v->tiemrf->hu, nullptr);
+  EXPECT_EQ(tiemrf(v)->hu, nullptr);
   EXPECT_EQ(term(v), "grand mother");
   EXPECT_NE(out.find(" 6 relatives read "), std::string::npos);
 }

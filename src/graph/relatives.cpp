@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "database/names_dates.h"
@@ -20,7 +21,7 @@ graph_state graph;
 
 namespace {
 
-rlinst& frstof(int16_t rin) { return graph.frst[static_cast<uint16_t>(rin)]; }
+reltyp*& lstof(int16_t rin) { return graph.lsti[static_cast<uint16_t>(rin)]; }
 
 // The parts written one after another as one line of kind k to the sink,
 // after the duplicate lines held (callers test ldwants first, so that
@@ -38,18 +39,31 @@ void ldcat(ldln k, const T&... parts) {
 constexpr uint32_t dupbksz = 65536;
 // The bytes of duplicate lines held before they are written.
 constexpr size_t dupqsz = 16384;
+// What every "***dup rin" line begins with.
+constexpr std::string_view duphd = "***dup rin ";
 
-// Keeps line s (with its NUL) as e's "***dup rin" line, unless it is longer than a block.
-void kpdup(ldrec& e, const std::string& s) {
+// Keeps line s as e's "***dup rin" line: its text between the head and the
+// line end, after a byte of its length (a longer text is not kept).
+void kpdup(ldrec& e, std::string_view s) {
+  const std::string_view t = s.substr(duphd.size(), s.size() - duphd.size() - 1);
+  if (t.size() > 255) return;
   std::vector<std::string>& bk = graph.dupbks;
-  if (s.size() >= dupbksz) return;
-  if (bk.empty() || bk.back().size() + s.size() + 1 > dupbksz) {
+  if (bk.empty() || bk.back().size() + t.size() + 1 > dupbksz) {
     bk.emplace_back();
     bk.back().reserve(dupbksz);
   }
   e.dupat = static_cast<uint32_t>((bk.size() - 1) * dupbksz + bk.back().size() + 1);
-  bk.back() += s;
-  bk.back() += '\0';
+  bk.back() += static_cast<char>(t.size());
+  bk.back() += t;
+}
+
+// Appends e's kept "***dup rin" line to s.
+void adddup(std::string& s, const ldrec& e) {
+  const uint32_t at = e.dupat - 1;
+  const char* t = graph.dupbks[at / dupbksz].data() + at % dupbksz;
+  s += duphd;
+  s.append(t + 1, static_cast<unsigned char>(t[0]));
+  s += '\n';
 }
 
 }  // namespace
@@ -132,27 +146,28 @@ void pyowed() {
 
 reltyp* duprin(int16_t rin) {
   graph_state& g = graph;
-  if (!g.fsrl && g.frstset) {   // a new list: forget the old one
-    g.frst.clear();
-    g.frstset = false;
+  if (!g.fsrl && g.lstiset) {   // a new list: forget the old one
+    g.lsti.clear();
+    g.lstiset = false;
   }
   int p = rin % rmksne;
   if (p < 0) p += rmksne;
   int16_t& w = g.rmks[p / 16];
   int16_t bit = static_cast<int16_t>(1 << (p % 16));
   if (w & bit) {
-    if (reltyp* r = frstof(rin).f) {
+    if (reltyp* l = lstof(rin)) {
+      reltyp* r = l->dup ? l->nxs : l;
       if (ldwants(ldln::dup)) {
         // A kept record's line is made once; under showinp every line is
         // made again, so that the reading of its name is traced.
         ldrec& e = g.ldrcs[static_cast<uint16_t>(rin)];
         if (e.dupat && !diag.showinp) {
-          const uint32_t at = e.dupat - 1;
-          const std::string_view ln = g.dupbks[at / dupbksz].c_str() + at % dupbksz;   // a name holds no NUL
           if (!g.dupqon) {
-            g.sink.line(ldln::dup, ln);
+            g.ln.clear();
+            adddup(g.ln, e);
+            g.sink.line(ldln::dup, g.ln);
           } else {
-            g.dupq += ln;
+            adddup(g.dupq, e);
             if (g.dupq.size() >= dupqsz) ldflush();
           }
         } else {
@@ -187,12 +202,12 @@ reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
   if (reltyp* f = duprin(rin)) {
     r->dup = 1;
     r->nxs = f;
-    rlinst& in = frstof(rin);
-    in.l->nxd = r;
-    in.l = r;
-  } else if (!frstof(rin).f) {
-    frstof(rin) = {r, r};
-    g.frstset = true;
+    reltyp*& l = lstof(rin);
+    l->nxd = r;
+    l = r;
+  } else if (reltyp*& l = lstof(rin); !l) {
+    l = r;
+    g.lstiset = true;
   }
   if (!g.fsrl) {
     if (g.nmeset) {   // a new list: no name is stored yet

@@ -24,6 +24,9 @@ struct mrrtyp;
 /// a report reads of every instance (the term's gu, gd, sp, mthr, sex; tie,
 /// nxd) come first, so that most instances are read in one cache line. The
 /// stored display name is kept once per person, not per instance: nme(r).
+/// A relative with sp 0 (the start, a child) has a younger sibling and no
+/// family it was taken into, every other one the reverse, so the two share
+/// one link: ysib(r) and tiemrf(r).
 struct reltyp {
   int16_t rin = 0;           ///< record number in the individual file
   int16_t gu = 0;            ///< generations up
@@ -38,8 +41,9 @@ struct reltyp {
   reltyp* nxs = nullptr;     ///< bucket chain, or the first instance
   reltyp* nxr = nullptr;     ///< next in load order
   mrrtyp* fsmrf = nullptr;   ///< first own family
-  reltyp* ysib = nullptr;    ///< next younger sibling loaded
-  mrrtyp* tiemrf = nullptr;  ///< the family it was reached through from its tie
+  /// With sp 0 the next younger sibling loaded (a reltyp), else the family it
+  /// was reached through from its tie (an mrrtyp); read through ysib and tiemrf.
+  void* ystm = nullptr;
   int32_t sqn = 0;           ///< load-order number, from 1
   int16_t prm = 0;           ///< parents' marriage (parmarr)
 };
@@ -54,6 +58,12 @@ struct mrrtyp {
   mrrtyp* nxhum = nullptr;   ///< the husband's next family
   mrrtyp* nxwfm = nullptr;   ///< the wife's next family
 };
+
+/// The next younger sibling of r loaded (null: none, or r has no siblings: sp != 0).
+inline reltyp* ysib(const reltyp* r) { return r->sp == 0 ? static_cast<reltyp*>(r->ystm) : nullptr; }
+/// The family r was reached through from its tie: a spouse's marriage to it,
+/// a parent's family of the child (null for the start and for children).
+inline mrrtyp* tiemrf(const reltyp* r) { return r->sp != 0 ? static_cast<mrrtyp*>(r->ystm) : nullptr; }
 
 /// The family of r after m: nxhum for a man, nxwfm otherwise (the first is fsmrf).
 inline mrrtyp* nxfam(const reltyp* r, const mrrtyp* m) { return r->sex == 'M' ? m->nxhum : m->nxwfm; }
@@ -95,16 +105,10 @@ struct chnmks {
   uint32_t id = 0;                  ///< the current chain's mark
 };
 
-/// First and last instance of a record number in the load list.
-struct rlinst {
-  reltyp* f;   ///< first instance
-  reltyp* l;   ///< last instance
-};
-
 /// What the loader takes of an individual record, kept by record number for
 /// the list being loaded, with the record's "***dup rin" line once made.
 struct ldrec {
-  uint32_t dupat = 0;           ///< 1 + where the line begins in graph.dupbks (0: not made yet)
+  uint32_t dupat = 0;           ///< 1 + where the line's text is kept in graph.dupbks (0: not made yet)
   int16_t prm = 0;              ///< parmarr
   int16_t owm = 0;              ///< ownmarr
   int16_t osb = 0;              ///< oldsib
@@ -129,11 +133,12 @@ struct graph_state {
   reltyp* lsrl = nullptr;        ///< last relative in load order
   int32_t nbrels = 0;            ///< relatives made since getrls began
   int16_t rmks[rmksne] = {};     ///< the 200-bit filter of record numbers met
-  /// First and last instance of every record number, so a set filter bit
-  /// costs one look-up instead of a walk of the list (the nodes themselves
-  /// are not read), and an instance is appended to its chain without walking it.
-  zero_table<rlinst> frst{65536};
-  bool frstset = false;          ///< frst holds instances of an earlier list
+  /// The last instance of every record number, so a set filter bit costs
+  /// one look-up instead of a walk of the list, and an instance is appended
+  /// to its chain without walking it; the first is the last's nxs when the
+  /// last is a further instance, else the last itself.
+  zero_table<reltyp*> lsti{65536};
+  bool lstiset = false;          ///< lsti holds instances of an earlier list
   /// The stored display names by record number (srtnms), shared by all the
   /// instances of a person.
   zero_table<const char*> nmes{65536};
@@ -148,9 +153,10 @@ struct graph_state {
   bool ldrcset = false;          ///< ldrcs or ldfms holds records of an earlier list
   int32_t owed = -1;             ///< the record whose read rdldrc skipped last (-1: none)
   int32_t fmowed = -1;           ///< the marriage whose read rdldfm skipped last (-1: none)
-  /// The "***dup rin" lines of ldrcs, each ended by a NUL, in blocks of
-  /// 64 kB filled one after another (so that none is moved as they grow);
-  /// a line begins at byte at % 65536 of block at / 65536.
+  /// The "***dup rin" lines of ldrcs without their constant head and line
+  /// end ("N=N name"), each after a byte of its length, in blocks of 64 kB
+  /// filled one after another (so that none is moved as they grow); a text
+  /// begins at byte at % 65536 of block at / 65536.
   std::vector<std::string> dupbks;
   std::string dupq;              ///< "***dup rin" lines held to be written together (ldflush)
   bool dupqon = false;           ///< getrls runs: kept "***dup rin" lines are held

@@ -66,7 +66,7 @@ int wrdnds(int lv, const reltyp* r) {
   const reltyp* f = famsrc(r);
   for (const mrrtyp* m = f->fsmrf; m; m = nxfam(f, m)) {
     if (!shwspe(pfx.c_str(), spsin(f, m), m->mrin)) return 0;
-    for (const reltyp* c = m->fsch; c; c = c->ysib)
+    for (const reltyp* c = m->fsch; c; c = ysib(c))
       if (!wrdnds(lv + 1, c)) return 0;
   }
   return 1;
