@@ -21,7 +21,8 @@ graph_state graph;
 
 namespace {
 
-reltyp*& lstof(int16_t rin) { return graph.lsti[static_cast<uint16_t>(rin)]; }
+rlinst& frstof(int16_t rin) { return graph.frst[static_cast<uint16_t>(rin)]; }
+reltyp* relat(uint32_t n) { return static_cast<reltyp*>(arnptr(n, graph.arena)); }
 
 // The parts written one after another as one line of kind k to the sink,
 // after the duplicate lines held (callers test ldwants first, so that
@@ -146,17 +147,16 @@ void pyowed() {
 
 reltyp* duprin(int16_t rin) {
   graph_state& g = graph;
-  if (!g.fsrl && g.lstiset) {   // a new list: forget the old one
-    g.lsti.clear();
-    g.lstiset = false;
+  if (!g.fsrl && g.frstset) {   // a new list: forget the old one
+    g.frst.clear();
+    g.frstset = false;
   }
   int p = rin % rmksne;
   if (p < 0) p += rmksne;
   int16_t& w = g.rmks[p / 16];
   int16_t bit = static_cast<int16_t>(1 << (p % 16));
   if (w & bit) {
-    if (reltyp* l = lstof(rin)) {
-      reltyp* r = l->dup ? l->nxs : l;
+    if (reltyp* r = relat(frstof(rin).f)) {
       if (ldwants(ldln::dup)) {
         // A kept record's line is made once; under showinp every line is
         // made again, so that the reading of its name is traced.
@@ -202,12 +202,12 @@ reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
   if (reltyp* f = duprin(rin)) {
     r->dup = 1;
     r->nxs = f;
-    reltyp*& l = lstof(rin);
-    l->nxd = r;
-    l = r;
-  } else if (reltyp*& l = lstof(rin); !l) {
-    l = r;
-    g.lstiset = true;
+    rlinst& in = frstof(rin);
+    relat(in.l)->nxd = r;
+    in.l = arnref(r, g.arena);
+  } else if (rlinst& in = frstof(rin); !in.f) {
+    in.f = in.l = arnref(r, g.arena);
+    g.frstset = true;
   }
   if (!g.fsrl) {
     if (g.nmeset) {   // a new list: no name is stored yet

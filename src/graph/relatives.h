@@ -105,6 +105,13 @@ struct chnmks {
   uint32_t id = 0;                  ///< the current chain's mark
 };
 
+/// First and last instance of a record number in the load list, as arena
+/// references (arnref).
+struct rlinst {
+  uint32_t f;   ///< first instance
+  uint32_t l;   ///< last instance
+};
+
 /// What the loader takes of an individual record, kept by record number for
 /// the list being loaded, with the record's "***dup rin" line once made.
 struct ldrec {
@@ -133,12 +140,11 @@ struct graph_state {
   reltyp* lsrl = nullptr;        ///< last relative in load order
   int32_t nbrels = 0;            ///< relatives made since getrls began
   int16_t rmks[rmksne] = {};     ///< the 200-bit filter of record numbers met
-  /// The last instance of every record number, so a set filter bit costs
-  /// one look-up instead of a walk of the list, and an instance is appended
-  /// to its chain without walking it; the first is the last's nxs when the
-  /// last is a further instance, else the last itself.
-  zero_table<reltyp*> lsti{65536};
-  bool lstiset = false;          ///< lsti holds instances of an earlier list
+  /// First and last instance of every record number, so a set filter bit
+  /// costs one look-up instead of a walk of the list (the nodes themselves
+  /// are not read), and an instance is appended to its chain without walking it.
+  zero_table<rlinst> frst{65536};
+  bool frstset = false;          ///< frst holds instances of an earlier list
   /// The stored display names by record number (srtnms), shared by all the
   /// instances of a person.
   zero_table<const char*> nmes{65536};
