@@ -37,6 +37,15 @@ void arnclr();
 
 /// The alignment of everything arnget hands out.
 constexpr size_t arnalgn = alignof(void*);
+/// arnget on a, the common case inline: the bytes lie in the region and
+/// within the capacity.
+inline void* arntake(arena_state& a, size_t n) {
+  n = (n + arnalgn - 1) & ~(arnalgn - 1);
+  if (a.used + n > (a.rsv < a.arnmx ? a.rsv : a.arnmx)) return arnget(n);
+  void* p = a.base + a.used;
+  a.used += n;
+  return p;
+}
 /// A reference of 4 bytes to p, taken from the arena (null: 0).
 inline uint32_t arnref(const void* p, const arena_state& a) {
   return p ? static_cast<uint32_t>((static_cast<const char*>(p) - a.base) / arnalgn + 1) : 0;

@@ -358,6 +358,35 @@ TEST(Getrls, LoopedChainsStopAndLoadingGoesOn) {
   EXPECT_NE(out.find(" 6 relatives read "), std::string::npos);
 }
 
+// A chain that loops in a database with no other loop is still stopped with
+// its line: the loader skips its chain marks only where no chain loops.
+TEST(Getrls, LoneLoopedChainIsStopped) {
+  for (const bool kids : {true, false}) {
+    pafdb db;
+    int16_t W = db.addindv("Wood", "Wil", 'F');   // followed through wifom
+    int16_t H1 = db.addindv("Stone", "Sam", 'M');
+    int16_t H2 = db.addindv("Reed", "Rob", 'M');
+    int16_t m1 = db.addfam(H1, W);
+    int16_t m2 = db.addfam(H2, W);
+    int16_t A = db.addindv("Stone", "Abe", 'M');
+    int16_t B = db.addindv("Stone", "Bea", 'F');
+    db.addchild(m1, A);
+    db.addchild(m1, B);
+    if (kids)
+      db.person(A).oldsib = B;   // B -> A -> B
+    else
+      db.family(m2).wifom = m1;   // m1 -> m2 -> m1
+    pafbuild::tmpdir d;
+    const std::string out = load(db, d, W, 0, 1);
+    EXPECT_EQ(order(), (std::vector<int16_t>{W, H1, B, A, H2})) << kids;
+    EXPECT_EQ(count(out, "loops back"), 1) << out;
+    EXPECT_EQ(count(out, kids ? "Chain of children loops back to record " + std::to_string(B)
+                              : "Chain of marriages loops back to record " + std::to_string(m1)),
+              1)
+        << out;
+  }
+}
+
 // marr2.dat cut short after S's first family: the next marriage S's chain
 // names cannot be read, reads as zero bytes and brings nobody.
 TEST(Getrls, MarriageCutOffBringsNoOneInvented) {

@@ -1,6 +1,7 @@
 #include "graph/relatives.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -58,13 +59,21 @@ void kpdup(ldrec& e, std::string_view s) {
   bk.back() += t;
 }
 
-// Appends e's kept "***dup rin" line to s.
-void adddup(std::string& s, const ldrec& e) {
+// The kept text of e's "***dup rin" line: a byte of its length, then the text.
+const char* duptx(const ldrec& e) {
   const uint32_t at = e.dupat - 1;
-  const char* t = graph.dupbks[at / dupbksz].data() + at % dupbksz;
-  s += duphd;
-  s.append(t + 1, static_cast<unsigned char>(t[0]));
-  s += '\n';
+  return graph.dupbks[at / dupbksz].data() + at % dupbksz;
+}
+
+// Writes e's kept "***dup rin" line at p (at most 267 bytes); returns its end.
+char* putdup(char* p, const ldrec& e) {
+  const char* t = duptx(e);
+  const size_t n = static_cast<unsigned char>(t[0]);
+  std::memcpy(p, duphd.data(), duphd.size());
+  p += duphd.size();
+  std::memcpy(p, t + 1, n);
+  p[n] = '\n';
+  return p + n + 1;
 }
 
 }  // namespace
@@ -93,9 +102,9 @@ void ldput(ldln k, std::string_view s) {
 
 void ldflush() {
   graph_state& g = graph;
-  if (g.dupq.empty()) return;
-  g.sink.line(ldln::dup, g.dupq);
-  g.dupq.clear();
+  if (g.dupqn == 0) return;
+  const size_t n = std::exchange(g.dupqn, 0);
+  g.sink.line(ldln::dup, std::string_view(g.dupq, n));
 }
 
 namespace {
@@ -104,7 +113,7 @@ namespace {
 // kept from an earlier reading, which is then owed (pyowed). A record of df
 // read from memory untraced is kept.
 template <class E, class R, class T>
-const E& rdkept(zero_table<E>& tbl, int32_t& owed, int16_t n, R rd, const rcdftyp* df, T take) {
+E& rdkept(zero_table<E>& tbl, int32_t& owed, int16_t n, R rd, const rcdftyp* df, T take) {
   E& e = tbl[static_cast<uint16_t>(n)];
   if (e.kept) {
     owed = n;
@@ -118,9 +127,7 @@ const E& rdkept(zero_table<E>& tbl, int32_t& owed, int16_t n, R rd, const rcdfty
   return e;
 }
 
-}  // namespace
-
-const ldrec& rdldrc(int16_t rin) {
+ldrec& rdrc(int16_t rin) {
   return rdkept(graph.ldrcs, graph.owed, rin, read_indv, paf.inrdf, [](ldrec& e, const indvstr& in) {
     e.prm = in.parmarr;
     e.owm = in.ownmarr;
@@ -128,6 +135,10 @@ const ldrec& rdldrc(int16_t rin) {
     e.sex = in.sex;
   });
 }
+
+}  // namespace
+
+const ldrec& rdldrc(int16_t rin) { return rdrc(rin); }
 
 const ldfam& rdldfm(int16_t mrin) {
   return rdkept(graph.ldfms, graph.fmowed, mrin, read_marr, paf.fmrdf, [](ldfam& e, const famstr& f) {
@@ -145,36 +156,42 @@ void pyowed() {
   if (g.fmowed >= 0) read_marr(static_cast<int16_t>(std::exchange(g.fmowed, -1)));
 }
 
-reltyp* duprin(int16_t rin) {
+namespace {
+
+// The "***dup rin" line of rin made from its record (e's, read last or
+// owed), kept in e when the record is.
+[[gnu::noinline]] void mkdup(int16_t rin, ldrec& e) {
+  ldflush();   // the name's reading may say something
+  pyowed();
+  ldcat(ldln::dup, "***dup rin ", fmtd{rin}, '=', fmtd{rin}, ' ', getprnm(0), '\n');
+  if (e.kept) kpdup(e, graph.ln);
+}
+
+// Writes a kept "***dup rin" line of e to the sink, alone.
+[[gnu::noinline]] void wrdup(const ldrec& e) {
+  char ln[272];
+  graph.sink.line(ldln::dup, std::string_view(ln, static_cast<size_t>(putdup(ln, e) - ln)));
+}
+
+// duprin for rin, whose instances are in and whose record's entry is e.
+reltyp* dupof(int16_t rin, const rlinst& in, ldrec& e) {
   graph_state& g = graph;
-  if (!g.fsrl && g.frstset) {   // a new list: forget the old one
-    g.frst.clear();
-    g.frstset = false;
-  }
   int p = rin % rmksne;
   if (p < 0) p += rmksne;
   int16_t& w = g.rmks[p / 16];
-  int16_t bit = static_cast<int16_t>(1 << (p % 16));
+  const auto bit = static_cast<int16_t>(1 << (p % 16));
   if (w & bit) {
-    if (reltyp* r = relat(frstof(rin).f)) {
+    if (reltyp* r = relat(in.f)) {
       if (ldwants(ldln::dup)) {
         // A kept record's line is made once; under showinp every line is
         // made again, so that the reading of its name is traced.
-        ldrec& e = g.ldrcs[static_cast<uint16_t>(rin)];
-        if (e.dupat && !diag.showinp) {
-          if (!g.dupqon) {
-            g.ln.clear();
-            adddup(g.ln, e);
-            g.sink.line(ldln::dup, g.ln);
-          } else {
-            adddup(g.dupq, e);
-            if (g.dupq.size() >= dupqsz) ldflush();
-          }
+        if (!e.dupat || diag.showinp) {
+          mkdup(rin, e);
+        } else if (!g.dupqon) {
+          wrdup(e);
         } else {
-          ldflush();   // the name's reading may say something
-          pyowed();
-          ldcat(ldln::dup, "***dup rin ", fmtd{rin}, '=', fmtd{rin}, ' ', getprnm(0), '\n');
-          if (e.kept) kpdup(e, g.ln);
+          g.dupqn = static_cast<size_t>(putdup(g.dupq + g.dupqn, e) - g.dupq);
+          if (g.dupqn >= dupqsz) ldflush();
         }
       }
       return r;
@@ -182,6 +199,22 @@ reltyp* duprin(int16_t rin) {
   }
   w = static_cast<int16_t>(w | bit);
   return nullptr;
+}
+
+// A new list forgets the instances of the old one.
+void frstnew() {
+  graph_state& g = graph;
+  if (!g.fsrl && g.frstset) {
+    g.frst.clear();
+    g.frstset = false;
+  }
+}
+
+}  // namespace
+
+reltyp* duprin(int16_t rin) {
+  frstnew();
+  return dupof(rin, frstof(rin), graph.ldrcs[static_cast<uint16_t>(rin)]);
 }
 
 reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
@@ -194,18 +227,20 @@ reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
     g.dupbks.clear();
     g.owed = -1;
   }
-  const ldrec& lr = rdldrc(rin);
-  reltyp* r = new (arnget(sizeof(reltyp))) reltyp{};
+  ldrec& lr = rdrc(rin);
+  frstnew();
+  rlinst& in = frstof(rin);
+  if (lr.dupat) __builtin_prefetch(duptx(lr));   // its line is written next
+  reltyp* r = new (arntake(g.arena, sizeof(reltyp))) reltyp{};
   r->sex = lr.sex;
   r->prm = lr.prm;
   r->owm = lr.owm;
-  if (reltyp* f = duprin(rin)) {
+  if (reltyp* f = dupof(rin, in, lr)) {
     r->dup = 1;
     r->nxs = f;
-    rlinst& in = frstof(rin);
     relat(in.l)->nxd = r;
     in.l = arnref(r, g.arena);
-  } else if (rlinst& in = frstof(rin); !in.f) {
+  } else if (!in.f) {
     in.f = in.l = arnref(r, g.arena);
     g.frstset = true;
   }

@@ -164,7 +164,10 @@ struct graph_state {
   /// filled one after another (so that none is moved as they grow); a text
   /// begins at byte at % 65536 of block at / 65536.
   std::vector<std::string> dupbks;
-  std::string dupq;              ///< "***dup rin" lines held to be written together (ldflush)
+  /// "***dup rin" lines held to be written together (ldflush): dupqn bytes,
+  /// written once they reach 16 kB (a kept line is at most 267 bytes).
+  char dupq[16384 + 272] = {};
+  size_t dupqn = 0;              ///< the bytes of dupq held
   bool dupqon = false;           ///< getrls runs: kept "***dup rin" lines are held
   int32_t nxrsqn = 0;            ///< last load-order number given
   int32_t nxfsqn = 0;            ///< last family number given
@@ -174,6 +177,7 @@ struct graph_state {
   uint32_t lpop = 0;             ///< 1 + paf.dfopns when uplp and dwlp were found (0: not yet)
   bool uplp = true;              ///< the database may hold a loop of parents (lpfnd)
   bool dwlp = true;              ///< the database may hold a loop of children
+  bool chlp = true;              ///< a chain of marriages or children may meet a record twice (lpfnd)
   chnmks chmks;                  ///< children chain being followed
   chnmks mrmks;                  ///< marriage chain being followed
   ldsink sink;                   ///< where the load's lines go
