@@ -1,6 +1,7 @@
 #include "graph/relatives.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <cstdio>
 #include <new>
@@ -39,8 +40,8 @@ void ldcat(ldln k, const T&... parts) {
 
 // The bytes of a block of graph.dupbks.
 constexpr uint32_t dupbksz = 65536;
-// The bytes of duplicate lines held before they are written.
-constexpr size_t dupqsz = 16384;
+// The bytes of lines held before they are written.
+constexpr size_t dupqsz = 65536;
 // What every "***dup rin" line begins with.
 constexpr std::string_view duphd = "***dup rin ";
 
@@ -201,6 +202,44 @@ reltyp* dupof(int16_t rin, const rlinst& in, ldrec& e) {
   return nullptr;
 }
 
+// Whether naming the individual record read last reads only name records
+// held in memory, so that it says nothing.
+bool nmsmem() {
+  const indvstr& in = paf.inrc;
+  for (const int16_t n : {in.sname, in.gname1, in.gname2, in.gname3})
+    if (n != 0 && !rcmem(paf.nmrdf, std::abs(int{n}))) return false;
+  return paf.nmrdf != nullptr;
+}
+
+// The progress line of the relative just made, at gu and gd; while getrls
+// runs it is held with the dup lines when naming it says nothing.
+[[gnu::noinline]] void prgln(int16_t gu, int16_t gd) {
+  graph_state& g = graph;
+  pyowed();   // a kept record: read from memory, silently
+  const bool hld = g.dupqon && !diag.showinp && nmsmem();
+  if (!hld) ldflush();
+  std::string& s = g.ln;
+  s.clear();
+  fmtadd(s, "Read relative");
+  fmtadd(s, fmtd{g.nbrels, 5});
+  s += ':';
+  s += text_padr(getprnm(0), 30);
+  s += " in a-level ";
+  fmtadd(s, fmtd{gu});
+  s += ", d-level ";
+  fmtadd(s, fmtd{gd});
+  s += '\n';
+  if (!hld || s.size() > sizeof g.dupq) {
+    ldflush();
+    g.sink.line(ldln::progress, s);
+    return;
+  }
+  if (g.dupqn + s.size() > sizeof g.dupq) ldflush();
+  std::memcpy(g.dupq + g.dupqn, s.data(), s.size());
+  g.dupqn += s.size();
+  if (g.dupqn >= dupqsz) ldflush();
+}
+
 // A new list forgets the instances of the old one.
 void frstnew() {
   graph_state& g = graph;
@@ -270,12 +309,7 @@ reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
           fmtd{r->prm}, "  @ ", fmtd{gu}, ',', fmtd{gd}, '\n');
   }
   ++g.nbrels;
-  if (g.nbrels % 50 == 0 && ldwants(ldln::progress)) {
-    ldflush();
-    pyowed();
-    ldcat(ldln::progress, "Read relative", fmtd{g.nbrels, 5}, ':', text_padr(getprnm(0), 30),
-          " in a-level ", fmtd{gu}, ", d-level ", fmtd{gd}, '\n');
-  }
+  if (g.nbrels % 50 == 0 && ldwants(ldln::progress)) prgln(gu, gd);
   return r;
 }
 

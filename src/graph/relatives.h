@@ -92,7 +92,7 @@ enum class ldln {
 /// unset member drops what it would get.
 struct ldsink {
   /// Whole lines of kind k, newlines included: one line, or while getrls
-  /// runs several "***dup rin" lines in one call.
+  /// runs several "***dup rin" and progress lines in one call (kind dup).
   std::function<void(ldln k, std::string_view s)> line;
   std::function<void(const reltyp* r)> entry;   ///< the starting person's entry under showinp
   bool quiet = false;   ///< start, progress, dup and end lines are neither built nor written
@@ -164,9 +164,10 @@ struct graph_state {
   /// filled one after another (so that none is moved as they grow); a text
   /// begins at byte at % 65536 of block at / 65536.
   std::vector<std::string> dupbks;
-  /// "***dup rin" lines held to be written together (ldflush): dupqn bytes,
-  /// written once they reach 16 kB (a kept line is at most 267 bytes).
-  char dupq[16384 + 272] = {};
+  /// "***dup rin" and progress lines held to be written together
+  /// (ldflush): dupqn bytes, written once they reach 64 kB (a kept dup line
+  /// is at most 267 bytes).
+  char dupq[65536 + 272] = {};
   size_t dupqn = 0;              ///< the bytes of dupq held
   bool dupqon = false;           ///< getrls runs: kept "***dup rin" lines are held
   int32_t nxrsqn = 0;            ///< last load-order number given
@@ -194,8 +195,8 @@ const char* nme(const reltyp* r);
 /// Stores nm (which lives until the next load) as the name of person rin.
 void setnme(int16_t rin, const char* nm);
 
-/// Writes the "***dup rin" lines held to the sink: before any other line,
-/// before a reading that may say something, and when getrls ends.
+/// Writes the "***dup rin" and progress lines held to the sink: before any
+/// other line, before a reading that may say something, and when getrls ends.
 void ldflush();
 /// Whether the graph's sink takes lines of kind k.
 bool ldwants(ldln k);
