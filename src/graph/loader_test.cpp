@@ -289,6 +289,49 @@ TEST(Getrls, ProgressLineEveryFiftyRelatives) {
   EXPECT_EQ(count(out, "Read relative"), 2);
 }
 
+// Held lines go out before what a reading says: the 50th relative's given
+// name is past the end of name2.dat, so its progress line is not held, and
+// the reader's line comes after the dup lines made before it (the second is
+// held: its text was kept at the first). Every other progress line is held
+// with the dup lines, in order.
+TEST(Getrls, HeldLinesComeBeforeAReadersLine) {
+  pafdb db;
+  int16_t S = db.addindv("Stone", "Sam", 'M');
+  int16_t W = db.addindv("Wood", "Wil", 'F');
+  db.addfam(S, W);
+  db.addfam(S, W);
+  int16_t m = db.addfam(S, W);   // W twice again: two "***dup rin" lines before the children
+  std::vector<int16_t> kids;
+  for (int i = 0; i < 120; ++i) {
+    kids.push_back(db.addindv("Kid", "K", 'M'));
+    db.addchild(m, kids.back());
+  }
+  db.indv[kids[120 - 47]].gname1 = 999;   // relative 50: W three times, then the youngest first
+  pafbuild::tmpdir d;
+  db.write(d.path);
+  pafbuild::openpaf(d.path);
+  load_capture ld;   // its lines to standard output, where the reader's go
+  graph.sink.line = [](ldln, std::string_view s) { std::fwrite(s.data(), 1, s.size(), stdout); };
+  graph.upmx = 0;
+  graph.dwmx = 1;
+  testing::internal::CaptureStdout();
+  ldindv(S);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const size_t dp = out.rfind("***dup rin " + std::to_string(W) + "=");
+  const size_t rd = out.find("Can not read record 999 of file ");
+  const size_t p50 = out.find("Read relative   50:");
+  const size_t p100 = out.find("Read relative  100:");
+  ASSERT_NE(dp, std::string::npos) << out;
+  ASSERT_NE(rd, std::string::npos) << out;
+  ASSERT_NE(p50, std::string::npos) << out;
+  ASSERT_NE(p100, std::string::npos) << out;
+  EXPECT_LT(dp, rd);
+  EXPECT_LT(rd, p50);
+  EXPECT_LT(p50, p100);
+  EXPECT_EQ(count(out, "***dup rin " + std::to_string(W) + "="), 2);
+  EXPECT_NE(out.find(" 123 relatives read "), std::string::npos) << out;
+}
+
 // Each of the subject's children marries a newcomer, then Z or Y in turn, so
 // that a further instance of Z or Y follows the reading of another person:
 // what a line of it names, and what the reader holds after the load, is that
