@@ -315,7 +315,7 @@ reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
 
 mrrread getmrr(int16_t mrin) {
   const ldfam& rc = rdldfm(mrin);
-  mrrtyp* f = new (arnget(sizeof(mrrtyp))) mrrtyp{};
+  mrrtyp* f = new (arntake(graph.arena, sizeof(mrrtyp))) mrrtyp{};
   f->mrin = mrin;
   f->sqn = ++graph.nxfsqn;
   return {f, rc};
