@@ -15,11 +15,6 @@ namespace {
 // reference of 4 bytes reaches.
 constexpr size_t rsvmin = size_t{1} << 30;
 constexpr size_t rsvmax = size_t{UINT32_MAX - 1} * arnalgn;
-// Where huge pages begin: a load larger than this takes its pages 2 MB at a
-// time (fewer page faults and TLB misses); a smaller one keeps small pages,
-// so its memory stays what it writes.
-constexpr size_t hgat = size_t{16} << 20;
-constexpr size_t hgsz = size_t{2} << 20;
 
 [[noreturn]] void nomem() { throw arnfull(graph.arena.arnmx); }
 
@@ -28,13 +23,11 @@ void reserve(arena_state& a) {
   if (a.base) munmap(a.base, a.rsv);
   a.base = nullptr;
   a.rsv = 0;
-  const size_t sz = std::min(std::max(a.arnmx, rsvmin), rsvmax - hgsz);
-  void* p = mmap(nullptr, sz + hgsz, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  const size_t sz = std::min(std::max(a.arnmx, rsvmin), rsvmax);
+  void* p = mmap(nullptr, sz, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) nomem();
   a.base = static_cast<char*>(p);
-  a.rsv = sz + hgsz;
-  char* hg = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(a.base) + hgat + hgsz - 1) & ~(hgsz - 1));
-  if (hg < a.base + a.rsv) madvise(hg, static_cast<size_t>(a.base + a.rsv - hg), MADV_HUGEPAGE);
+  a.rsv = sz;
 }
 
 }  // namespace
