@@ -3,23 +3,18 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <stdexcept>
-#include <vector>
 
 namespace kinkit {
 
-/// The arena's state: its capacity and the chunks it hands out.
+/// The arena's state: its capacity and the one region it hands out from,
+/// reserved at the first request and taken from the system page by page as
+/// it is written, so that every record lies at a 4-byte reference (arnref).
 struct arena_state {
-  /// One block of memory the arena hands out from.
-  struct chunk {
-    std::unique_ptr<char[]> b;   ///< the bytes
-    size_t sz;                   ///< their number
-  };
   size_t arnmx = size_t{1} << 30;   ///< capacity in bytes
-  std::vector<chunk> chnks;         ///< kept for reuse after arnclr
-  size_t cur = 0;                   ///< chunk being filled
-  size_t off = 0;                   ///< bytes used in it
+  char* base = nullptr;             ///< the region (null: not reserved yet)
+  size_t rsv = 0;                   ///< its bytes
   size_t used = 0;                  ///< bytes handed out since arnclr
 };
 // The graph's one arena is graph.arena (relatives.h).
@@ -37,7 +32,27 @@ void* arnget(size_t n);
 size_t arnused();
 /// Bytes that may still be handed out.
 size_t arnleft();
-/// Releases everything taken (a new load); the chunks are kept for reuse.
+/// Releases everything taken (a new load); the region is kept for reuse.
 void arnclr();
+
+/// The alignment of everything arnget hands out.
+constexpr size_t arnalgn = alignof(void*);
+/// arnget on a, the common case inline: the bytes lie in the region and
+/// within the capacity.
+inline void* arntake(arena_state& a, size_t n) {
+  n = (n + arnalgn - 1) & ~(arnalgn - 1);
+  if (a.used + n > (a.rsv < a.arnmx ? a.rsv : a.arnmx)) return arnget(n);
+  void* p = a.base + a.used;
+  a.used += n;
+  return p;
+}
+/// A reference of 4 bytes to p, taken from the arena (null: 0).
+inline uint32_t arnref(const void* p, const arena_state& a) {
+  return p ? static_cast<uint32_t>((static_cast<const char*>(p) - a.base) / arnalgn + 1) : 0;
+}
+/// What reference n (from arnref) refers to.
+inline void* arnptr(uint32_t n, const arena_state& a) {
+  return n ? a.base + size_t{n - 1} * arnalgn : nullptr;
+}
 
 }  // namespace kinkit

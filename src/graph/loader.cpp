@@ -91,12 +91,15 @@ bool haslp(const links& l) {
 // person's children (the own marriages by ownmarr and huom or wifom, each
 // one's children by ch and oldsib, a chain ending where it repeats) for dwlp.
 // Without a loop no person stands on the line of his or her own child or
-// parent (ownln). A record not held in memory counts as a loop.
+// parent (ownln). It finds too whether a person's chain of marriages, or the
+// chains of children of a person's marriages, meet a record twice (chlp):
+// without that no chain the loader follows loops (looped). A record not
+// held in memory counts as a loop.
 void lpfnd() {
   graph_state& g = graph;
   if (g.lpop == paf.dfopns + 1) return;
   g.lpop = paf.dfopns + 1;
-  g.uplp = g.dwlp = true;
+  g.uplp = g.dwlp = g.chlp = true;
   if (!paf.inrdf || !paf.fmrdf) return;
   const int64_t n = std::min<int64_t>(dfsize(paf.inrdf) / indvlg, 32768);
   auto indv = [&](int16_t rin, indvstr& r) {
@@ -115,6 +118,7 @@ void lpfnd() {
   dw.at = up.at;
   std::vector<uint32_t> mseen(65536), cseen(65536);   // by record number: the walk that met it
   uint32_t walk = 0;
+  bool rpt = false;   // a chain met a record twice
   indvstr r, c;
   famstr f;
   for (int16_t x = 1; x < n; ++x) {
@@ -125,10 +129,18 @@ void lpfnd() {
         if (node(p)) up.to.push_back(p);
     }
     ++walk;
-    for (int16_t m = r.ownmarr; m != 0 && mseen[static_cast<uint16_t>(m)] != walk;) {
+    for (int16_t m = r.ownmarr; m != 0;) {
+      if (mseen[static_cast<uint16_t>(m)] == walk) {
+        rpt = true;
+        break;
+      }
       mseen[static_cast<uint16_t>(m)] = walk;
       if (!fam(m, f)) return;
-      for (int16_t k = f.ch; k != 0 && cseen[static_cast<uint16_t>(k)] != walk;) {
+      for (int16_t k = f.ch; k != 0;) {
+        if (cseen[static_cast<uint16_t>(k)] == walk) {
+          rpt = true;
+          break;
+        }
         cseen[static_cast<uint16_t>(k)] = walk;
         if (!node(k)) break;
         dw.to.push_back(k);
@@ -142,6 +154,7 @@ void lpfnd() {
   }
   g.uplp = haslp(up);
   g.dwlp = haslp(dw);
+  g.chlp = rpt;
 }
 
 }  // namespace
@@ -151,8 +164,8 @@ void getspse(reltyp* r, mrrtyp* f, int16_t p) {
   reltyp* s = nullptr;
   if (p != 0) {
     s = getinv(r, f, p, r->gu, r->gd);
-    s->tiemrf = f;
     s->sp = -2;
+    s->ystm = f;
     s->tie = r;
   }
   (man ? f->wf : f->hu) = s;
@@ -160,15 +173,16 @@ void getspse(reltyp* r, mrrtyp* f, int16_t p) {
 
 void getcchn(int16_t c, reltyp* r, mrrtyp* f, int16_t skp) {
   reltyp* lst = nullptr;
-  chnext(graph.chmks);
+  const bool lp = graph.chlp;
+  if (lp) chnext(graph.chmks);
   while (c != 0) {
-    if (looped(graph.chmks, c, "children", paf.inrdf, "indiv2.dat")) break;
+    if (lp && looped(graph.chmks, c, "children", paf.inrdf, "indiv2.dat")) break;
     if (c == skp || ownln(r, c, false)) {
       c = rdldrc(c).osb;
       continue;
     }
     reltyp* ch = getinv(r, f, c, r->gu, static_cast<int16_t>(r->gd + 1));
-    ch->ysib = lst;
+    ch->ystm = lst;
     f->fsch = ch;
     lst = ch;
     c = graph.ldrcs[static_cast<uint16_t>(c)].osb;
@@ -179,14 +193,15 @@ void getmchn(reltyp* r, int16_t skp) {
   bool man = r->sex == 'M';
   int16_t m = r->owm;
   mrrtyp* pv = nullptr;
-  chnext(graph.mrmks);
+  const bool lp = graph.chlp;
+  if (lp) chnext(graph.mrmks);
   while (m != 0) {
-    if (looped(graph.mrmks, m, "marriages", paf.fmrdf, "marr2.dat")) break;
+    if (lp && looped(graph.mrmks, m, "marriages", paf.fmrdf, "marr2.dat")) break;
     mrrtyp* f;
     ldfam rc;
-    if (r->tiemrf && r->tiemrf->mrin == m) {
+    if (mrrtyp* tf = tiemrf(r); tf && tf->mrin == m) {
       rc = rdldfm(m);
-      f = r->tiemrf;
+      f = tf;
     } else {
       const mrrread rd = getmrr(m);
       f = rd.f;
@@ -215,14 +230,14 @@ void getprn(reltyp* c) {
   int16_t gu = static_cast<int16_t>(c->gu + 1);
   if (hu != 0) {
     reltyp* fa = getinv(c, f, hu, gu, c->gd);
-    fa->tiemrf = f;
     fa->sp = c->prm;
+    fa->ystm = f;
     f->hu = fa;
   }
   if (wif != 0) {
     reltyp* mo = getinv(c, f, wif, gu, c->gd);
-    mo->tiemrf = f;
     mo->sp = hu != 0 ? static_cast<int16_t>(-c->prm) : c->prm;
+    mo->ystm = f;
     mo->mthr = 1;
     f->wf = mo;
   }

@@ -94,20 +94,20 @@ TEST(Getrls, WorkedOrderWithLimitsOneAndOne) {
   reltyp *S = nth(0), *W = nth(1), *A = nth(2), *B = nth(3), *F = nth(4), *M = nth(5),
          *X = nth(8);
   EXPECT_EQ(S->fsmrf->fsch, B);
-  EXPECT_EQ(B->ysib, A);
-  EXPECT_EQ(A->ysib, nullptr);
+  EXPECT_EQ(ysib(B), A);
+  EXPECT_EQ(ysib(A), nullptr);
   EXPECT_EQ(S->fsmrf->wf, W);
   EXPECT_EQ(W->sp, -2);
   EXPECT_EQ(W->tie, S);
   EXPECT_EQ(F->sp, w.mP);
   EXPECT_EQ(M->sp, -w.mP);
-  EXPECT_EQ(F->tiemrf, M->tiemrf);
+  EXPECT_EQ(tiemrf(F), tiemrf(M));
   EXPECT_EQ(X->tie, F);
   EXPECT_EQ(X->gu, 1);
   EXPECT_EQ(X->gd, 1);
-  EXPECT_EQ(F->tiemrf->fsch, X);
-  EXPECT_EQ(X->ysib, nullptr);
-  EXPECT_EQ(F->fsmrf, F->tiemrf);
+  EXPECT_EQ(tiemrf(F)->fsch, X);
+  EXPECT_EQ(ysib(X), nullptr);
+  EXPECT_EQ(F->fsmrf, tiemrf(F));
   EXPECT_EQ(term(M), "mother");
   EXPECT_EQ(term(nth(9)), "spouse:sister");
   EXPECT_NE(out.find("Loading relatives of STONE,Sam  \n"), std::string::npos) << out;
@@ -194,7 +194,7 @@ TEST(Getrls, MotherMarriedBeforeStaysAParent) {
   EXPECT_EQ(Er->gd, 0);
   EXPECT_EQ(term(Er), "step father");
   EXPECT_EQ(Mr->fsmrf->hu, Er);
-  EXPECT_EQ(Mr->fsmrf->nxwfm, Mr->tiemrf);
+  EXPECT_EQ(Mr->fsmrf->nxwfm, tiemrf(Mr));
 }
 
 TEST(Getrls, SubjectWithoutOwnMarriageGetsParents) {
@@ -289,6 +289,49 @@ TEST(Getrls, ProgressLineEveryFiftyRelatives) {
   EXPECT_EQ(count(out, "Read relative"), 2);
 }
 
+// Held lines go out before what a reading says: the 50th relative's given
+// name is past the end of name2.dat, so its progress line is not held, and
+// the reader's line comes after the dup lines made before it (the second is
+// held: its text was kept at the first). Every other progress line is held
+// with the dup lines, in order.
+TEST(Getrls, HeldLinesComeBeforeAReadersLine) {
+  pafdb db;
+  int16_t S = db.addindv("Stone", "Sam", 'M');
+  int16_t W = db.addindv("Wood", "Wil", 'F');
+  db.addfam(S, W);
+  db.addfam(S, W);
+  int16_t m = db.addfam(S, W);   // W twice again: two "***dup rin" lines before the children
+  std::vector<int16_t> kids;
+  for (int i = 0; i < 120; ++i) {
+    kids.push_back(db.addindv("Kid", "K", 'M'));
+    db.addchild(m, kids.back());
+  }
+  db.indv[kids[120 - 47]].gname1 = 999;   // relative 50: W three times, then the youngest first
+  pafbuild::tmpdir d;
+  db.write(d.path);
+  pafbuild::openpaf(d.path);
+  load_capture ld;   // its lines to standard output, where the reader's go
+  graph.sink.line = [](ldln, std::string_view s) { std::fwrite(s.data(), 1, s.size(), stdout); };
+  graph.upmx = 0;
+  graph.dwmx = 1;
+  testing::internal::CaptureStdout();
+  ldindv(S);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const size_t dp = out.rfind("***dup rin " + std::to_string(W) + "=");
+  const size_t rd = out.find("Can not read record 999 of file ");
+  const size_t p50 = out.find("Read relative   50:");
+  const size_t p100 = out.find("Read relative  100:");
+  ASSERT_NE(dp, std::string::npos) << out;
+  ASSERT_NE(rd, std::string::npos) << out;
+  ASSERT_NE(p50, std::string::npos) << out;
+  ASSERT_NE(p100, std::string::npos) << out;
+  EXPECT_LT(dp, rd);
+  EXPECT_LT(rd, p50);
+  EXPECT_LT(p50, p100);
+  EXPECT_EQ(count(out, "***dup rin " + std::to_string(W) + "="), 2);
+  EXPECT_NE(out.find(" 123 relatives read "), std::string::npos) << out;
+}
+
 // Each of the subject's children marries a newcomer, then Z or Y in turn, so
 // that a further instance of Z or Y follows the reading of another person:
 // what a line of it names, and what the reader holds after the load, is that
@@ -358,6 +401,35 @@ TEST(Getrls, LoopedChainsStopAndLoadingGoesOn) {
   EXPECT_NE(out.find(" 6 relatives read "), std::string::npos);
 }
 
+// A chain that loops in a database with no other loop is still stopped with
+// its line: the loader skips its chain marks only where no chain loops.
+TEST(Getrls, LoneLoopedChainIsStopped) {
+  for (const bool kids : {true, false}) {
+    pafdb db;
+    int16_t W = db.addindv("Wood", "Wil", 'F');   // followed through wifom
+    int16_t H1 = db.addindv("Stone", "Sam", 'M');
+    int16_t H2 = db.addindv("Reed", "Rob", 'M');
+    int16_t m1 = db.addfam(H1, W);
+    int16_t m2 = db.addfam(H2, W);
+    int16_t A = db.addindv("Stone", "Abe", 'M');
+    int16_t B = db.addindv("Stone", "Bea", 'F');
+    db.addchild(m1, A);
+    db.addchild(m1, B);
+    if (kids)
+      db.person(A).oldsib = B;   // B -> A -> B
+    else
+      db.family(m2).wifom = m1;   // m1 -> m2 -> m1
+    pafbuild::tmpdir d;
+    const std::string out = load(db, d, W, 0, 1);
+    EXPECT_EQ(order(), (std::vector<int16_t>{W, H1, B, A, H2})) << kids;
+    EXPECT_EQ(count(out, "loops back"), 1) << out;
+    EXPECT_EQ(count(out, kids ? "Chain of children loops back to record " + std::to_string(B)
+                              : "Chain of marriages loops back to record " + std::to_string(m1)),
+              1)
+        << out;
+  }
+}
+
 // marr2.dat cut short after S's first family: the next marriage S's chain
 // names cannot be read, reads as zero bytes and brings nobody.
 TEST(Getrls, MarriageCutOffBringsNoOneInvented) {
@@ -411,7 +483,7 @@ TEST(Getrls, OwnAncestorIsLeftOutOfTheLoop) {
   reltyp* v = nth(6);
   EXPECT_EQ(v->gu, 2);
   EXPECT_EQ(v->sp, mA);
-  EXPECT_EQ(v->tiemrf->hu, nullptr);
+  EXPECT_EQ(tiemrf(v)->hu, nullptr);
   EXPECT_EQ(term(v), "grand mother");
   EXPECT_NE(out.find(" 6 relatives read "), std::string::npos);
 }

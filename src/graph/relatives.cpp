@@ -1,9 +1,12 @@
 #include "graph/relatives.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "database/names_dates.h"
@@ -21,6 +24,7 @@ graph_state graph;
 namespace {
 
 rlinst& frstof(int16_t rin) { return graph.frst[static_cast<uint16_t>(rin)]; }
+reltyp* relat(uint32_t n) { return static_cast<reltyp*>(arnptr(n, graph.arena)); }
 
 // The parts written one after another as one line of kind k to the sink,
 // after the duplicate lines held (callers test ldwants first, so that
@@ -36,20 +40,41 @@ void ldcat(ldln k, const T&... parts) {
 
 // The bytes of a block of graph.dupbks.
 constexpr uint32_t dupbksz = 65536;
-// The bytes of duplicate lines held before they are written.
-constexpr size_t dupqsz = 16384;
+// The bytes of lines held before they are written.
+constexpr size_t dupqsz = 65536;
+// What every "***dup rin" line begins with.
+constexpr std::string_view duphd = "***dup rin ";
 
-// Keeps line s (with its NUL) as e's "***dup rin" line, unless it is longer than a block.
-void kpdup(ldrec& e, const std::string& s) {
+// Keeps line s as e's "***dup rin" line: its text between the head and the
+// line end, after a byte of its length (a longer text is not kept).
+void kpdup(ldrec& e, std::string_view s) {
+  const std::string_view t = s.substr(duphd.size(), s.size() - duphd.size() - 1);
+  if (t.size() > 255) return;
   std::vector<std::string>& bk = graph.dupbks;
-  if (s.size() >= dupbksz) return;
-  if (bk.empty() || bk.back().size() + s.size() + 1 > dupbksz) {
+  if (bk.empty() || bk.back().size() + t.size() + 1 > dupbksz) {
     bk.emplace_back();
     bk.back().reserve(dupbksz);
   }
   e.dupat = static_cast<uint32_t>((bk.size() - 1) * dupbksz + bk.back().size() + 1);
-  bk.back() += s;
-  bk.back() += '\0';
+  bk.back() += static_cast<char>(t.size());
+  bk.back() += t;
+}
+
+// The kept text of e's "***dup rin" line: a byte of its length, then the text.
+const char* duptx(const ldrec& e) {
+  const uint32_t at = e.dupat - 1;
+  return graph.dupbks[at / dupbksz].data() + at % dupbksz;
+}
+
+// Writes e's kept "***dup rin" line at p (at most 267 bytes); returns its end.
+char* putdup(char* p, const ldrec& e) {
+  const char* t = duptx(e);
+  const size_t n = static_cast<unsigned char>(t[0]);
+  std::memcpy(p, duphd.data(), duphd.size());
+  p += duphd.size();
+  std::memcpy(p, t + 1, n);
+  p[n] = '\n';
+  return p + n + 1;
 }
 
 }  // namespace
@@ -78,9 +103,9 @@ void ldput(ldln k, std::string_view s) {
 
 void ldflush() {
   graph_state& g = graph;
-  if (g.dupq.empty()) return;
-  g.sink.line(ldln::dup, g.dupq);
-  g.dupq.clear();
+  if (g.dupqn == 0) return;
+  const size_t n = std::exchange(g.dupqn, 0);
+  g.sink.line(ldln::dup, std::string_view(g.dupq, n));
 }
 
 namespace {
@@ -89,7 +114,7 @@ namespace {
 // kept from an earlier reading, which is then owed (pyowed). A record of df
 // read from memory untraced is kept.
 template <class E, class R, class T>
-const E& rdkept(zero_table<E>& tbl, int32_t& owed, int16_t n, R rd, const rcdftyp* df, T take) {
+E& rdkept(zero_table<E>& tbl, int32_t& owed, int16_t n, R rd, const rcdftyp* df, T take) {
   E& e = tbl[static_cast<uint16_t>(n)];
   if (e.kept) {
     owed = n;
@@ -103,9 +128,7 @@ const E& rdkept(zero_table<E>& tbl, int32_t& owed, int16_t n, R rd, const rcdfty
   return e;
 }
 
-}  // namespace
-
-const ldrec& rdldrc(int16_t rin) {
+ldrec& rdrc(int16_t rin) {
   return rdkept(graph.ldrcs, graph.owed, rin, read_indv, paf.inrdf, [](ldrec& e, const indvstr& in) {
     e.prm = in.parmarr;
     e.owm = in.ownmarr;
@@ -113,6 +136,10 @@ const ldrec& rdldrc(int16_t rin) {
     e.sex = in.sex;
   });
 }
+
+}  // namespace
+
+const ldrec& rdldrc(int16_t rin) { return rdrc(rin); }
 
 const ldfam& rdldfm(int16_t mrin) {
   return rdkept(graph.ldfms, graph.fmowed, mrin, read_marr, paf.fmrdf, [](ldfam& e, const famstr& f) {
@@ -130,36 +157,42 @@ void pyowed() {
   if (g.fmowed >= 0) read_marr(static_cast<int16_t>(std::exchange(g.fmowed, -1)));
 }
 
-reltyp* duprin(int16_t rin) {
+namespace {
+
+// The "***dup rin" line of rin made from its record (e's, read last or
+// owed), kept in e when the record is.
+[[gnu::noinline]] void mkdup(int16_t rin, ldrec& e) {
+  ldflush();   // the name's reading may say something
+  pyowed();
+  ldcat(ldln::dup, "***dup rin ", fmtd{rin}, '=', fmtd{rin}, ' ', getprnm(0), '\n');
+  if (e.kept) kpdup(e, graph.ln);
+}
+
+// Writes a kept "***dup rin" line of e to the sink, alone.
+[[gnu::noinline]] void wrdup(const ldrec& e) {
+  char ln[272];
+  graph.sink.line(ldln::dup, std::string_view(ln, static_cast<size_t>(putdup(ln, e) - ln)));
+}
+
+// duprin for rin, whose instances are in and whose record's entry is e.
+reltyp* dupof(int16_t rin, const rlinst& in, ldrec& e) {
   graph_state& g = graph;
-  if (!g.fsrl && g.frstset) {   // a new list: forget the old one
-    g.frst.clear();
-    g.frstset = false;
-  }
   int p = rin % rmksne;
   if (p < 0) p += rmksne;
   int16_t& w = g.rmks[p / 16];
-  int16_t bit = static_cast<int16_t>(1 << (p % 16));
+  const auto bit = static_cast<int16_t>(1 << (p % 16));
   if (w & bit) {
-    if (reltyp* r = frstof(rin).f) {
+    if (reltyp* r = relat(in.f)) {
       if (ldwants(ldln::dup)) {
         // A kept record's line is made once; under showinp every line is
         // made again, so that the reading of its name is traced.
-        ldrec& e = g.ldrcs[static_cast<uint16_t>(rin)];
-        if (e.dupat && !diag.showinp) {
-          const uint32_t at = e.dupat - 1;
-          const std::string_view ln = g.dupbks[at / dupbksz].c_str() + at % dupbksz;   // a name holds no NUL
-          if (!g.dupqon) {
-            g.sink.line(ldln::dup, ln);
-          } else {
-            g.dupq += ln;
-            if (g.dupq.size() >= dupqsz) ldflush();
-          }
+        if (!e.dupat || diag.showinp) {
+          mkdup(rin, e);
+        } else if (!g.dupqon) {
+          wrdup(e);
         } else {
-          ldflush();   // the name's reading may say something
-          pyowed();
-          ldcat(ldln::dup, "***dup rin ", fmtd{rin}, '=', fmtd{rin}, ' ', getprnm(0), '\n');
-          if (e.kept) kpdup(e, g.ln);
+          g.dupqn = static_cast<size_t>(putdup(g.dupq + g.dupqn, e) - g.dupq);
+          if (g.dupqn >= dupqsz) ldflush();
         }
       }
       return r;
@@ -167,6 +200,60 @@ reltyp* duprin(int16_t rin) {
   }
   w = static_cast<int16_t>(w | bit);
   return nullptr;
+}
+
+// Whether naming the individual record read last reads only name records
+// held in memory, so that it says nothing.
+bool nmsmem() {
+  const indvstr& in = paf.inrc;
+  for (const int16_t n : {in.sname, in.gname1, in.gname2, in.gname3})
+    if (n != 0 && !rcmem(paf.nmrdf, std::abs(int{n}))) return false;
+  return paf.nmrdf != nullptr;
+}
+
+// The progress line of the relative just made, at gu and gd; while getrls
+// runs it is held with the dup lines when naming it says nothing.
+[[gnu::noinline]] void prgln(int16_t gu, int16_t gd) {
+  graph_state& g = graph;
+  pyowed();   // a kept record: read from memory, silently
+  const bool hld = g.dupqon && !diag.showinp && nmsmem();
+  if (!hld) ldflush();
+  std::string& s = g.ln;
+  s.clear();
+  fmtadd(s, "Read relative");
+  fmtadd(s, fmtd{g.nbrels, 5});
+  s += ':';
+  s += text_padr(getprnm(0), 30);
+  s += " in a-level ";
+  fmtadd(s, fmtd{gu});
+  s += ", d-level ";
+  fmtadd(s, fmtd{gd});
+  s += '\n';
+  if (!hld || s.size() > sizeof g.dupq) {
+    ldflush();
+    g.sink.line(ldln::progress, s);
+    return;
+  }
+  if (g.dupqn + s.size() > sizeof g.dupq) ldflush();
+  std::memcpy(g.dupq + g.dupqn, s.data(), s.size());
+  g.dupqn += s.size();
+  if (g.dupqn >= dupqsz) ldflush();
+}
+
+// A new list forgets the instances of the old one.
+void frstnew() {
+  graph_state& g = graph;
+  if (!g.fsrl && g.frstset) {
+    g.frst.clear();
+    g.frstset = false;
+  }
+}
+
+}  // namespace
+
+reltyp* duprin(int16_t rin) {
+  frstnew();
+  return dupof(rin, frstof(rin), graph.ldrcs[static_cast<uint16_t>(rin)]);
 }
 
 reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
@@ -179,19 +266,21 @@ reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
     g.dupbks.clear();
     g.owed = -1;
   }
-  const ldrec& lr = rdldrc(rin);
-  reltyp* r = new (arnget(sizeof(reltyp))) reltyp{};
+  ldrec& lr = rdrc(rin);
+  frstnew();
+  rlinst& in = frstof(rin);
+  if (lr.dupat) __builtin_prefetch(duptx(lr));   // its line is written next
+  reltyp* r = new (arntake(g.arena, sizeof(reltyp))) reltyp{};
   r->sex = lr.sex;
   r->prm = lr.prm;
   r->owm = lr.owm;
-  if (reltyp* f = duprin(rin)) {
+  if (reltyp* f = dupof(rin, in, lr)) {
     r->dup = 1;
     r->nxs = f;
-    rlinst& in = frstof(rin);
-    in.l->nxd = r;
-    in.l = r;
-  } else if (!frstof(rin).f) {
-    frstof(rin) = {r, r};
+    relat(in.l)->nxd = r;
+    in.l = arnref(r, g.arena);
+  } else if (!in.f) {
+    in.f = in.l = arnref(r, g.arena);
     g.frstset = true;
   }
   if (!g.fsrl) {
@@ -220,18 +309,13 @@ reltyp* getinv(reltyp* tie, mrrtyp*, int16_t rin, int16_t gu, int16_t gd) {
           fmtd{r->prm}, "  @ ", fmtd{gu}, ',', fmtd{gd}, '\n');
   }
   ++g.nbrels;
-  if (g.nbrels % 50 == 0 && ldwants(ldln::progress)) {
-    ldflush();
-    pyowed();
-    ldcat(ldln::progress, "Read relative", fmtd{g.nbrels, 5}, ':', text_padr(getprnm(0), 30),
-          " in a-level ", fmtd{gu}, ", d-level ", fmtd{gd}, '\n');
-  }
+  if (g.nbrels % 50 == 0 && ldwants(ldln::progress)) prgln(gu, gd);
   return r;
 }
 
 mrrread getmrr(int16_t mrin) {
   const ldfam& rc = rdldfm(mrin);
-  mrrtyp* f = new (arnget(sizeof(mrrtyp))) mrrtyp{};
+  mrrtyp* f = new (arntake(graph.arena, sizeof(mrrtyp))) mrrtyp{};
   f->mrin = mrin;
   f->sqn = ++graph.nxfsqn;
   return {f, rc};

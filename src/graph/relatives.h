@@ -24,6 +24,9 @@ struct mrrtyp;
 /// a report reads of every instance (the term's gu, gd, sp, mthr, sex; tie,
 /// nxd) come first, so that most instances are read in one cache line. The
 /// stored display name is kept once per person, not per instance: nme(r).
+/// A relative with sp 0 (the start, a child) has a younger sibling and no
+/// family it was taken into, every other one the reverse, so the two share
+/// one link: ysib(r) and tiemrf(r).
 struct reltyp {
   int16_t rin = 0;           ///< record number in the individual file
   int16_t gu = 0;            ///< generations up
@@ -38,8 +41,9 @@ struct reltyp {
   reltyp* nxs = nullptr;     ///< bucket chain, or the first instance
   reltyp* nxr = nullptr;     ///< next in load order
   mrrtyp* fsmrf = nullptr;   ///< first own family
-  reltyp* ysib = nullptr;    ///< next younger sibling loaded
-  mrrtyp* tiemrf = nullptr;  ///< the family it was reached through from its tie
+  /// With sp 0 the next younger sibling loaded (a reltyp), else the family it
+  /// was reached through from its tie (an mrrtyp); read through ysib and tiemrf.
+  void* ystm = nullptr;
   int32_t sqn = 0;           ///< load-order number, from 1
   int16_t prm = 0;           ///< parents' marriage (parmarr)
 };
@@ -54,6 +58,12 @@ struct mrrtyp {
   mrrtyp* nxhum = nullptr;   ///< the husband's next family
   mrrtyp* nxwfm = nullptr;   ///< the wife's next family
 };
+
+/// The next younger sibling of r loaded (null: none, or r has no siblings: sp != 0).
+inline reltyp* ysib(const reltyp* r) { return r->sp == 0 ? static_cast<reltyp*>(r->ystm) : nullptr; }
+/// The family r was reached through from its tie: a spouse's marriage to it,
+/// a parent's family of the child (null for the start and for children).
+inline mrrtyp* tiemrf(const reltyp* r) { return r->sp != 0 ? static_cast<mrrtyp*>(r->ystm) : nullptr; }
 
 /// The family of r after m: nxhum for a man, nxwfm otherwise (the first is fsmrf).
 inline mrrtyp* nxfam(const reltyp* r, const mrrtyp* m) { return r->sex == 'M' ? m->nxhum : m->nxwfm; }
@@ -82,7 +92,7 @@ enum class ldln {
 /// unset member drops what it would get.
 struct ldsink {
   /// Whole lines of kind k, newlines included: one line, or while getrls
-  /// runs several "***dup rin" lines in one call.
+  /// runs several "***dup rin" and progress lines in one call (kind dup).
   std::function<void(ldln k, std::string_view s)> line;
   std::function<void(const reltyp* r)> entry;   ///< the starting person's entry under showinp
   bool quiet = false;   ///< start, progress, dup and end lines are neither built nor written
@@ -95,16 +105,17 @@ struct chnmks {
   uint32_t id = 0;                  ///< the current chain's mark
 };
 
-/// First and last instance of a record number in the load list.
+/// First and last instance of a record number in the load list, as arena
+/// references (arnref).
 struct rlinst {
-  reltyp* f;   ///< first instance
-  reltyp* l;   ///< last instance
+  uint32_t f;   ///< first instance
+  uint32_t l;   ///< last instance
 };
 
 /// What the loader takes of an individual record, kept by record number for
 /// the list being loaded, with the record's "***dup rin" line once made.
 struct ldrec {
-  uint32_t dupat = 0;           ///< 1 + where the line begins in graph.dupbks (0: not made yet)
+  uint32_t dupat = 0;           ///< 1 + where the line's text is kept in graph.dupbks (0: not made yet)
   int16_t prm = 0;              ///< parmarr
   int16_t owm = 0;              ///< ownmarr
   int16_t osb = 0;              ///< oldsib
@@ -148,11 +159,16 @@ struct graph_state {
   bool ldrcset = false;          ///< ldrcs or ldfms holds records of an earlier list
   int32_t owed = -1;             ///< the record whose read rdldrc skipped last (-1: none)
   int32_t fmowed = -1;           ///< the marriage whose read rdldfm skipped last (-1: none)
-  /// The "***dup rin" lines of ldrcs, each ended by a NUL, in blocks of
-  /// 64 kB filled one after another (so that none is moved as they grow);
-  /// a line begins at byte at % 65536 of block at / 65536.
+  /// The "***dup rin" lines of ldrcs without their constant head and line
+  /// end ("N=N name"), each after a byte of its length, in blocks of 64 kB
+  /// filled one after another (so that none is moved as they grow); a text
+  /// begins at byte at % 65536 of block at / 65536.
   std::vector<std::string> dupbks;
-  std::string dupq;              ///< "***dup rin" lines held to be written together (ldflush)
+  /// "***dup rin" and progress lines held to be written together
+  /// (ldflush): dupqn bytes, written once they reach 64 kB (a kept dup line
+  /// is at most 267 bytes).
+  char dupq[65536 + 272] = {};
+  size_t dupqn = 0;              ///< the bytes of dupq held
   bool dupqon = false;           ///< getrls runs: kept "***dup rin" lines are held
   int32_t nxrsqn = 0;            ///< last load-order number given
   int32_t nxfsqn = 0;            ///< last family number given
@@ -162,6 +178,7 @@ struct graph_state {
   uint32_t lpop = 0;             ///< 1 + paf.dfopns when uplp and dwlp were found (0: not yet)
   bool uplp = true;              ///< the database may hold a loop of parents (lpfnd)
   bool dwlp = true;              ///< the database may hold a loop of children
+  bool chlp = true;              ///< a chain of marriages or children may meet a record twice (lpfnd)
   chnmks chmks;                  ///< children chain being followed
   chnmks mrmks;                  ///< marriage chain being followed
   ldsink sink;                   ///< where the load's lines go
@@ -178,8 +195,8 @@ const char* nme(const reltyp* r);
 /// Stores nm (which lives until the next load) as the name of person rin.
 void setnme(int16_t rin, const char* nm);
 
-/// Writes the "***dup rin" lines held to the sink: before any other line,
-/// before a reading that may say something, and when getrls ends.
+/// Writes the "***dup rin" and progress lines held to the sink: before any
+/// other line, before a reading that may say something, and when getrls ends.
 void ldflush();
 /// Whether the graph's sink takes lines of kind k.
 bool ldwants(ldln k);

@@ -68,6 +68,7 @@ struct console_state {
 
   std::FILE* own_stdout = nullptr;
   std::FILE* first_stdout = nullptr;
+  std::unique_ptr<char[]> sobuf;    // own_stdout's buffer when it is not line-buffered
   bool restorer_set = false;
 
   std::string obuf;  // console output not yet written
@@ -442,7 +443,14 @@ void use_own_stdout() {
   io.write = stdout_write;
   console.own_stdout = fopencookie(nullptr, "w", io);
   if (!console.own_stdout) return;
-  setvbuf(console.own_stdout, nullptr, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, BUFSIZ);
+  // Not a terminal: blocks of 64 kB (a load may write tens of megabytes of lines).
+  if (isatty(STDOUT_FILENO)) {
+    setvbuf(console.own_stdout, nullptr, _IOLBF, BUFSIZ);
+  } else {
+    constexpr std::size_t sosz = std::size_t{1} << 16;
+    if (!console.sobuf) console.sobuf.reset(new char[sosz]);
+    setvbuf(console.own_stdout, console.sobuf.get(), _IOFBF, sosz);
+  }
   console.first_stdout = stdout;
   stdout = console.own_stdout;
 }

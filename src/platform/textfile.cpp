@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -13,28 +14,41 @@ namespace kinkit {
 
 namespace {
 
-// The sink, the bytes of one write with CR LF line ends, and the stream's
-// buffer (glibc gives a stream without one only BUFSIZ bytes).
+// The bytes of the stream's buffer; a write is taken in parts of this size.
+constexpr std::size_t crlfpt = 1 << 16;
+
+// The sink, the bytes of one part with CR LF line ends (at most twice the
+// part), and the stream's buffer (glibc gives a stream without one only
+// BUFSIZ bytes).
 struct crlf_stream {
   text_sink sink;
-  std::string out;
-  char buf[1 << 16];
+  char out[2 * crlfpt];
+  char buf[crlfpt];
 };
+
+// The n bytes at p with CR LF line ends, written at o; returns their end.
+char* crlf_copy(char* o, const char* p, std::size_t n) {
+  const char* const e = p + n;
+  while (const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(e - p)))) {
+    const auto k = static_cast<std::size_t>(nl - p);
+    std::memcpy(o, p, k);
+    o[k] = '\r';
+    o[k + 1] = '\n';
+    o += k + 2;
+    p = nl + 1;
+  }
+  std::memcpy(o, p, static_cast<std::size_t>(e - p));
+  return o + (e - p);
+}
 
 ssize_t crlf_write(void* c, const char* buf, std::size_t n) {
   auto* s = static_cast<crlf_stream*>(c);
-  s->out.clear();
-  for (const char* p = buf; p < buf + n;) {
-    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(buf + n - p)));
-    if (!nl) {
-      s->out.append(p, buf + n);
-      break;
-    }
-    s->out.append(p, nl);
-    s->out += "\r\n";
-    p = nl + 1;
+  for (std::size_t at = 0; at < n;) {
+    const std::size_t k = std::min(n - at, crlfpt);
+    const char* e = crlf_copy(s->out, buf + at, k);
+    if (!s->sink.put(s->sink.ctx, s->out, static_cast<std::size_t>(e - s->out))) return -1;
+    at += k;
   }
-  if (!s->sink.put(s->sink.ctx, s->out.data(), s->out.size())) return -1;
   return static_cast<ssize_t>(n);
 }
 
@@ -67,7 +81,8 @@ bool write_fd(int fd, const char* p, std::size_t n) {
 }
 
 std::FILE* text_stream(const text_sink& sink) {
-  auto* s = new crlf_stream{sink, {}, {}};
+  auto* s = new crlf_stream;   // its buffers are written before they are read
+  s->sink = sink;
   cookie_io_functions_t io{};
   io.write = crlf_write;
   io.close = crlf_close;

@@ -169,7 +169,7 @@ std::size_t mktree(std::vector<dnode>& t, const reltyp* r, int left) {
   if (nm > 2) t[me].lns.push_back("and " + std::to_string(nm - 2) + " more marriages");
   if (r->dup || left <= 0) return me;   // a further instance: drawn where first met
   for (const mrrtyp* m = r->fsmrf; m; m = nxfam(r, m))
-    for (const reltyp* c = m->fsch; c; c = c->ysib) {
+    for (const reltyp* c = m->fsch; c; c = ysib(c)) {
       const std::size_t k = mktree(t, c, left - 1);
       t[me].kids.push_back(k);
     }

@@ -27,7 +27,7 @@ void dmprid(const char* pfx, const char* tl, const reltyp* r) {
   fmtcat(output.otfp, pfx, tl, fmtd{r->sqn, 6}, ' ', text_padr(getprnm(r->rin), 25), '(', fmtd{r->rin},
          ") +", fmtd{r->gu}, " -", fmtd{r->gd}, "   sp:", fmtd{r->sp}, " tie:",
          fmtd{r->tie ? r->tie->sqn : 0}, " fm:", fmtd{r->fsmrf ? r->fsmrf->sqn : 0}, "  ys:",
-         fmtd{r->ysib ? r->ysib->sqn : 0}, '\n');
+         fmtd{ysib(r) ? ysib(r)->sqn : 0}, '\n');
 }
 
 int16_t dspev(const char* pfx, const char* tl, const eventstr* e, const char* sfx) {

@@ -66,7 +66,7 @@ int wrdnds(int lv, const reltyp* r) {
   const reltyp* f = famsrc(r);
   for (const mrrtyp* m = f->fsmrf; m; m = nxfam(f, m)) {
     if (!shwspe(pfx.c_str(), spsin(f, m), m->mrin)) return 0;
-    for (const reltyp* c = m->fsch; c; c = c->ysib)
+    for (const reltyp* c = m->fsch; c; c = ysib(c))
       if (!wrdnds(lv + 1, c)) return 0;
   }
   return 1;
@@ -119,20 +119,25 @@ struct aphlly {
   std::vector<insln> ins;
   std::vector<std::string> pre;
   std::vector<uint16_t> nln;   // by record number; 0xffff: not yet measured
-  std::string buf;             // the lines held for one write
+  std::string buf;             // the lines held for one write: the first n bytes
+  size_t n = 0;
 };
+
+// Writes the lines ly holds.
+void wrheld(aphlly& ly) {
+  std::fwrite(ly.buf.data(), 1, ly.n, output.otfp);
+  ly.n = 0;
+}
 
 // The lines "    term thru tie's name" of the instances ins[b, e), written
 // in one piece as far as they fit on the page; false when the reader stops.
 bool wrinss(aphlly& ly, size_t b, size_t e) {
-  std::string& s = ly.buf;
-  s.clear();
+  if (ly.buf.empty()) ly.buf.resize(size_t{1} << 16);
   for (size_t i = b; i < e; ++i) {
     const insln& in = ly.ins[i];
     const trment& t = usetrm(in.trm);
     if (!cntfits()) {   // a page break: what is held goes first
-      std::fwrite(s.data(), 1, s.size(), output.otfp);
-      s.clear();
+      wrheld(ly);
       if (!countdl(1)) return false;
     }
     if (in.trm >= ly.pre.size()) ly.pre.resize(in.trm + 1);
@@ -145,11 +150,18 @@ bool wrinss(aphlly& ly, size_t b, size_t e) {
       if (n == 0xffff) n = static_cast<uint16_t>(tn ? std::strlen(tn) : 0);
       nm = {tn ? tn : "", n};
     }
-    s += pre;
-    s += nm;
-    s += '\n';
+    const size_t k = pre.size() + nm.size() + 1;
+    if (ly.n + k > ly.buf.size()) {   // the buffer is full: what it holds goes first
+      wrheld(ly);
+      if (k > ly.buf.size()) ly.buf.resize(k);
+    }
+    char* o = ly.buf.data() + ly.n;
+    std::memcpy(o, pre.data(), pre.size());
+    std::memcpy(o + pre.size(), nm.data(), nm.size());
+    o[k - 1] = '\n';
+    ly.n += k;
   }
-  std::fwrite(s.data(), 1, s.size(), output.otfp);
+  wrheld(ly);
   return true;
 }
 

@@ -57,7 +57,7 @@ int wrfwks(int lv, const reltyp* r, std::vector<int16_t>& lvbyr) {
   if (r->fsmrf) {
     for (const mrrtyp* m = r->fsmrf; m; m = nxfam(r, m)) {
       wssspe(pfx.c_str(), spsin(r, m), m->mrin);
-      for (const reltyp* c = m->fsch; c; c = c->ysib)
+      for (const reltyp* c = m->fsch; c; c = ysib(c))
         if (!wrfwks(lv + 1, c, lvbyr)) return 0;
     }
   } else if (lvbyr[static_cast<std::size_t>(lv)] < 1967) {
