@@ -409,7 +409,9 @@ int main() {
   graph.sink = ldconsole();   // the program's lines, as a user gets them
   // The loader's lines reach /dev/null in blocks however standard output is
   // connected, so a terminal does not turn each one into a write of its own.
-  std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+  // (glibc takes the size only with a buffer of the caller's.)
+  static char outbuf[1 << 16];
+  std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
   startlauncher();
   setenv("KINKIT_NOPAUSE", "1", 1);
   pafbuild::tmpdir d;
@@ -557,7 +559,8 @@ int main() {
   };
   double worstbpr = 0;
   for (const row& w : tasks) {
-    task k = bench_task(w.what, w.line, w.load, d.path, idle, w.graph, 3);
+    // Task 3 is put against the floor, itself a best of 5: more rounds for it.
+    task k = bench_task(w.what, w.line, w.load, d.path, idle, w.graph, w.line[0] == '3' ? 7 : 3);
     if (w.graph) worstbpr = std::max(worstbpr, k.bpr);
     if (w.line[0] != '3') continue;
     const double fl = floortime(d.path, k.bytes);
