@@ -18,6 +18,7 @@
 #include "reports/notes.h"
 #include "platform/format.h"
 #include "platform/platform.h"
+#include "platform/zero_table.h"
 #include "reports/paging.h"
 #include "tokenizer/tokenizer.h"
 
@@ -194,7 +195,8 @@ int wrrel(const reltyp* r, aphlly* ly, size_t b, size_t e) {
 // srtnms, or else by a pass of its own), so that the writing reads no
 // relative but the persons of the index.
 void wraphl() {
-  std::vector<uint32_t> at(65536);   // by record number: instances, then where they end
+  // By record number, in pages taken only where the load's records reach.
+  zero_table<uint32_t> at(65536);   // instances, then where they end
   size_t n = 0;
   if (graph.nsok) {   // counted by srtnms
     for (const reltyp* h : graph.nsrtix)
@@ -215,12 +217,11 @@ void wraphl() {
       k += c;
     }
   aphlly ly;
-  std::vector<const reltyp*> fst;   // by record number: the instance laid out first
+  zero_table<const reltyp*> fst(65536);   // by record number: the instance laid out first
   const bool laid = k == n;   // every instance's person is in the index once
   if (laid) {
     ly.ins.resize(n);
     ly.nln.assign(65536, 0xffff);
-    fst.assign(65536, nullptr);
     for (const reltyp* r = graph.fsrl; r; r = r->nxr) {
       const auto rin = static_cast<uint16_t>(r->rin);
       if (!fst[rin]) fst[rin] = r;
