@@ -45,8 +45,20 @@ void rdccnm(std::string& txt, const char* sep, int nn) {
   if (nn == 0) return;
   char wk[120];
   read_name(std::abs(nn), wk);
-  std::string nm(wk);
-  if (nn < 0) text_upper(nm);
+  const std::size_t at = txt.size();
+  txt += wk;
+  if (nn > 0) return;
+  // Capitals in place; a text beyond ASCII goes through the case rules.
+  bool wide = false;
+  for (std::size_t i = at; i < txt.size(); ++i) {
+    char& ch = txt[i];
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+    wide |= static_cast<unsigned char>(ch) >= 0x80;
+  }
+  if (!wide) return;
+  std::string nm(txt, at);
+  txt.resize(at);
+  text_upper(nm);
   txt += nm;
 }
 

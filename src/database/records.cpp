@@ -247,7 +247,14 @@ const famstr& read_marr(int16_t mrin) {
 
 // A name record that cannot be read yields an empty text.
 void read_name(int32_t nn, char* txt) {
-  rdgnrc(paf.nmrdf, nn, paf.nmbt);
+  // A record in memory, with no trace to write, is read as rdgnrc reads it.
+  const uint8_t* b = diag.showinp ? nullptr : rcmem(paf.nmrdf, nn);
+  if (b) {
+    std::memcpy(paf.nmbt, b, namelg);
+    paf.nmrdf->crrc = nn;
+  } else {
+    rdgnrc(paf.nmrdf, nn, paf.nmbt);
+  }
   int n = 0;
   while (n < namelg - 2 && paf.nmbt[2 + n] != 0) {
     txt[n] = static_cast<char>(paf.nmbt[2 + n]);
