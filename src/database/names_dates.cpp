@@ -72,6 +72,13 @@ void rdccintl(std::string& txt, const char* sep, int nn) {
   txt += nm;
 }
 
+bool prnmmem(const indvstr& in) {
+  if (!paf.nmrdf) return false;
+  for (const int16_t n : {in.sname, in.gname1, in.gname2, in.gname3})
+    if (n != 0 && !rcmem(paf.nmrdf, std::abs(int{n}))) return false;
+  return true;
+}
+
 // A name taken from the cache reads no name record: paf.nmrdf->crrc stays
 // the record the reader read last.
 const char* getprnm(int16_t rin) {
@@ -80,7 +87,7 @@ const char* getprnm(int16_t rin) {
   const int16_t nn[4] = {in.sname, in.gname1, in.gname2, in.gname3};
   prnmtyp* c = prnmof(rin, nn);
   if (c && c->set) {
-    nm.assign(paf.names.prnmbk[c->off >> 16], c->off & 0xffff, c->len);
+    nm.assign(paf.names.prnmbk.at(c->off), c->len);
     return nm.c_str();
   }
   nm.clear();
@@ -88,17 +95,12 @@ const char* getprnm(int16_t rin) {
   rdccnm(nm, ",", in.gname1);
   rdccnm(nm, " ", in.gname2);
   rdccnm(nm, " ", in.gname3);
-  if (c && !c->set &&
-      std::all_of(nn, nn + 4, [](int16_t n) { return n == 0 || rcmem(paf.nmrdf, std::abs(int{n})); })) {
-    std::vector<std::string>& bk = paf.names.prnmbk;
-    if (bk.empty() || bk.back().size() + nm.size() > names_state::prnmbs) {
-      bk.emplace_back();
-      bk.back().reserve(names_state::prnmbs);
-    }
-    c->off = static_cast<uint32_t>((bk.size() - 1) << 16 | bk.back().size());
+  if (c && !c->set && prnmmem(in)) {
+    const auto [off, p] = paf.names.prnmbk.take(nm.size());
+    std::memcpy(p, nm.data(), nm.size());
+    c->off = off;
     c->len = static_cast<uint16_t>(nm.size());
     c->set = true;
-    bk.back() += nm;
   }
   return nm.c_str();
 }

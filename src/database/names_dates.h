@@ -25,6 +25,9 @@ void rdccnm(std::string& txt, const char* sep, int nn);
 /// As rdccnm, but only the first character of the name.
 void rdccintl(std::string& txt, const char* sep, int nn);
 
+/// Whether every name record of in's display name is held in memory, so
+/// that forming it reads nothing from the file and says nothing.
+bool prnmmem(const indvstr& in);
 /// Display name "SURNAME,given given given" of individual rin, or of the
 /// record in paf.inrc when rin <= 0. Valid until the next call.
 const char* getprnm(int16_t rin);

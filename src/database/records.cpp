@@ -193,6 +193,14 @@ const uint8_t* rcmem(const rcdftyp* df, int32_t rn) {
 }
 
 void rdgnrc(rcdftyp* df, int32_t rn, uint8_t* buf) {
+  // The common case: a whole record in memory, with no trace to write.
+  if (!diag.showinp) {
+    if (const uint8_t* b = rcmem(df, rn)) {
+      std::memcpy(buf, b, static_cast<size_t>(df->rclg));
+      df->crrc = rn;
+      return;
+    }
+  }
   const int64_t pos = int64_t{rn} * df->rclg;
   if (diag.showinp && paf.msg) {
     paf.msg("reading record " + std::to_string(rn) + " at byte " + std::to_string(pos) + " of " + df->name + " \n");
@@ -247,14 +255,7 @@ const famstr& read_marr(int16_t mrin) {
 
 // A name record that cannot be read yields an empty text.
 void read_name(int32_t nn, char* txt) {
-  // A record in memory, with no trace to write, is read as rdgnrc reads it.
-  const uint8_t* b = diag.showinp ? nullptr : rcmem(paf.nmrdf, nn);
-  if (b) {
-    std::memcpy(paf.nmbt, b, namelg);
-    paf.nmrdf->crrc = nn;
-  } else {
-    rdgnrc(paf.nmrdf, nn, paf.nmbt);
-  }
+  rdgnrc(paf.nmrdf, nn, paf.nmbt);
   int n = 0;
   while (n < namelg - 2 && paf.nmbt[2 + n] != 0) {
     txt[n] = static_cast<char>(paf.nmbt[2 + n]);

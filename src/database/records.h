@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text_blocks.h"
+
 namespace kinkit {
 
 /// Record length of indiv2.dat.
@@ -104,7 +106,7 @@ struct paf_error : std::runtime_error {
 /// A display name formed before, by individual record number, from the name
 /// numbers of the record as the file's image holds it.
 struct prnmtyp {
-  uint32_t off = 0;    ///< where it starts in names_state::prnmbk: block << 16 | byte
+  uint32_t off = 0;    ///< where it starts in names_state::prnmbk
   uint16_t len = 0;    ///< its length in bytes
   bool set = false;    ///< the entry holds a name
 };
@@ -115,10 +117,7 @@ struct prnmtyp {
 /// and none is used or kept while showinp traces every read.
 struct names_state {
   std::vector<prnmtyp> prnms;  ///< the names formed, by individual record number
-  /// Their texts, one after another in blocks of prnmbs bytes that are never
-  /// moved: the texts grow without a copy of the whole beside them.
-  std::vector<std::string> prnmbk;
-  static constexpr size_t prnmbs = 65536;   ///< the bytes of a block
+  text_blocks prnmbk;          ///< their texts, one after another
   uint32_t prnmop = 0;         ///< paf.dfopns when they were formed
   std::string prnm;            ///< what getprnm returned last
   std::string flnm;            ///< what getflnm returned last

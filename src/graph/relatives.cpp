@@ -38,8 +38,6 @@ void ldcat(ldln k, const T&... parts) {
   graph.sink.line(k, s);
 }
 
-// The bytes of a block of graph.dupbks.
-constexpr uint32_t dupbksz = 65536;
 // The bytes of lines held before they are written.
 constexpr size_t dupqsz = 65536;
 // What every "***dup rin" line begins with.
@@ -50,21 +48,14 @@ constexpr std::string_view duphd = "***dup rin ";
 void kpdup(ldrec& e, std::string_view s) {
   const std::string_view t = s.substr(duphd.size(), s.size() - duphd.size() - 1);
   if (t.size() > 255) return;
-  std::vector<std::string>& bk = graph.dupbks;
-  if (bk.empty() || bk.back().size() + t.size() + 1 > dupbksz) {
-    bk.emplace_back();
-    bk.back().reserve(dupbksz);
-  }
-  e.dupat = static_cast<uint32_t>((bk.size() - 1) * dupbksz + bk.back().size() + 1);
-  bk.back() += static_cast<char>(t.size());
-  bk.back() += t;
+  const auto [at, p] = graph.dupbks.take(t.size() + 1);
+  p[0] = static_cast<char>(t.size());
+  std::memcpy(p + 1, t.data(), t.size());
+  e.dupat = at + 1;
 }
 
 // The kept text of e's "***dup rin" line: a byte of its length, then the text.
-const char* duptx(const ldrec& e) {
-  const uint32_t at = e.dupat - 1;
-  return graph.dupbks[at / dupbksz].data() + at % dupbksz;
-}
+const char* duptx(const ldrec& e) { return graph.dupbks.at(e.dupat - 1); }
 
 // Writes e's kept "***dup rin" line at p (at most 267 bytes); returns its end.
 char* putdup(char* p, const ldrec& e) {
@@ -202,21 +193,12 @@ reltyp* dupof(int16_t rin, const rlinst& in, ldrec& e) {
   return nullptr;
 }
 
-// Whether naming the individual record read last reads only name records
-// held in memory, so that it says nothing.
-bool nmsmem() {
-  const indvstr& in = paf.inrc;
-  for (const int16_t n : {in.sname, in.gname1, in.gname2, in.gname3})
-    if (n != 0 && !rcmem(paf.nmrdf, std::abs(int{n}))) return false;
-  return paf.nmrdf != nullptr;
-}
-
 // The progress line of the relative just made, at gu and gd; while getrls
 // runs it is held with the dup lines when naming it says nothing.
 [[gnu::noinline]] void prgln(int16_t gu, int16_t gd) {
   graph_state& g = graph;
   pyowed();   // a kept record: read from memory, silently
-  const bool hld = g.dupqon && !diag.showinp && nmsmem();
+  const bool hld = g.dupqon && !diag.showinp && prnmmem(paf.inrc);
   if (!hld) ldflush();
   std::string& s = g.ln;
   s.clear();

@@ -13,6 +13,7 @@
 #include "database/records.h"
 #include "graph/arena.h"
 #include "graph/name_index.h"
+#include "platform/text_blocks.h"
 #include "platform/zero_table.h"
 
 namespace kinkit {
@@ -160,10 +161,9 @@ struct graph_state {
   int32_t owed = -1;             ///< the record whose read rdldrc skipped last (-1: none)
   int32_t fmowed = -1;           ///< the marriage whose read rdldfm skipped last (-1: none)
   /// The "***dup rin" lines of ldrcs without their constant head and line
-  /// end ("N=N name"), each after a byte of its length, in blocks of 64 kB
-  /// filled one after another (so that none is moved as they grow); a text
-  /// begins at byte at % 65536 of block at / 65536.
-  std::vector<std::string> dupbks;
+  /// end ("N=N name"), each after a byte of its length (ldrec::dupat - 1 is
+  /// its position).
+  text_blocks dupbks;
   /// "***dup rin" and progress lines held to be written together
   /// (ldflush): dupqn bytes, written once they reach 64 kB (a kept dup line
   /// is at most 267 bytes).
