@@ -104,22 +104,6 @@ bool trlr(std::string_view tag) {
          (tag[2] | 0x20) == 'l' && (tag[3] | 0x20) == 'r';
 }
 
-// Reads up to n bytes at offset at of fd to out from out[to] on (out ends
-// where the file does); false on an error (errno).
-bool rdat(int fd, size_t at, size_t n, std::string& out, size_t to = 0) {
-  out.resize(to + n);
-  size_t got = 0;
-  while (got < n) {
-    ssize_t k = ::pread(fd, out.data() + to + got, n - got, off_t(at + got));
-    if (k < 0 && errno == EINTR) continue;
-    if (k < 0) return false;
-    if (k == 0) break;
-    got += size_t(k);
-  }
-  out.resize(to + got);
-  return true;
-}
-
 // The lines of a file in order, from memory or read from fd a chunk at a
 // time: s[p, n) is what is there to read, base its offset in the file.
 struct lnsrc {
@@ -136,7 +120,7 @@ struct lnsrc {
     base += p;
     p = 0;
     size_t have = buf.size();
-    if (!rdat(fd, base + have, std::max(rdchunk, have), buf, have)) {
+    if (!read_at(fd, base + have, std::max(rdchunk, have), buf, have)) {
       err = errno;
       eof = true;
     } else if (buf.size() == have) {
@@ -274,7 +258,7 @@ int gedfile::rdrec(size_t k, gedrec& r, bool one) const {
   } else {
     if (pos < r.wpos || end > r.wpos + r.win.size()) {
       r.wpos = pos;
-      if (!rdat(fd, pos, std::max(rdchunk, end - pos), r.win)) return errno;
+      if (!read_at(fd, pos, std::max(rdchunk, end - pos), r.win)) return errno;
     }
     bytes = std::string_view(r.win).substr(pos - r.wpos);
     bytes = bytes.substr(0, end - pos);

@@ -67,17 +67,17 @@ int open_regular(const std::string& path, std::string& err) {
   return fd;
 }
 
-bool read_upto(int fd, std::size_t max, std::string& out) {
-  out.assign(max, '\0');
-  std::size_t n = 0;
-  while (n < max) {
-    ssize_t r = pread(fd, out.data() + n, max - n, static_cast<off_t>(n));
+bool read_at(int fd, std::size_t at, std::size_t n, std::string& out, std::size_t to) {
+  out.resize(to + n);
+  std::size_t got = 0;
+  while (got < n) {
+    ssize_t r = pread(fd, out.data() + to + got, n - got, static_cast<off_t>(at + got));
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return false;
     if (r == 0) break;
-    n += static_cast<std::size_t>(r);
+    got += static_cast<std::size_t>(r);
   }
-  out.resize(n);
+  out.resize(to + got);
   return true;
 }
 

@@ -12,8 +12,11 @@ namespace kinkit {
 
 /// A regular file opened for reading; -1 (errno set) or -2 (not a regular file) with the reason in err.
 int open_regular(const std::string& path, std::string& err);
+/// Reads up to n bytes at offset at of descriptor fd into out from out[to]
+/// on; out ends where the bytes read do. False on a read error (errno).
+bool read_at(int fd, std::size_t at, std::size_t n, std::string& out, std::size_t to = 0);
 /// Reads at most max bytes of descriptor fd from its start; false on a read error.
-bool read_upto(int fd, std::size_t max, std::string& out);
+inline bool read_upto(int fd, std::size_t max, std::string& out) { return read_at(fd, 0, max, out); }
 /// A file the program reads: report files never take its place (by identity or by path).
 void guard_file(int fd, const std::string& path);
 /// Forgets the guarded files (the database was closed).
