@@ -207,6 +207,24 @@ double timesrt(int16_t np) {
   return secs(a, b);
 }
 
+// Task 3's work before its first line: the load at lrg's limits and the
+// name index over it; seconds, best of `tries`.
+double timeldsrt(const run& lrg, int16_t sbj, int tries) {
+  graph.upmx = lrg.up;
+  graph.dwmx = lrg.dw;
+  double best = 1e9;
+  for (int i = 0; i < tries; ++i) {
+    hush();
+    auto a = clk::now();
+    ldindv(sbj);
+    srtnms();
+    auto b = clk::now();
+    unhush();
+    best = std::min(best, secs(a, b));
+  }
+  return best;
+}
+
 // A field of /proc/<pid>/io (syscr: read system calls, syscw: writes).
 long procio(const std::string& pid, const std::string& key) {
   std::ifstream f("/proc/" + pid + "/io");
@@ -569,6 +587,11 @@ int main() {
         "run, start to exit, is %.1f times\n",
         k.bytes / 1e6, k.t, k.bytes / 1e6, fl, k.t / fl, k.t <= 5 * fl ? "met" : "MISSED",
         k.p.t / fl);
+    // What of it comes before the report's first line, which no writing can shorten.
+    const double ls = timeldsrt(w.load, sbj, 7);
+    say("of which loading the %ld relatives and sorting their names: %.3f s, %.1f times the "
+        "floor; the report's writing: %.3f s, %.1f times\n",
+        w.load.rels, ls, ls / fl, std::max(0.0, k.t - ls), std::max(0.0, k.t - ls) / fl);
   }
   // Task 6 loads the first person at limits 1, 2, ... until the second is in
   // the load: here a person no load below limit 8 reaches. Its time is
