@@ -70,8 +70,17 @@ std::string wrall(int fd, const std::string& bytes, const std::string& path) {
 // into place when whole, so a failure leaves the old file as it was.
 std::string wrged(const std::string& path, const std::string& bytes) {
   struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-    return "cannot write " + path + ": " + std::strerror(EISDIR);
+  const bool there = ::stat(path.c_str(), &st) == 0;
+  if (there && S_ISDIR(st.st_mode)) return "cannot write " + path + ": " + std::strerror(EISDIR);
+  if (there && !S_ISREG(st.st_mode)) {
+    // A pipe or a device is written as it is: renaming over it would put a
+    // file in its place and leave its reader waiting.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return oserr("write", path, errno);
+    std::string err = wrall(fd, bytes, path);
+    if (::close(fd) != 0 && err.empty()) err = oserr("write", path, errno);
+    return err;
+  }
   std::string tmp = path + ".XXXXXX";
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) return oserr("write", path, errno);

@@ -1,7 +1,10 @@
 #include "export/exporter.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -94,6 +97,29 @@ TEST(ExportProgram, HelpVersionAndErrorsLeaveNoFileBehind) {
   EXPECT_EQ(w.status, 1);
   EXPECT_NE(w.err.find("cannot write nosuch/x.ged: No such file"), std::string::npos) << w.err;
   EXPECT_EQ(std::distance(fs::directory_iterator(t.path), fs::directory_iterator()), 3);
+}
+
+TEST(ExportProgram, APipeIsWrittenNotReplaced) {
+  pafbuild::tmpdir t;
+  pafbuild::pafdb db;
+  db.addindv("Rudd", "Ann", 'F');
+  db.write(t.path + "/db");
+  const std::string fifo = t.path + "/out.ged";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Both ends held here, so the export's open does not wait for a reader.
+  int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  ran e = exprt(t.path, "db out.ged");
+  std::string got(1 << 16, '\0');
+  ssize_t n = ::read(fd, got.data(), got.size());
+  ::close(fd);
+  got.resize(n > 0 ? size_t(n) : 0);
+  EXPECT_EQ(e.status, 0) << e.err;
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  // The same text as on standard output, past the header's date and time.
+  const std::string out = exprt(t.path, "db -").out;
+  ASSERT_NE(got.find("1 SUBM"), std::string::npos) << got;
+  EXPECT_EQ(got.substr(got.find("1 SUBM")), out.substr(out.find("1 SUBM")));
 }
 
 }  // namespace
