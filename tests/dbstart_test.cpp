@@ -105,6 +105,8 @@ TEST(CommandLine, BadArgumentsAreOneLineAndStatus2) {
       {{".", "-v"}, "unknown option -v"},
       {{".", "other"}, "one database folder only"},
       {{"--", "a", "b"}, "one database folder only"},
+      {{".", "--relate", "1", "1", "other"}, "one database folder only"},
+      {{".", "--find", "here", "."}, "one database folder only"},
   };
   for (const auto& c : cases) {
     session_result r = run_kinkit_args(cwd.path, c.args);
