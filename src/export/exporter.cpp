@@ -1,10 +1,13 @@
 #include "export/exporter.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -55,6 +58,37 @@ std::string canopen() {
   return {};
 }
 
+// The exporter's state: the temporary file a signal removes (a fixed
+// buffer, read by the handler), and the test hook.
+struct exporter_state {
+  char tmp[PATH_MAX] = "";
+  struct sigaction prev[3];
+  void (*written)() = nullptr;  // called when the file is whole, before it is renamed
+};
+exporter_state exst;
+const int exsigs[3] = {SIGINT, SIGTERM, SIGHUP};
+
+void onsignal(int sig) {
+  if (exst.tmp[0]) ::unlink(exst.tmp);
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+// From here until exdone a signal removes the temporary file.
+void exguard(const std::string& tmp) {
+  std::snprintf(exst.tmp, sizeof exst.tmp, "%s", tmp.c_str());
+  struct sigaction sa {};
+  sa.sa_handler = onsignal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : exsigs) sigaddset(&sa.sa_mask, sig);
+  for (int k = 0; k < 3; ++k) ::sigaction(exsigs[k], &sa, &exst.prev[k]);
+}
+
+void exdone() {
+  for (int k = 0; k < 3; ++k) ::sigaction(exsigs[k], &exst.prev[k], nullptr);
+  exst.tmp[0] = '\0';
+}
+
 std::string wrall(int fd, const std::string& bytes, const std::string& path) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -84,18 +118,23 @@ std::string wrged(const std::string& path, const std::string& bytes) {
   std::string tmp = path + ".XXXXXX";
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) return oserr("write", path, errno);
+  exguard(tmp);
   mode_t um = ::umask(0);
   ::umask(um);
   ::fchmod(fd, 0666 & ~um);
   std::string err = wrall(fd, bytes, path);
   if (err.empty() && ::fsync(fd) != 0) err = oserr("write", path, errno);
   if (::close(fd) != 0 && err.empty()) err = oserr("write", path, errno);
+  if (err.empty() && exst.written) exst.written();
   if (err.empty() && ::rename(tmp.c_str(), path.c_str()) != 0) err = oserr("write", path, errno);
   if (!err.empty()) ::unlink(tmp.c_str());
+  exdone();
   return err;
 }
 
 }  // namespace
+
+void exprun_hook(void (*fn)()) { exst.written = fn; }
 
 int exprun(const expargs& a, std::time_t when, std::FILE* sum, std::FILE* msg) {
   paf.dbdir = a.dir;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,6 +98,26 @@ TEST(ExportProgram, HelpVersionAndErrorsLeaveNoFileBehind) {
   EXPECT_EQ(w.status, 1);
   EXPECT_NE(w.err.find("cannot write nosuch/x.ged: No such file"), std::string::npos) << w.err;
   EXPECT_EQ(std::distance(fs::directory_iterator(t.path), fs::directory_iterator()), 3);
+}
+
+TEST(ExportProgram, ASignalWhileWritingLeavesNoTemporaryFile) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    pafbuild::tmpdir t;
+    static int raised;
+    raised = sig;
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      exprun_hook([] { ::raise(raised); });
+      std::FILE* null = std::fopen("/dev/null", "w");
+      exprun(expargs{sample, t.path + "/x.ged", 5}, 0, null, null);
+      ::_exit(0);
+    }
+    int st = 0;
+    ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == sig) << sig;
+    EXPECT_TRUE(fs::is_empty(t.path)) << sig;
+  }
 }
 
 TEST(ExportProgram, APipeIsWrittenNotReplaced) {
