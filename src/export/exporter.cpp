@@ -37,8 +37,8 @@ std::string oserr(const std::string& what, const std::string& path, int e) {
 bool blank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The folder prefix kinkit.cfg names and the four files readable under it,
-// as the program would open them; "" or the error.
-std::string canopen() {
+// as the program would open them, and ged not one of them; "" or the error.
+std::string canopen(const std::string& ged) {
   std::string cfg = dbpath("kinkit.cfg");
   std::FILE* cf = std::fopen(cfg.c_str(), "r");
   if (!cf) return oserr("read", cfg, errno);
@@ -49,12 +49,20 @@ std::string canopen() {
   for (; c != EOF && !blank(c); c = std::fgetc(cf)) w += char(c);
   std::fclose(cf);
   paf.pth = w.empty() ? std::string("paf\\") : w;
+  struct stat out, st;
+  const bool there = ged != "-" && ::stat(ged.c_str(), &out) == 0;
+  auto same = [&](const std::string& p) {
+    return there && ::stat(p.c_str(), &st) == 0 && st.st_dev == out.st_dev && st.st_ino == out.st_ino;
+  };
+  bool dbfile = same(cfg);
   for (const char* f : flnms) {
     std::string p = dbpath(paf.pth + f);
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return oserr("read", p, errno);
     ::close(fd);
+    dbfile = dbfile || same(p);
   }
+  if (dbfile) return "cannot write " + ged + ": it is a file of the database";
   return {};
 }
 
@@ -138,7 +146,7 @@ void exprun_hook(void (*fn)()) { exst.written = fn; }
 
 int exprun(const expargs& a, std::time_t when, std::FILE* sum, std::FILE* msg) {
   paf.dbdir = a.dir;
-  if (std::string err = canopen(); !err.empty()) {
+  if (std::string err = canopen(a.ged); !err.empty()) {
     std::fprintf(msg, "kinkit-export: %s\n", err.c_str());
     return 1;
   }

@@ -90,6 +90,16 @@ TEST(ExportProgram, HelpVersionAndErrorsLeaveNoFileBehind) {
   EXPECT_EQ(m.status, 1);
   EXPECT_EQ(m.err, "kinkit-export: cannot read db/paf/notes2.dat: No such file or directory\n");
   EXPECT_EQ(readfile(t.path + "/old.ged"), "old");
+  // A file of the database is not written over.
+  fs::copy(sample, t.path + "/s", fs::copy_options::recursive);
+  for (const char* f : {"s/kinkit.cfg", "s/paf/indiv2.dat", "s/paf/../paf/notes2.dat"}) {
+    const std::string was = readfile(t.path + "/" + f);
+    ran b = exprt(t.path, std::string("s ") + f);
+    EXPECT_EQ(b.status, 1) << f;
+    EXPECT_EQ(b.err, "kinkit-export: cannot write " + std::string(f) + ": it is a file of the database\n");
+    EXPECT_EQ(readfile(t.path + "/" + f), was) << f;
+  }
+  fs::remove_all(t.path + "/s");
   fs::create_directory(t.path + "/dir.ged");
   ran d = exprt(t.path, "'" + sample + "' dir.ged");
   EXPECT_EQ(d.status, 1);
