@@ -48,6 +48,19 @@ TEST(Start, ShowsTheMenuWithTheDatabaseInPlace) {
   EXPECT_EQ(o.out.find("ERROR"), std::string::npos) << o.out;
 }
 
+// Output that cannot be written (a full disk) ends the run with status 1
+// and a line on standard error, not with the 0 of a run that went well.
+TEST(Start, StandardOutputThatCannotBeWrittenEndsWithStatus1) {
+  pafbuild::tmpdir dir;
+  writedb(dir.path);
+  for (const char* run : {"printf '11 1 0 0\\n0\\n' | KINKIT_NOPAUSE=1 '" KINKIT_BIN "'",
+                          "'" KINKIT_BIN "' --find smith"}) {
+    const std::string out = kinkit::command_output("cd '" + dir.path + "' && " + run +
+                                                   " 2>&1 >/dev/full; echo \"status $?\"");
+    EXPECT_EQ(out, "kinkit: cannot write standard output: No space left on device\nstatus 1\n") << run;
+  }
+}
+
 TEST(Start, MissingFileEndsWithStatus255) {
   const struct { const char* file; const char* message; } cases[] = {
       {"paf/marr2.dat", "ERROR! Unable to open marr2.dat file.\n"},
@@ -105,6 +118,8 @@ TEST(CommandLine, BadArgumentsAreOneLineAndStatus2) {
       {{".", "-v"}, "unknown option -v"},
       {{".", "other"}, "one database folder only"},
       {{"--", "a", "b"}, "one database folder only"},
+      {{".", "--relate", "1", "1", "other"}, "one database folder only"},
+      {{".", "--find", "here", "."}, "one database folder only"},
   };
   for (const auto& c : cases) {
     session_result r = run_kinkit_args(cwd.path, c.args);

@@ -283,6 +283,27 @@ TEST(Terminal, KeyIsReadRawWithoutEchoAndTheModesComeBack) {
   std::filesystem::remove_all(dir);
 }
 
+// An arrow or a function key sends an escape sequence: it is one key, and
+// nothing of it is left for the line read next.
+TEST(Terminal, AnArrowOrFunctionKeyIsOneKey) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  for (const char* key : {"Up", "F1", "PageDown"}) {
+    std::string dir = make_temp_dir();
+    {
+      pane p(dir, child_command());
+      ASSERT_TRUE(p.wait_row(5, "KEY?"));
+      ASSERT_TRUE(p.wait_for([&] { return p.modes_now().find("-icanon") != std::string::npos; }));
+      p.keys(key);
+      ASSERT_TRUE(p.wait_row(6, "KEY=27")) << key;
+      p.keys("'ab' Enter");
+      ASSERT_TRUE(p.wait_row(8, "LINE=")) << key;
+      EXPECT_EQ(p.rows()[7], "LINE=ab") << key;
+      EXPECT_EQ(p.status(), "0\n");
+    }
+    std::filesystem::remove_all(dir);
+  }
+}
+
 TEST(Terminal, InterruptOrTerminateWhileWaitingForAKeyRestoresTheTerminal) {
   if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
   for (int sig : {SIGINT, SIGTERM}) {

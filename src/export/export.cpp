@@ -435,8 +435,22 @@ void exporter::person(int p) {
   if (title.empty()) ttl = 0;
   // A prefix or suffix is read back after the name, birth and death, before
   // the christening and burial: written so only where that keeps the order.
+  // With a title of its own, the importer puts a name's prefix and suffix
+  // after the last given name: the words after its first blank go back after
+  // the surname, and the title as TITL (as given names they would come back
+  // as given names of their own).
+  std::vector<std::string> gvn;
+  for (int16_t n : {x.gname1, x.gname2, x.gname3})
+    if (int k = name(n, p, false); k && !nms[size_t(k)].empty()) gvn.push_back(nms[size_t(k)]);
+  std::string after;
+  if (size_t b = gvn.empty() ? 0 : gvn.back().find(' '); ttl && b != std::string::npos && b > 0) {
+    if (std::string t = trim(gvn.back().substr(b + 1)); !t.empty()) {
+      after = " " + t;
+      gvn.back().resize(b);
+    }
+  }
   const char* pfx = nullptr;
-  if (ttl) {
+  if (ttl && after.empty()) {
     auto loop = [&](int k) {
       for (int g : {0, 2, 3})
         if (std::find(gs[g].begin(), gs[g].end(), k) != gs[g].end()) return true;
@@ -465,13 +479,11 @@ void exporter::person(int p) {
   for (int g : order) {
     if (g == 0) {
       std::string given;
-      for (int16_t n : {x.gname1, x.gname2, x.gname3})
-        if (int k = name(n, p, false); k && !nms[size_t(k)].empty())
-          (given += given.empty() ? "" : " ") += nms[size_t(k)];
+      for (const std::string& w : gvn) (given += given.empty() ? "" : " ") += w;
       int s = name(x.sname, p, false);
       std::string sur = s ? nms[size_t(s)] : std::string();
       if (!given.empty() || !sur.empty() || pfx) {
-        line(1, "NAME", text(given.empty() ? "/" + sur + "/" : given + " /" + sur + "/"));
+        line(1, "NAME", text((given.empty() ? "/" + sur + "/" : given + " /" + sur + "/") + after));
         if (pfx) line(2, pfx, text(title));
       }
       sex();

@@ -281,6 +281,9 @@ TEST(Export, ImportOfTheExportGivesTheSameFiles) {
       "0 @I4@ INDI\n1 NAME Cora /Hawthorne/\n1 FAMC @F1@\n1 TITL Jr.\n"
       "0 @I5@ INDI\n1 NAME Eli /Hawthorne/\n1 BIRT\n2 DATE @#DFRENCH R@ 3 COMP 11\n"
       "1 FAMC @F1@\n"
+      // A title of their own: the suffix and prefix go after the last given name.
+      "0 @I6@ INDI\n1 NAME Ezra Paul Amos /Hawthorne/ Jr\n1 TITL Dr.\n"
+      "0 @I7@ INDI\n1 NAME Ann /Bell/\n2 NPFX Lady\n2 NSFX III\n1 TITL Countess\n"
       "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I5@\n1 CHIL @I4@\n1 CHIL @I3@\n"
       "1 MARR\n2 DATE ABT 1785\n2 PLAC Chapel, Alder Falls\n"
       "0 @N1@ NOTE The family of the mill.\n1 CONT Second line.\n");

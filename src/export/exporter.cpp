@@ -1,10 +1,13 @@
 #include "export/exporter.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -34,8 +37,8 @@ std::string oserr(const std::string& what, const std::string& path, int e) {
 bool blank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The folder prefix kinkit.cfg names and the four files readable under it,
-// as the program would open them; "" or the error.
-std::string canopen() {
+// as the program would open them, and ged not one of them; "" or the error.
+std::string canopen(const std::string& ged) {
   std::string cfg = dbpath("kinkit.cfg");
   std::FILE* cf = std::fopen(cfg.c_str(), "r");
   if (!cf) return oserr("read", cfg, errno);
@@ -46,13 +49,52 @@ std::string canopen() {
   for (; c != EOF && !blank(c); c = std::fgetc(cf)) w += char(c);
   std::fclose(cf);
   paf.pth = w.empty() ? std::string("paf\\") : w;
+  struct stat out, st;
+  const bool there = ged != "-" && ::stat(ged.c_str(), &out) == 0;
+  auto same = [&](const std::string& p) {
+    return there && ::stat(p.c_str(), &st) == 0 && st.st_dev == out.st_dev && st.st_ino == out.st_ino;
+  };
+  bool dbfile = same(cfg);
   for (const char* f : flnms) {
     std::string p = dbpath(paf.pth + f);
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return oserr("read", p, errno);
     ::close(fd);
+    dbfile = dbfile || same(p);
   }
+  if (dbfile) return "cannot write " + ged + ": it is a file of the database";
   return {};
+}
+
+// The exporter's state: the temporary file a signal removes (a fixed
+// buffer, read by the handler), and the test hook.
+struct exporter_state {
+  char tmp[PATH_MAX] = "";
+  struct sigaction prev[3];
+  void (*written)() = nullptr;  // called when the file is whole, before it is renamed
+};
+exporter_state exst;
+const int exsigs[3] = {SIGINT, SIGTERM, SIGHUP};
+
+void onsignal(int sig) {
+  if (exst.tmp[0]) ::unlink(exst.tmp);
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+// From here until exdone a signal removes the temporary file.
+void exguard(const std::string& tmp) {
+  std::snprintf(exst.tmp, sizeof exst.tmp, "%s", tmp.c_str());
+  struct sigaction sa {};
+  sa.sa_handler = onsignal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : exsigs) sigaddset(&sa.sa_mask, sig);
+  for (int k = 0; k < 3; ++k) ::sigaction(exsigs[k], &sa, &exst.prev[k]);
+}
+
+void exdone() {
+  for (int k = 0; k < 3; ++k) ::sigaction(exsigs[k], &exst.prev[k], nullptr);
+  exst.tmp[0] = '\0';
 }
 
 std::string wrall(int fd, const std::string& bytes, const std::string& path) {
@@ -70,27 +112,41 @@ std::string wrall(int fd, const std::string& bytes, const std::string& path) {
 // into place when whole, so a failure leaves the old file as it was.
 std::string wrged(const std::string& path, const std::string& bytes) {
   struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-    return "cannot write " + path + ": " + std::strerror(EISDIR);
+  const bool there = ::stat(path.c_str(), &st) == 0;
+  if (there && S_ISDIR(st.st_mode)) return "cannot write " + path + ": " + std::strerror(EISDIR);
+  if (there && !S_ISREG(st.st_mode)) {
+    // A pipe or a device is written as it is: renaming over it would put a
+    // file in its place and leave its reader waiting.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return oserr("write", path, errno);
+    std::string err = wrall(fd, bytes, path);
+    if (::close(fd) != 0 && err.empty()) err = oserr("write", path, errno);
+    return err;
+  }
   std::string tmp = path + ".XXXXXX";
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) return oserr("write", path, errno);
+  exguard(tmp);
   mode_t um = ::umask(0);
   ::umask(um);
   ::fchmod(fd, 0666 & ~um);
   std::string err = wrall(fd, bytes, path);
   if (err.empty() && ::fsync(fd) != 0) err = oserr("write", path, errno);
   if (::close(fd) != 0 && err.empty()) err = oserr("write", path, errno);
+  if (err.empty() && exst.written) exst.written();
   if (err.empty() && ::rename(tmp.c_str(), path.c_str()) != 0) err = oserr("write", path, errno);
   if (!err.empty()) ::unlink(tmp.c_str());
+  exdone();
   return err;
 }
 
 }  // namespace
 
+void exprun_hook(void (*fn)()) { exst.written = fn; }
+
 int exprun(const expargs& a, std::time_t when, std::FILE* sum, std::FILE* msg) {
   paf.dbdir = a.dir;
-  if (std::string err = canopen(); !err.empty()) {
+  if (std::string err = canopen(a.ged); !err.empty()) {
     std::fprintf(msg, "kinkit-export: %s\n", err.c_str());
     return 1;
   }

@@ -19,6 +19,10 @@ struct expargs {
 /// Returns the exit status (0, or 1 after one error line on msg).
 int exprun(const expargs& a, std::time_t when, std::FILE* sum, std::FILE* msg);
 
+/// Test hook: fn is called when the file is written whole, before it is
+/// renamed into place (null: none).
+void exprun_hook(void (*fn)());
+
 /// The command line of kinkit-export.
 int expmain(int argc, char** argv);
 

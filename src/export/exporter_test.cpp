@@ -1,7 +1,11 @@
 #include "export/exporter.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -86,6 +90,16 @@ TEST(ExportProgram, HelpVersionAndErrorsLeaveNoFileBehind) {
   EXPECT_EQ(m.status, 1);
   EXPECT_EQ(m.err, "kinkit-export: cannot read db/paf/notes2.dat: No such file or directory\n");
   EXPECT_EQ(readfile(t.path + "/old.ged"), "old");
+  // A file of the database is not written over.
+  fs::copy(sample, t.path + "/s", fs::copy_options::recursive);
+  for (const char* f : {"s/kinkit.cfg", "s/paf/indiv2.dat", "s/paf/../paf/notes2.dat"}) {
+    const std::string was = readfile(t.path + "/" + f);
+    ran b = exprt(t.path, std::string("s ") + f);
+    EXPECT_EQ(b.status, 1) << f;
+    EXPECT_EQ(b.err, "kinkit-export: cannot write " + std::string(f) + ": it is a file of the database\n");
+    EXPECT_EQ(readfile(t.path + "/" + f), was) << f;
+  }
+  fs::remove_all(t.path + "/s");
   fs::create_directory(t.path + "/dir.ged");
   ran d = exprt(t.path, "'" + sample + "' dir.ged");
   EXPECT_EQ(d.status, 1);
@@ -94,6 +108,49 @@ TEST(ExportProgram, HelpVersionAndErrorsLeaveNoFileBehind) {
   EXPECT_EQ(w.status, 1);
   EXPECT_NE(w.err.find("cannot write nosuch/x.ged: No such file"), std::string::npos) << w.err;
   EXPECT_EQ(std::distance(fs::directory_iterator(t.path), fs::directory_iterator()), 3);
+}
+
+TEST(ExportProgram, ASignalWhileWritingLeavesNoTemporaryFile) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    pafbuild::tmpdir t;
+    static int raised;
+    raised = sig;
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      exprun_hook([] { ::raise(raised); });
+      std::FILE* null = std::fopen("/dev/null", "w");
+      exprun(expargs{sample, t.path + "/x.ged", 5}, 0, null, null);
+      ::_exit(0);
+    }
+    int st = 0;
+    ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == sig) << sig;
+    EXPECT_TRUE(fs::is_empty(t.path)) << sig;
+  }
+}
+
+TEST(ExportProgram, APipeIsWrittenNotReplaced) {
+  pafbuild::tmpdir t;
+  pafbuild::pafdb db;
+  db.addindv("Rudd", "Ann", 'F');
+  db.write(t.path + "/db");
+  const std::string fifo = t.path + "/out.ged";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Both ends held here, so the export's open does not wait for a reader.
+  int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  ran e = exprt(t.path, "db out.ged");
+  std::string got(1 << 16, '\0');
+  ssize_t n = ::read(fd, got.data(), got.size());
+  ::close(fd);
+  got.resize(n > 0 ? size_t(n) : 0);
+  EXPECT_EQ(e.status, 0) << e.err;
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  // The same text as on standard output, past the header's date and time.
+  const std::string out = exprt(t.path, "db -").out;
+  ASSERT_NE(got.find("1 SUBM"), std::string::npos) << got;
+  EXPECT_EQ(got.substr(got.find("1 SUBM")), out.substr(out.find("1 SUBM")));
 }
 
 }  // namespace

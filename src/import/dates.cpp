@@ -692,10 +692,15 @@ dtform freeform(std::string_view val, bool dmy, const dtindex& ix, geddate& d) {
     s.pop_back();
   }
   // A hyphen between digits joins a numeric date (1841-11-09); any other
-  // parts words (9-Nov-1841, segunda-feira).
-  for (size_t i = 0; i < s.size(); ++i)
-    if (s[i] == '-' && !(i > 0 && isdig(s[i - 1]) && i + 1 < s.size() && isdig(s[i + 1])))
-      s[i] = ' ';
+  // parts words (9-Nov-1841, segunda-feira). One that opens or closes a
+  // number (-50, 1841-) is a sign or a range left open: not read.
+  auto gap = [&](size_t i) { return i >= s.size() || s[i] == ' ' || s[i] == ','; };
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '-') continue;
+    const bool dl = i > 0 && isdig(s[i - 1]), dr = i + 1 < s.size() && isdig(s[i + 1]);
+    if ((dr && (i == 0 || gap(i - 1))) || (dl && gap(i + 1))) return dt_none;
+    if (!(dl && dr)) s[i] = ' ';
+  }
   std::vector<dtok> t;
   for (size_t i = 0; i < s.size();) {
     if (s[i] == ' ' || s[i] == ',' || s[i] == ';') {

@@ -238,7 +238,10 @@ TEST(GedcomDates, UnreadableDatesAreRefused) {
                         "November 9 10 1841",
                         "1 2 3 4",
                         "between 1800 and",
-                        "9th 1841"}) {
+                        "9th 1841",
+                        "-2000",
+                        "1 JAN -50",
+                        "1841-"}) {
     geddate d;
     EXPECT_FALSE(gedrddate(v, d, ix)) << v;
   }

@@ -169,6 +169,7 @@ TEST(Importer, BadInputOrAnUnwritableFolderIsOneLineAndWritesNothing) {
   for (int i = 0; i < 32768; ++i) many += "0 @I" + std::to_string(i) + "@ INDI\n";
   pafbuild::writefile(t.path + "/many.ged", many + "0 TRLR\n");
   fs::create_directories(t.path + "/adir");
+  ASSERT_EQ(::mkfifo((t.path + "/pipe").c_str(), 0600), 0);
   struct {
     const char* args;
     const char* says;
@@ -186,6 +187,8 @@ TEST(Importer, BadInputOrAnUnwritableFolderIsOneLineAndWritesNothing) {
       {"a.ged a.ged/x/db", "cannot write a.ged/x: Not a directory"},
       {"--map ./a.ged a.ged db", "cannot write ./a.ged: it is the GEDCOM file"},
       {"--map db/kinkit.cfg a.ged db", "cannot write db/kinkit.cfg: it is a file of the database"},
+      {"--map adir a.ged db", "cannot write adir: Is a directory"},
+      {"--map pipe a.ged db", "cannot write pipe: not a regular file"},
   };
   for (const auto& c : cases) {
     ran r = import(t.path, c.args);
@@ -196,8 +199,9 @@ TEST(Importer, BadInputOrAnUnwritableFolderIsOneLineAndWritesNothing) {
     EXPECT_FALSE(fs::exists(t.path + "/db")) << c.args;
     size_t n = 0;
     for (const auto& e : fs::directory_iterator(t.path)) (void)e, ++n;
-    EXPECT_EQ(n, 5u) << c.args;  // the four inputs and adir
+    EXPECT_EQ(n, 6u) << c.args;  // the four inputs, adir and pipe
     EXPECT_EQ(slurp(t.path + "/a.ged"), small) << c.args;
+    EXPECT_TRUE(fs::is_fifo(t.path + "/pipe")) << c.args;
   }
 }
 

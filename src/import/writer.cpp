@@ -299,6 +299,14 @@ std::string pafwrite(const impdb& db, const impout& out) {
     bool dbfile = mapat == norm(cfg) || mapat == norm(paf);
     for (const char* f : flnms) dbfile |= mapat == norm(paf + "/" + f);
     if (dbfile) return "cannot write " + out.map + ": it is a file of the database";
+    // The map is renamed into place last, when the database already stands:
+    // what that rename cannot replace is refused before anything is written,
+    // and a pipe or device is not put aside for a file.
+    struct stat st;
+    if (::stat(out.map.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+      return "cannot write " + out.map + ": " + std::strerror(EISDIR);
+    if (::stat(out.map.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      return "cannot write " + out.map + ": not a regular file";
   }
   // A map in DIR when DIR is still to be made is written into the temporary
   // folder and moves with it.

@@ -73,6 +73,7 @@ struct console_state {
 
   std::string obuf;  // console output not yet written
   std::string held;  // the start of a UTF-8 character that the next write may end
+  int werr = 0;      // the error of the first write to standard output that failed
 };
 console_state console;
 
@@ -81,6 +82,7 @@ void write_all(const char* s, std::size_t n) {
     ssize_t w = write(STDOUT_FILENO, s, n);
     if (w < 0) {
       if (errno == EINTR) continue;
+      if (!console.werr) console.werr = errno;
       return;
     }
     s += w;
@@ -500,6 +502,8 @@ void console_use_memory() {
   tty_set_drawing(false);
   reset_model(3);
 }
+
+int stdout_error() { return console.werr; }
 
 void console_restore() {
   if (console.be == backend::unset || console.be == backend::memory) return;

@@ -192,9 +192,20 @@ bool read_line(std::string& line, std::size_t max) {
 
 bool input_ended() { return input.ended; }
 
+// The rest of an escape sequence that came with its ESC (an arrow or a
+// function key sends ESC [ A, ESC O P): on a terminal one key is one key.
+void skip_escape() {
+  const std::string& b = input.inbuf;
+  std::size_t i = input.inpos;
+  if (i >= b.size() || (b[i] != '[' && b[i] != 'O')) return;
+  if (b[i++] == '[')
+    while (i < b.size() && b[i] >= 0x20 && b[i] <= 0x3f) ++i;
+  if (i < b.size() && b[i] >= 0x40 && b[i] <= 0x7e) input.inpos = i + 1;
+}
+
 int getch() {
+  const bool tty = on_tty();
   if (!pending()) {
-    bool tty = on_tty();
     std::fflush(stdout);
     if (tty) raw_enter();
     fill();
@@ -202,6 +213,7 @@ int getch() {
   }
   if (!pending()) return '\r';
   char c = input.inbuf[input.inpos++];
+  if (c == '\033' && tty) skip_escape();
   return c == '\n' ? '\r' : static_cast<unsigned char>(c);
 }
 

@@ -68,6 +68,8 @@ void anykey();
 /// Puts the terminal back as it was found (cooked mode, echo, default
 /// colours) and ends an open plain line. Runs on every exit path.
 void console_restore();
+/// The error (errno) of the first write to standard output that failed, 0 when none did.
+int stdout_error();
 
 // Memory back end inspection (tests).
 

@@ -103,6 +103,12 @@ cmdltyp rdargs(int argc, char** argv, std::FILE* out, std::FILE* err) {
   paf.smpdir = findsmp(exepath());
   bool opts = true;
   int ndir = 0;
+  auto twodirs = [&](const std::string& a) {
+    std::fprintf(err, "kinkit: one database folder only, not %s and %s (see kinkit --help)\n",
+                 paf.dbdir.c_str(), a.c_str());
+    c.status = 2;
+    return c;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (opts && a == "--") {
@@ -120,10 +126,8 @@ cmdltyp rdargs(int argc, char** argv, std::FILE* out, std::FILE* err) {
       // The rest are the words or the two persons, and last the folder.
       std::vector<std::string> rest(argv + i + 1, argv + argc);
       const bool fnd = a == "--find";
-      if (!fnd && rest.size() == 3) {
-        paf.dbdir = rest.back();
-        rest.pop_back();
-      } else if (fnd && rest.size() > 1 && isdir(rest.back())) {
+      if ((!fnd && rest.size() == 3) || (fnd && rest.size() > 1 && isdir(rest.back()))) {
+        if (ndir > 0) return twodirs(rest.back());
         paf.dbdir = rest.back();
         rest.pop_back();
       }
@@ -141,10 +145,7 @@ cmdltyp rdargs(int argc, char** argv, std::FILE* out, std::FILE* err) {
       c.status = 2;
       return c;
     } else if (++ndir > 1) {
-      std::fprintf(err, "kinkit: one database folder only, not %s and %s (see kinkit --help)\n",
-                   paf.dbdir.c_str(), a.c_str());
-      c.status = 2;
-      return c;
+      return twodirs(a);
     } else {
       paf.dbdir = a;
     }
