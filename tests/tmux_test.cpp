@@ -30,6 +30,8 @@ class pane {
   pane(const std::string& dir, const std::string& program, bool pauses = false) : dir_(dir) {
     static int n = 0;
     sock_ = "kinkit-test-" + std::to_string(getpid()) + "-" + std::to_string(++n);
+    // What an earlier pane in dir recorded is not taken for this one's.
+    for (const char* f : {"status", "before", "after", "modes"}) std::filesystem::remove(dir + "/" + f);
     // The shell outlives a Ctrl-C that ends the program, to record its status.
     std::ofstream(dir + "/pane.sh") << "trap : INT\n"
                                     << "stty -g > before\n"
