@@ -279,6 +279,16 @@ TEST(Getprsp, SaysWhyANameIsRefused) {
   }
 }
 
+// The word-find trace is never a report file: task 5 writes both at once.
+TEST(Getprsp, TheWordFindTraceIsNoReportFile) {
+  scene s;
+  start_dialogue("3 tst.wdf 1\n1\n");
+  getprsp(output);
+  EXPECT_EQ(output.flty, 1);
+  EXPECT_EQ(note(), "tst.wdf is the word find trace; choose another name");
+  EXPECT_FALSE(std::filesystem::exists("tst.wdf"));
+}
+
 // On a terminal the reason stays on the screen: the task menu drawn after
 // the dialogue shows it again instead of clearing it.
 TEST(Getprsp, TheReasonOutlivesTheNextMenu) {
