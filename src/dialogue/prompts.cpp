@@ -9,12 +9,14 @@ prompts_state prompts;
 
 namespace {
 
-void shownote() {
+// keep: the note is shown again by the next screen drawn, which would
+// otherwise clear it at once from a terminal.
+void shownote(bool keep = false) {
   if (prompts.note.empty()) return;
   gotoxy(5, 8);
   clreol();
   cprintf("%s", prompts.note.c_str());
-  prompts.note.clear();
+  if (!keep) prompts.note.clear();
 }
 
 }  // namespace
@@ -23,7 +25,7 @@ void dspnote(const std::string& s) { prompts.note = s; }
 
 int16_t dspsel(int16_t nln, const char* const* pm) {
   if (tokens.itk < tokens.ntk) {
-    shownote();
+    shownote(!console_plain());   // answered without a screen of its own
     return 1;
   }
   clrscr();

@@ -81,8 +81,13 @@ void draw(cairo_t* cr, PangoLayout* lo, const chpage& pg) {
     for (std::size_t i = 0; i < b.lines.size(); ++i)
       ps.push_back({&b.lines[i], i == 0 ? b.size : b.size * 0.9,
                     i == 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL, PANGO_STYLE_NORMAL, i == 0 ? 2 : 1});
-    if (!b.mark.empty())
-      ps.push_back({&b.mark, b.size * 0.85, PANGO_WEIGHT_NORMAL, PANGO_STYLE_ITALIC, 1});
+    if (!b.mark.empty()) {
+      // The mark names a page: set smaller where it would not fit, never cut.
+      double ms = b.size * 0.85;
+      const double mw = setl(lo, b.mark, 0, 1, ms, PANGO_WEIGHT_NORMAL, PANGO_STYLE_ITALIC).first;
+      if (mw > tw && tw > 0) ms *= tw / mw * 0.98;
+      ps.push_back({&b.mark, ms, PANGO_WEIGHT_NORMAL, PANGO_STYLE_ITALIC, 1});
+    }
     auto height = [&] {
       double h = 0;
       for (const part& q : ps) h += setl(lo, *q.t, tw, q.nl, q.size, q.wt, q.st).second;
@@ -126,6 +131,8 @@ std::string pdfmod_chart(const std::vector<chpage>& pages, const std::string& ti
   cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
   pango_cairo_context_set_font_options(pango_layout_get_context(lo), fo);
   cairo_font_options_destroy(fo);
+  // Advances rounded to whole points widen small text: a mark or name would be cut.
+  pango_context_set_round_glyph_positions(pango_layout_get_context(lo), FALSE);
   pango_layout_context_changed(lo);
   for (const chpage& pg : pages) {
     cairo_pdf_surface_set_size(sf, pg.width, pg.height);

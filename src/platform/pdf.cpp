@@ -184,10 +184,22 @@ void draw_line(printer& p, pline& l) {
                    [](const cell& a, const cell& b) { return a.x < b.x; });
   // Letters hang from the top of the line as from a print head.
   double base = static_cast<double>(l.y) + 0.75 * static_cast<double>(std::min<int64_t>(l.ls, 12));
+  // Right-to-left letters are shaped apart from the cells beside them, so
+  // that no bracket or sign next to them is mirrored.
+  auto rtl = [](const cell& c) {
+    switch (g_unichar_get_script(g_utf8_get_char_validated(c.ch.data(), static_cast<gssize>(c.ch.size())))) {
+      case G_UNICODE_SCRIPT_ARABIC: case G_UNICODE_SCRIPT_HEBREW: case G_UNICODE_SCRIPT_SYRIAC:
+      case G_UNICODE_SCRIPT_THAANA: case G_UNICODE_SCRIPT_NKO: case G_UNICODE_SCRIPT_SAMARITAN:
+      case G_UNICODE_SCRIPT_MANDAIC: case G_UNICODE_SCRIPT_ADLAM: return true;
+      default: return false;
+    }
+  };
   for (std::size_t i = 0; i < l.cells.size();) {
     const cell& first = l.cells[i];
+    const bool r = rtl(first);
     std::size_t j = i + 1;
-    while (j < l.cells.size() && l.cells[j].bold == first.bold && l.cells[j].cond == first.cond)
+    while (j < l.cells.size() && l.cells[j].bold == first.bold && l.cells[j].cond == first.cond &&
+           rtl(l.cells[j]) == r)
       ++j;
     draw_run(p, l.cells, i, j, base);
     i = j;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -153,6 +154,42 @@ TEST_F(PdfTest, AFileThatCannotBeWrittenIsNamed) {
   std::string path = dir + "/no/such/dir/out.pdf";
   std::string why = write_pdf("text\r\n", path, paper_named("a4"));
   EXPECT_EQ(why, "Cannot write " + path + ": No such file or directory");
+}
+
+// Cells print left to right as a printer prints them: letters of a
+// right-to-left script beside them turn no bracket round. "(10) " is drawn
+// the same beside Latin and beside Arabic letters.
+TEST_F(PdfTest, ABracketBesideRightToLeftLettersIsNotMirrored) {
+  const std::string path = render("\x1b" "2\r\n(10) ab\r\n(10) \u0639\u0628\r\n");
+  command_output("pdftoppm -gray -r 120 -f 1 -l 1 '" + path + "' '" + dir + "/pg'");
+  std::ifstream pgm(dir + "/pg-1.pgm", std::ios::binary);
+  std::string magic;
+  int w = 0, h = 0, mx = 0;
+  pgm >> magic >> w >> h >> mx;
+  pgm.get();
+  std::vector<unsigned char> px(static_cast<std::size_t>(w) * h);
+  pgm.read(reinterpret_cast<char*>(px.data()), static_cast<std::streamsize>(px.size()));
+  ASSERT_EQ(magic, "P5");
+  ASSERT_TRUE(pgm);
+  auto ink = [&](int x, int y) { return px[static_cast<std::size_t>(y) * w + x] < 128; };
+  // The first 40 pixels from the left edge of the text hold "(10)" and no
+  // more (4 cells at 10 an inch); the picture of each line in them.
+  int x0 = w;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < x0; ++x)
+      if (ink(x, y)) x0 = x;
+  std::vector<std::string> lines;
+  bool in = false;
+  for (int y = 0; y < h; ++y) {
+    std::string row;
+    for (int x = x0; x < x0 + 40 && x < w; ++x) row += ink(x, y) ? '#' : '.';
+    const bool any = row.find('#') != std::string::npos;
+    if (any && !in) lines.emplace_back();
+    if (any) lines.back() += row + "\n";
+    in = any;
+  }
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], lines[1]);
 }
 
 TEST(PdfPaper, SettingsInOrder) {

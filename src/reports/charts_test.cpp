@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogue/run_parameters.h"
@@ -154,6 +156,32 @@ TEST(Dscchrt, ATreeTooWideForAPageIsSplitWithContinuationMarks) {
       EXPECT_NE(t[i].find("OAK,G" + std::to_string(i) + std::to_string(j)), std::string::npos) << t[i];
   }
   EXPECT_EQ(t[0].find("OAK,G"), std::string::npos) << t[0];
+}
+
+// A continuation mark too long for its box is set smaller, never cut: the
+// page it names must stay readable. Each word of the mark stands whole
+// inside the box (an ellipsis would run "page 12" into one word).
+TEST(Chartpdf, AContinuationMarkIsNeverCut) {
+  pafbuild::tmpdir d;
+  chpage pg;
+  pg.width = a4h;
+  pg.height = a4w;
+  pg.boxes.push_back({100, 100, 56, 40, 6, {"OAK,\u200bRoot", "(1)  1900\u20131970"}, "continued on page 12"});
+  const std::string f = drawn({pg}, d.path);
+  const std::string bb = command_output("pdftotext -bbox '" + f + "' - 2>/dev/null");
+  std::vector<std::pair<std::string, double>> words;   // each word and its right edge
+  for (std::size_t at = bb.find("<word "); at != std::string::npos; at = bb.find("<word ", at + 1)) {
+    const std::size_t x = bb.find("xMax=\"", at) + 6, gt = bb.find('>', at) + 1;
+    words.emplace_back(bb.substr(gt, bb.find('<', gt) - gt), std::stod(bb.substr(x)));
+  }
+  std::vector<std::string> mark;
+  double right = 0;
+  for (std::size_t i = words.size() < 4 ? 0 : words.size() - 4; i < words.size(); ++i) {
+    mark.push_back(words[i].first);
+    right = std::max(right, words[i].second);
+  }
+  EXPECT_EQ(mark, (std::vector<std::string>{"continued", "on", "page", "12"})) << bb;
+  EXPECT_LE(right, 156.0) << bb;
 }
 
 // Typed ahead on the screen the chart goes to a new file of the current

@@ -139,6 +139,10 @@ void getprsp(output_state& o) {
         refuse(fn + " belongs to the database; choose another name");
         continue;
       }
+      if (fn == wdftrc) {   // its two writers would overwrite each other
+        refuse(fn + " is the word find trace; choose another name");
+        continue;
+      }
       clsotfp(o);
       std::string err;
       // A .pdf file takes the report as PDF pages in the chosen format.

@@ -25,6 +25,8 @@ inline constexpr const char* fms[5] = {"CHOOSE PRINT FORMAT", "  1.Normal font, 
 constexpr int otfnmx = 39;
 /// Characters of an extension.
 constexpr int fexmx = 3;
+/// The word-find trace, written while task 5 runs: no report file.
+inline constexpr const char wdftrc[] = "tst.wdf";
 
 /// The destination and print format dialogue. On return o.otfp is open for
 /// writing and o.flty is 1, 2 or 3.

@@ -279,6 +279,30 @@ TEST(Getprsp, SaysWhyANameIsRefused) {
   }
 }
 
+// The word-find trace is never a report file: task 5 writes both at once.
+TEST(Getprsp, TheWordFindTraceIsNoReportFile) {
+  scene s;
+  start_dialogue("3 tst.wdf 1\n1\n");
+  getprsp(output);
+  EXPECT_EQ(output.flty, 1);
+  EXPECT_EQ(note(), "tst.wdf is the word find trace; choose another name");
+  EXPECT_FALSE(std::filesystem::exists("tst.wdf"));
+}
+
+// On a terminal the reason stays on the screen: the task menu drawn after
+// the dialogue shows it again instead of clearing it.
+TEST(Getprsp, TheReasonOutlivesTheNextMenu) {
+  scene s;
+  start_dialogue("3 Rel\n0\n");
+  getprsp(output);
+  EXPECT_EQ(output.flty, 1);
+  EXPECT_EQ(getpms(), -99);   // "Rel" pending: not a task, and dropped as the task loop does
+  tokens.itk = static_cast<int16_t>(tokens.ntk + 1);
+  EXPECT_EQ(getpms(), 0);
+  EXPECT_EQ(note(), "Capital first: a name is a-z or _, then a-z A-Z 0-9 _, and .ext up to 3");
+  EXPECT_NE(screen_row(10).find("1.Prepare Descendant Worksheets"), std::string::npos);
+}
+
 // A report file never replaces kinkit.cfg (any, by name) or a database file
 // (by path or identity), and never follows a symbolic link.
 TEST(Getprsp, NeverWritesTheDatabaseOrThroughALink) {

@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "platform/textfile.h"
 #include "relationship/terms.h"
+#include "reports/destination.h"
 #include "reports/paging.h"
 #include "wordfind/parameters.h"
 #include "wordfind/placement.h"
@@ -54,7 +55,7 @@ int16_t newpz() {
 void wdfnd() {
   if (!getspecs(3, 1, 1)) return;
   std::string err;
-  puzzle.wdot = open_text_file("tst.wdf", err);  // without it the puzzles are made untraced
+  puzzle.wdot = open_text_file(wdftrc, err);  // without it the puzzles are made untraced
   izwfnd();
   puzzle.pb4vl = 50;
   for (puzzle.pss = 1; puzzle.pss <= puzzle.npss; ++puzzle.pss) {
