@@ -5,6 +5,7 @@
 
 #include "database/database.h"
 #include "graph/name_index.h"
+#include "platform/text.h"
 #include "reports/relation.h"
 
 #ifndef KINKIT_VERSION
@@ -55,7 +56,8 @@ int16_t argrin(const std::string& a, std::FILE* err) {
   } else {
     std::fprintf(err, "kinkit: %zu persons are named %s; name one by record number:\n", h.size(),
                  a.c_str());
-    for (int16_t r : h) std::fprintf(err, "%d\t%s\t%s\n", r, nmdisp(r).c_str(), nmyears(r).c_str());
+    for (int16_t r : h)
+      std::fprintf(err, "%d\t%s\t%s\n", r, display_text(nmdisp(r)).c_str(), nmyears(r).c_str());
   }
   return 0;
 }
@@ -88,13 +90,15 @@ int runcmd(const cmdltyp& cmdl, std::FILE* out, std::FILE* err) {
       std::fprintf(err, "kinkit: No person is named %s\n", q.c_str());
       return 1;
     }
-    for (int16_t r : h) std::fprintf(out, "%d\t%s\t%s\n", r, nmdisp(r).c_str(), nmyears(r).c_str());
+    for (int16_t r : h)
+      std::fprintf(out, "%d\t%s\t%s\n", r, display_text(nmdisp(r)).c_str(), nmyears(r).c_str());
     return 0;
   }
   const int16_t a = argrin(cmdl.args[0], err);
   const int16_t b = a ? argrin(cmdl.args[1], err) : 0;
   if (!a || !b) return 1;
-  for (const std::string& ln : rshplns(a, b)) std::fprintf(out, "%s\n", ln.c_str());
+  // Names of an old PC database as the screen shows them (UTF-8).
+  for (const std::string& ln : rshplns(a, b)) std::fprintf(out, "%s\n", display_text(ln).c_str());
   return 0;
 }
 
