@@ -122,6 +122,35 @@ TEST(Getrin, NumbersAndNamesTypedAhead) {
   EXPECT_EQ(geti(9, "ENTER x"), 2);
 }
 
+// An apostrophe inside a name (O'Dell) does not open a literal that would
+// take the rest of the line: what follows the name still answers.
+TEST(Getrin, AnApostropheInANameKeepsWhatFollows) {
+  pafbuild::tmpdir d;
+  pafbuild::pafdb db;
+  db.addindv("O'Dell", "Pat", 'M');
+  db.addindv("Rudd", "Wesley", 'M');
+  db.addindv("D'Arcy", "Ann", 'F');
+  db.write(d.path);
+  pafbuild::openpaf(d.path);
+  const struct { const char* in; int16_t rin, next; } cases[] = {
+      {"o'dell pat 2 1\n", 1, 2},
+      {"pat o'dell 3\n", 1, 3},
+      {"d'arcy\n", 3, -1},
+      {"'rudd' 2\n", 2, 2},  // a literal that is not inside a word
+  };
+  for (const auto& c : cases) {
+    start_dialogue(c.in);
+    EXPECT_EQ(getrin(7, "ENTER starting rin"), c.rin) << c.in;
+    int16_t v = -1;
+    intk(&v);
+    EXPECT_EQ(v, c.next) << c.in;
+  }
+  start_dialogue("o'dell; d'arcy ann 2\n");
+  EXPECT_EQ(getrin(7, "ENTER first person"), 1);
+  EXPECT_EQ(getrin(7, "ENTER second person"), 3);
+  EXPECT_EQ(geti(9, "ENTER x"), 2);
+}
+
 TEST(Getrin, SeveralNamedArePickedFromAList) {
   Named f;
   // The answer to the list comes on a line of its own; the numbers typed
