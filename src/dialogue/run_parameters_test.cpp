@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "graph/relatives.h"
 #include "graph/loader.h"
@@ -84,6 +85,16 @@ struct Named : Fixture {
   }
 };
 
+// getrin's answer to the line in (default 7), and the number pending after
+// it (-1 none).
+std::pair<int16_t, int16_t> answer(const char* in) {
+  start_dialogue(in);
+  const int16_t rin = getrin(7, "ENTER starting rin");
+  int16_t v = -1;
+  intk(&v);
+  return {rin, v};
+}
+
 TEST(Getrin, NumbersAndNamesTypedAhead) {
   Named f;
   const struct {
@@ -107,11 +118,7 @@ TEST(Getrin, NumbersAndNamesTypedAhead) {
       {"wesley2\n3\n", 3, -1, "No person is named wesley2"},
   };
   for (const auto& c : cases) {
-    start_dialogue(c.in);
-    EXPECT_EQ(getrin(7, "ENTER starting rin"), c.rin) << c.in;
-    int16_t v = -1;
-    intk(&v);
-    EXPECT_EQ(v, c.next) << c.in;
+    EXPECT_EQ(answer(c.in), std::make_pair(c.rin, c.next)) << c.in;
     EXPECT_EQ(screen_row(8).substr(9, std::string(c.msg).size() + 1), std::string(c.msg) + " ")
         << c.in;
   }
@@ -138,13 +145,7 @@ TEST(Getrin, AnApostropheInANameKeepsWhatFollows) {
       {"d'arcy\n", 3, -1},
       {"'rudd' 2\n", 2, 2},  // a literal that is not inside a word
   };
-  for (const auto& c : cases) {
-    start_dialogue(c.in);
-    EXPECT_EQ(getrin(7, "ENTER starting rin"), c.rin) << c.in;
-    int16_t v = -1;
-    intk(&v);
-    EXPECT_EQ(v, c.next) << c.in;
-  }
+  for (const auto& c : cases) EXPECT_EQ(answer(c.in), std::make_pair(c.rin, c.next)) << c.in;
   start_dialogue("o'dell; d'arcy ann 2\n");
   EXPECT_EQ(getrin(7, "ENTER first person"), 1);
   EXPECT_EQ(getrin(7, "ENTER second person"), 3);
