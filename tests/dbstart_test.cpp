@@ -170,6 +170,33 @@ TEST(CommandLine, DirNamesTheDatabase) {
         << e.path();
 }
 
+// The names of an old PC database (code page 437 bytes) come out of --find
+// and --relate as the screen shows them, in UTF-8, not as raw bytes, and a
+// control character in a name as a blank.
+TEST(CommandLine, FindAndRelateShowNamesAsTheScreenDoes) {
+  pafbuild::tmpdir dir;
+  pafbuild::pafdb db;
+  const int16_t fa = db.addindv("m\x81ller", "J\x81rgen", 'M');
+  const int16_t so = db.addindv("m\x81ller", "Jos\x82", 'M');
+  db.addchild(db.addfam(fa, 0), so);
+  db.addindv("evil", "x\x1b]0;t\x07y\xc2\x9bz", 'M');
+  db.write(dir.path);
+  const struct { std::vector<std::string> args; const char* out; const char* err; } cases[] = {
+      {{"--find", "jose"}, "2\tM\u00fcLLER,Jos\u00e9\t\n", ""},
+      {{"--find", "evil"}, "3\tEVIL,x ]0;t y z\t\n", ""},
+      {{"--relate", "1", "2"},
+       "M\u00fcLLER,Jos\u00e9 (2) is the son of M\u00fcLLER,J\u00fcrgen (1)\n", ""},
+      {{"--relate", "muller", "1"}, "",
+       "kinkit: 2 persons are named muller; name one by record number:\n"
+       "2\tM\u00fcLLER,Jos\u00e9\t\n1\tM\u00fcLLER,J\u00fcrgen\t\n"},
+  };
+  for (const auto& c : cases) {
+    session_result r = run_kinkit_args(dir.path, c.args, "");
+    EXPECT_EQ(r.out, c.out) << c.args[1];
+    EXPECT_EQ(r.err, c.err) << c.args[1];
+  }
+}
+
 TEST(CommandLine, NoDatabaseSaysHowToMakeOne) {
   pafbuild::tmpdir cwd, empty;
   const std::string nowhere = empty.path + "/nowhere";

@@ -114,6 +114,11 @@ const char* getflnm(int16_t rin) {
   rdccnm(nm, "", -std::abs(in.gname1));
   rdccintl(nm, "", -std::abs(in.gname2));
   rdccnm(nm, "", -std::abs(in.sname));
+  // Code page 437 letters as UTF-8, which has their capitals.
+  if (std::string u = display_text(nm); u != nm) {
+    text_upper(u);
+    nm = u;
+  }
   return nm.c_str();
 }
 

@@ -136,6 +136,18 @@ TEST_F(Names, PuzzleNames) {
   EXPECT_STREQ(getflnm(3), "JOHNQ");
 }
 
+// The letters of an old PC database (code page 437) are capitals of the
+// puzzle name too, in UTF-8 as the screen shows them: the word find takes a
+// letter that is not a capital for filler and left it out of the name.
+TEST_F(Names, PuzzleNamesOfCodePage437Text) {
+  db.setname(20, "m\x81ller");  // m, u with diaeresis
+  db.setname(21, "\x82mile");    // e with acute
+  put(1, 20, 21, 20);
+  open();
+  EXPECT_STREQ(getflnm(1), "\xc3\x89MILEMM\xc3\x9cLLER");
+  EXPECT_STREQ(getprnm(1), "M\x81LLER,\x82mile m\x81ller ");  // stored bytes kept
+}
+
 TEST_F(Names, NumbersPastTheEndOfTheNameFile) {
   put(1, -32768, 32767, 13);
   open();

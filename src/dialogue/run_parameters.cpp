@@ -31,6 +31,19 @@ bool isname(int16_t t) {
          (k.ty == tknstn && static_cast<unsigned char>(tokens.line[k.bg]) >= 0x80);
 }
 
+// A literal opened by a quote that stands inside a word is the apostrophe
+// of a name (O'Dell): the line is split again after the quote, so that the
+// literal does not take the rest of the line. True when it was.
+bool apostr(int16_t t) {
+  const token& k = tokens.tk[t];
+  if (t == 0 || k.ty != tklt || !isname(static_cast<int16_t>(t - 1))) return false;
+  const token& w = tokens.tk[t - 1];
+  if (w.ty == tklt || w.bg + w.lg != k.bg - 1) return false;
+  tokens.ntk = static_cast<int16_t>(t - 1);
+  splitln(k.bg);
+  return true;
+}
+
 // The text of tokens a to b - 1 as typed.
 std::string tktext(int16_t a, int16_t b) {
   const int e = b > a ? tokens.tk[b - 1].bg + tokens.tk[b - 1].lg + (tokens.tk[b - 1].ty == tklt ? 1 : 0) : tokens.tk[a].bg;
@@ -128,7 +141,8 @@ int16_t getrin(int16_t df, const char* s) {
     } else if (tokens.itk < tokens.ntk && isname(tokens.itk)) {
       const int16_t a = tokens.itk;
       int16_t b = a;
-      while (b < tokens.ntk && tokens.tk[b].ty != tknb && !(tokens.tk[b].ty == tkdm && tokens.line[tokens.tk[b].bg] == ';')) ++b;
+      while (b < tokens.ntk && tokens.tk[b].ty != tknb && !(tokens.tk[b].ty == tkdm && tokens.line[tokens.tk[b].bg] == ';'))
+        if (!apostr(b)) ++b;
       const std::string q = tktext(a, b);
       tokens.itk = b < tokens.ntk && tokens.tk[b].ty == tkdm ? static_cast<int16_t>(b + 1) : b;
       const std::vector<int16_t> h = nmfind(q);

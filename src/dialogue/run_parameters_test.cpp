@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "graph/relatives.h"
 #include "graph/loader.h"
@@ -84,6 +85,16 @@ struct Named : Fixture {
   }
 };
 
+// getrin's answer to the line in (default 7), and the number pending after
+// it (-1 none).
+std::pair<int16_t, int16_t> answer(const char* in) {
+  start_dialogue(in);
+  const int16_t rin = getrin(7, "ENTER starting rin");
+  int16_t v = -1;
+  intk(&v);
+  return {rin, v};
+}
+
 TEST(Getrin, NumbersAndNamesTypedAhead) {
   Named f;
   const struct {
@@ -107,11 +118,7 @@ TEST(Getrin, NumbersAndNamesTypedAhead) {
       {"wesley2\n3\n", 3, -1, "No person is named wesley2"},
   };
   for (const auto& c : cases) {
-    start_dialogue(c.in);
-    EXPECT_EQ(getrin(7, "ENTER starting rin"), c.rin) << c.in;
-    int16_t v = -1;
-    intk(&v);
-    EXPECT_EQ(v, c.next) << c.in;
+    EXPECT_EQ(answer(c.in), std::make_pair(c.rin, c.next)) << c.in;
     EXPECT_EQ(screen_row(8).substr(9, std::string(c.msg).size() + 1), std::string(c.msg) + " ")
         << c.in;
   }
@@ -119,6 +126,29 @@ TEST(Getrin, NumbersAndNamesTypedAhead) {
   start_dialogue("wesley rudd; clara harrow 2\n");
   EXPECT_EQ(getrin(1, "ENTER first person"), 4);
   EXPECT_EQ(getrin(1, "ENTER second person"), 6);
+  EXPECT_EQ(geti(9, "ENTER x"), 2);
+}
+
+// An apostrophe inside a name (O'Dell) does not open a literal that would
+// take the rest of the line: what follows the name still answers.
+TEST(Getrin, AnApostropheInANameKeepsWhatFollows) {
+  pafbuild::tmpdir d;
+  pafbuild::pafdb db;
+  db.addindv("O'Dell", "Pat", 'M');
+  db.addindv("Rudd", "Wesley", 'M');
+  db.addindv("D'Arcy", "Ann", 'F');
+  db.write(d.path);
+  pafbuild::openpaf(d.path);
+  const struct { const char* in; int16_t rin, next; } cases[] = {
+      {"o'dell pat 2 1\n", 1, 2},
+      {"pat o'dell 3\n", 1, 3},
+      {"d'arcy\n", 3, -1},
+      {"'rudd' 2\n", 2, 2},  // a literal that is not inside a word
+  };
+  for (const auto& c : cases) EXPECT_EQ(answer(c.in), std::make_pair(c.rin, c.next)) << c.in;
+  start_dialogue("o'dell; d'arcy ann 2\n");
+  EXPECT_EQ(getrin(7, "ENTER first person"), 1);
+  EXPECT_EQ(getrin(7, "ENTER second person"), 3);
   EXPECT_EQ(geti(9, "ENTER x"), 2);
 }
 

@@ -24,8 +24,10 @@ namespace {
 constexpr size_t nmtxlg = namelg - 2;  // 19 bytes of name text
 constexpr size_t nttxlg = notelg - 2;  // 254 bytes of note text
 
-// "@@" stands for one "@" in GEDCOM text.
-std::string unesc(std::string_view v) {
+// "@@" stands for one "@" in GEDCOM text; in GEDCOM 7 (v7) only at the
+// start of the text, and any other "@@" is two.
+std::string unesc(std::string_view v, bool v7) {
+  if (v7) return v.substr(0, 2) == "@@" ? std::string(v.substr(1)) : std::string(v);
   std::string s;
   s.reserve(v.size());
   for (size_t i = 0; i < v.size(); ++i) {
@@ -37,9 +39,9 @@ std::string unesc(std::string_view v) {
 
 // Words of a name or place: control characters become blanks, runs of blanks
 // one blank, none at either end.
-std::string words(std::string_view v) {
+std::string words(std::string_view v, bool v7) {
   std::string s;
-  for (char c : unesc(v)) {
+  for (char c : unesc(v, v7)) {
     bool sp = uint8_t(c) < 0x20 || c == ' ' || c == 0x7F;
     if (sp) {
       if (!s.empty() && s.back() != ' ') s.push_back(' ');
@@ -202,6 +204,7 @@ struct mapper {
   std::vector<bool> dated{};                      // db.life's born is a birth date, not a christening's
   geddate last{};                                           // the date event() read last
   bool dmy = false;                                         // numeric dates day first (LANG)
+  bool v7 = false;                                          // GEDCOM 7 (GEDC VERS): "@@" escapes
   const dtindex dtix = mkdtindex();                         // the free forms' words
   std::string npart{};                                      // prefix and suffix of the name read last
   int nameln = 0;                                           // its line
@@ -329,8 +332,12 @@ void mapper::index() {
       if (x && x->note < 0) x->note = int(k);
     } else if (l.tag == "HEAD") {
       load(k, cur);
-      eachsub(0, [&](int, const gedln& c) {
+      eachsub(0, [&](int j, const gedln& c) {
         if (c.tag == "LANG") dmy = dmylang(c.val);
+        if (c.tag == "GEDC")
+          eachsub(j, [&](int, const gedln& g) {
+            if (g.tag == "VERS") v7 = g.val.substr(0, 1) == "7";
+          });
       });
     }
   }
@@ -341,7 +348,7 @@ void mapper::index() {
 
 void mapper::name(int i, indvstr& r) {
   const gedln& l = ln(i);
-  std::string v = words(l.val);
+  std::string v = words(l.val, v7);
   std::string given, sur, rest, npfx, nsfx;
   size_t a = v.find('/');
   if (a == std::string::npos) {
@@ -354,10 +361,10 @@ void mapper::name(int i, indvstr& r) {
   }
   std::string g, s;
   eachsub(i, [&](int, const gedln& c) {
-    if (c.tag == "GIVN" && g.empty()) g = words(c.val);
-    if (c.tag == "SURN" && s.empty()) s = words(c.val);
-    if (c.tag == "NPFX" && npfx.empty()) npfx = words(c.val);
-    if (c.tag == "NSFX" && nsfx.empty()) nsfx = words(c.val);
+    if (c.tag == "GIVN" && g.empty()) g = words(c.val, v7);
+    if (c.tag == "SURN" && s.empty()) s = words(c.val, v7);
+    if (c.tag == "NPFX" && npfx.empty()) npfx = words(c.val, v7);
+    if (c.tag == "NSFX" && nsfx.empty()) nsfx = words(c.val, v7);
   });
   if (a == std::string::npos || gedtrim(v).empty()) {  // name pieces instead of slashes
     if (!s.empty()) sur = s;
@@ -411,7 +418,7 @@ void mapper::nameparts(indvstr& r) {
 }
 
 void mapper::place(const gedln& l, eventstr& e) {
-  std::vector<std::string> parts = split(words(l.val), ',');
+  std::vector<std::string> parts = split(words(l.val, v7), ',');
   if (parts.size() > 4) {
     for (size_t k = 4; k < parts.size(); ++k) (parts[3] += ',') += parts[k];
     parts.resize(4);
@@ -480,7 +487,7 @@ void mapper::person(int rin) {
     if (l.tag == "BURI" && buri < 0) buri = c;
     if (l.tag == "CREM" && crem < 0) crem = c;
     if (l.tag == "TITL") {
-      std::string t = words(l.val);
+      std::string t = words(l.val, v7);
       if (t.empty()) return;
       if (!titled)
         r.title = int16_t(nameno(t, l.lnno));
@@ -491,7 +498,7 @@ void mapper::person(int rin) {
       if (!named)
         name(c, r);
       else
-        log.add(l.lnno, "further name dropped", words(l.val));
+        log.add(l.lnno, "further name dropped", words(l.val, v7));
       named = true;
     } else if (l.tag == "SEX" && !sexed) {
       sexed = true;
@@ -540,12 +547,12 @@ void mapper::person(int rin) {
 // that ends the piece; blank lines at either end left out.
 std::string mapper::notebytes(const gedrec& r, int i) {
   if (size_t(i) >= r.lns.size()) return {};
-  std::vector<std::string> lines{unesc(r.lns[size_t(i)].val)};
+  std::vector<std::string> lines{unesc(r.lns[size_t(i)].val, v7)};
   eachsub(r, i, [&](int, const gedln& c) {
     if (c.tag == "CONT")
-      lines.push_back(unesc(c.val));
+      lines.push_back(unesc(c.val, v7));
     else if (c.tag == "CONC")
-      lines.back() += unesc(c.val);
+      lines.back() += unesc(c.val, v7);
   });
   for (std::string& s : lines)
     for (char& ch : s)

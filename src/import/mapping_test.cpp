@@ -335,6 +335,28 @@ TEST(Mapping, NotesJoinContAndConcOverChainedRecords) {
   EXPECT_TRUE(im.warned("dangling pointer", 15)) << im.warnings();
 }
 
+// "@@" stands for "@" anywhere in GEDCOM 5.5.1 text, in GEDCOM 7 only at
+// the start of a line value (where a lone "@" would begin a pointer).
+TEST(Mapping, DoubledAtSignsByGedcomVersion) {
+  const struct { const char* head; const char* name; const char* line1; } cases[] = {
+      {"", "@HOME,Ann  ", "a@b and @@ two"},
+      {"1 GEDC\n2 VERS 5.5.1\n", "@HOME,Ann  ", "a@b and @@ two"},
+      {"1 GEDC\n2 VERS 7.0\n", "@@HOME,Ann  ", "a@@b and @@@@ two"},
+  };
+  for (const auto& c : cases) {
+    imported im("0 HEAD\n" + std::string(c.head) +
+                "1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /@@Home/\n"
+                "1 NOTE a@@b and @@@@ two\n2 CONT @@lead\n0 TRLR\n");
+    ASSERT_EQ(im.err, "") << c.head;
+    EXPECT_STREQ(getprnm(1), c.name) << c.head;
+    read_indv(1);
+    read_note(paf.ntrdf, paf.inrc.notes);
+    const std::string want = "\1" + std::string(c.line1) + std::string("\0\1@lead\0", 8);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(paf.nterc) + 2, want.size()), want)
+        << c.head;
+  }
+}
+
 TEST(Mapping, FaultyLinksAreReportedAndLeftOut) {
   imported im(
       ged("0 @I1@ INDI\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F1@\n1 FAMC @F9@\n"

@@ -145,6 +145,26 @@ TEST(Input, LinesAndKeysComeFromOneStreamInOrder) {
   EXPECT_FALSE(read_line(s));
 }
 
+// A line cut to its room never keeps part of a UTF-8 character: a name
+// typed at the end of a long line stays one a search can match.
+TEST(Input, ACutLineKeepsWholeCharacters) {
+  const struct { const char* line; const char* kept; } cases[] = {
+      {"abc\xce\xbb\xce\xbb", "abc"},           // 2 bytes, 1 kept
+      {"ab\xe4\xb8\xad\xe4\xb8\xad", "ab"},        // 3 bytes, 2 kept
+      {"a\xf0\x9f\x99\x82xx", "a"},               // 4 bytes, 3 kept
+      {"abcd\xce\xbb", "abcd"},                 // cut before a whole character
+      {"abc\x81\x81\x81", "abc\x81"},           // no UTF-8: bytes kept as they are
+      {"ab\xce\xbbx", "ab\xce\xbb"},             // the character fits
+  };
+  console_use_memory();
+  for (const auto& c : cases) {
+    input_use_string(std::string(c.line) + "\n");
+    std::string s;
+    ASSERT_TRUE(read_line(s, 4));
+    EXPECT_EQ(s, c.kept) << c.line;
+  }
+}
+
 TEST(Seed, EnvironmentReplacesTheClockSeed) {
   const std::pair<const char*, int> cases[] = {
       {"42", 42}, {"-7", -7}, {"0", 0}, {"x", 5}, {"", 5}, {"12x", 5}, {"99999999999", 5},

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/text.h"
 #include "platform/tty.h"
 
 namespace kinkit {
@@ -172,6 +173,7 @@ bool read_line(std::string& line, std::size_t max) {
   line.clear();
   std::size_t len = 0;  // characters of the line, kept or not
   char last = 0;
+  char cut = 0;  // the first byte not kept
   for (;;) {
     if (!pending() && !fill()) {
       if (len == 0) {
@@ -182,10 +184,20 @@ bool read_line(std::string& line, std::size_t max) {
     }
     char c = input.inbuf[input.inpos++];
     if (c == '\n') break;
+    if (len == max) cut = c;
     if (len++ < max) line += c;
     last = c;
   }
   if (last == '\r' && len <= max) line.pop_back();
+  // A cut inside a UTF-8 character drops the part of it kept.
+  if (len > max && (static_cast<unsigned char>(cut) & 0xc0) == 0x80) {
+    std::size_t k = line.size();
+    while (k > 0 && line.size() - k < 3 && (static_cast<unsigned char>(line[k - 1]) & 0xc0) == 0x80)
+      --k;
+    if (k > 0 && static_cast<std::size_t>(utf8_lead_len(static_cast<unsigned char>(line[k - 1]))) >
+                     line.size() - k + 1)
+      line.resize(k - 1);
+  }
   console_line_read(line, on_tty());
   return true;
 }

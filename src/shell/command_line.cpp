@@ -5,6 +5,7 @@
 
 #include "database/database.h"
 #include "graph/name_index.h"
+#include "platform/text.h"
 #include "reports/relation.h"
 
 #ifndef KINKIT_VERSION
@@ -38,6 +39,21 @@ bool isdir(const std::string& p) {
   return std::filesystem::is_directory(p, ec);
 }
 
+// Text of the database as the screen shows it: code page 437 bytes as their
+// letters in UTF-8, and control characters (C1 too) as blanks, so that no
+// name sends the terminal a command.
+std::string shown(const std::string& s) {
+  std::string t = display_text(s);
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const auto u = static_cast<unsigned char>(t[i]);
+    if (u < ' ' || u == 0x7f)
+      t[i] = ' ';
+    else if (u == 0xc2 && i + 1 < t.size() && (static_cast<unsigned char>(t[i + 1]) & 0xe0) == 0x80)
+      t.replace(i, 2, " ");
+  }
+  return t;
+}
+
 // A person named on the command line: a record number, or words naming one
 // person. 0, with a line on err, when it names none or several.
 int16_t argrin(const std::string& a, std::FILE* err) {
@@ -55,7 +71,8 @@ int16_t argrin(const std::string& a, std::FILE* err) {
   } else {
     std::fprintf(err, "kinkit: %zu persons are named %s; name one by record number:\n", h.size(),
                  a.c_str());
-    for (int16_t r : h) std::fprintf(err, "%d\t%s\t%s\n", r, nmdisp(r).c_str(), nmyears(r).c_str());
+    for (int16_t r : h)
+      std::fprintf(err, "%d\t%s\t%s\n", r, shown(nmdisp(r)).c_str(), nmyears(r).c_str());
   }
   return 0;
 }
@@ -88,13 +105,14 @@ int runcmd(const cmdltyp& cmdl, std::FILE* out, std::FILE* err) {
       std::fprintf(err, "kinkit: No person is named %s\n", q.c_str());
       return 1;
     }
-    for (int16_t r : h) std::fprintf(out, "%d\t%s\t%s\n", r, nmdisp(r).c_str(), nmyears(r).c_str());
+    for (int16_t r : h)
+      std::fprintf(out, "%d\t%s\t%s\n", r, shown(nmdisp(r)).c_str(), nmyears(r).c_str());
     return 0;
   }
   const int16_t a = argrin(cmdl.args[0], err);
   const int16_t b = a ? argrin(cmdl.args[1], err) : 0;
   if (!a || !b) return 1;
-  for (const std::string& ln : rshplns(a, b)) std::fprintf(out, "%s\n", ln.c_str());
+  for (const std::string& ln : rshplns(a, b)) std::fprintf(out, "%s\n", shown(ln).c_str());
   return 0;
 }
 

@@ -64,11 +64,16 @@ int16_t rdandpr() {
   if (!read_line(s, linesz - 1)) return 0;
   std::memcpy(tokens.line, s.data(), s.size());
   tokens.line[s.size()] = '\0';
+  tokens.ntk = -1;
+  splitln(0);
+  tokens.itk = 0;
+  return 1;
+}
 
-  tokens.chx = -1;
+void splitln(int16_t from) {
+  tokens.chx = static_cast<int16_t>(from - 1);
   tokens.chcl = blkccl;
   tokens.chv = ' ';
-  tokens.ntk = -1;
   nxch();
   while (tokens.chcl != eolccl) {
     switch (tokens.chcl) {
@@ -120,8 +125,6 @@ int16_t rdandpr() {
   }
   newtkn(tkeol);
   endtkn();
-  tokens.itk = 0;
-  return 1;
 }
 
 void gettk(int16_t t, char* v) {

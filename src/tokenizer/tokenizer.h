@@ -65,6 +65,9 @@ void izchclss();
 void asgccl(const char* ssg, cclty ccv);
 /// Reads a line and splits it into tokens; 0 at end of input.
 int16_t rdandpr();
+/// Splits the line from index from into tokens after tk[ntk], the
+/// end-of-line token last.
+void splitln(int16_t from);
 /// Steps to the next character of the line.
 void nxch();
 /// Begins a token of type tktyp at the character at hand.
