@@ -345,27 +345,33 @@ bool plain_ascii(std::string_view s) {
   return bad == 0;
 }
 
-// Text for the screen: valid UTF-8 as it is, any other byte as its code page
-// 437 letter; every control character but the line end and the tab (C1
-// controls too) is a blank, so no text can move the cursor or send the
-// terminal a command.
+}  // namespace
+
+std::string screen_text(std::string_view s, bool lines) {
+  const std::string t = display_text(s);
+  std::string out;
+  out.reserve(t.size());
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const char ch = t[i];
+    const unsigned char u = static_cast<unsigned char>(ch);
+    if (c1_control(t.data() + i, t.size() - i)) {
+      out += ' ';
+      ++i;
+    } else if ((u < ' ' && !(lines && (ch == '\n' || ch == '\t'))) || u == 0x7f) {
+      out += ' ';
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+namespace {
+
 void show_out(std::string_view s) {
   std::string out;
   if (!plain_ascii(s)) {
-    const std::string shownout = display_text(s);
-    out.reserve(shownout.size());
-    for (std::size_t i = 0; i < shownout.size(); ++i) {
-      const char ch = shownout[i];
-      const unsigned char u = static_cast<unsigned char>(ch);
-      if (c1_control(shownout.data() + i, shownout.size() - i)) {
-        out += ' ';
-        ++i;
-      } else if ((u < ' ' && ch != '\n' && ch != '\t') || u == 0x7f) {
-        out += ' ';
-      } else {
-        out += ch;
-      }
-    }
+    out = screen_text(s, true);
     s = out;
   }
   write_all(s.data(), s.size());

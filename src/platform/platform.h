@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace kinkit {
 
@@ -70,6 +71,11 @@ void anykey();
 void console_restore();
 /// The error (errno) of the first write to standard output that failed, 0 when none did.
 int stdout_error();
+/// Text as the screen shows it: valid UTF-8 as it is, any other byte as its
+/// code page 437 letter, and every control character (C1 too) a blank, so
+/// that no text can move the cursor or send the terminal a command; with
+/// lines, the line end and the tab are kept.
+std::string screen_text(std::string_view s, bool lines);
 
 // Memory back end inspection (tests).
 

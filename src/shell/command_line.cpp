@@ -5,7 +5,7 @@
 
 #include "database/database.h"
 #include "graph/name_index.h"
-#include "platform/text.h"
+#include "platform/platform.h"
 #include "reports/relation.h"
 
 #ifndef KINKIT_VERSION
@@ -39,20 +39,8 @@ bool isdir(const std::string& p) {
   return std::filesystem::is_directory(p, ec);
 }
 
-// Text of the database as the screen shows it: code page 437 bytes as their
-// letters in UTF-8, and control characters (C1 too) as blanks, so that no
-// name sends the terminal a command.
-std::string shown(const std::string& s) {
-  std::string t = display_text(s);
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    const auto u = static_cast<unsigned char>(t[i]);
-    if (u < ' ' || u == 0x7f)
-      t[i] = ' ';
-    else if (u == 0xc2 && i + 1 < t.size() && (static_cast<unsigned char>(t[i + 1]) & 0xe0) == 0x80)
-      t.replace(i, 2, " ");
-  }
-  return t;
-}
+// Text of the database as the screen shows it, on one line.
+std::string shown(const std::string& s) { return screen_text(s, false); }
 
 // A person named on the command line: a record number, or words naming one
 // person. 0, with a line on err, when it names none or several.
