@@ -1,8 +1,6 @@
 #include "export/exporter.h"
 
 #include <fcntl.h>
-#include <limits.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +10,8 @@
 #include <filesystem>
 
 #include "database/database.h"
+#include "platform/files.h"
+#include "platform/sigclean.h"
 
 namespace kinkit {
 
@@ -66,46 +66,15 @@ std::string canopen(const std::string& ged) {
   return {};
 }
 
-// The exporter's state: the temporary file a signal removes (a fixed
-// buffer, read by the handler), and the test hook.
+// The exporter's state: the test hook (sigclean removes the temporary file
+// a signal finds).
 struct exporter_state {
-  char tmp[PATH_MAX] = "";
-  struct sigaction prev[3];
   void (*written)() = nullptr;  // called when the file is whole, before it is renamed
 };
 exporter_state exst;
-const int exsigs[3] = {SIGINT, SIGTERM, SIGHUP};
-
-void onsignal(int sig) {
-  if (exst.tmp[0]) ::unlink(exst.tmp);
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
-}
-
-// From here until exdone a signal removes the temporary file.
-void exguard(const std::string& tmp) {
-  std::snprintf(exst.tmp, sizeof exst.tmp, "%s", tmp.c_str());
-  struct sigaction sa {};
-  sa.sa_handler = onsignal;
-  sigemptyset(&sa.sa_mask);
-  for (int sig : exsigs) sigaddset(&sa.sa_mask, sig);
-  for (int k = 0; k < 3; ++k) ::sigaction(exsigs[k], &sa, &exst.prev[k]);
-}
-
-void exdone() {
-  for (int k = 0; k < 3; ++k) ::sigaction(exsigs[k], &exst.prev[k], nullptr);
-  exst.tmp[0] = '\0';
-}
 
 std::string wrall(int fd, const std::string& bytes, const std::string& path) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return oserr("write", path, n < 0 ? errno : EIO);
-    done += size_t(n);
-  }
-  return {};
+  return write_fd(fd, bytes.data(), bytes.size()) ? std::string() : oserr("write", path, errno);
 }
 
 // The file is written beside its place under a temporary name and renamed
@@ -126,7 +95,7 @@ std::string wrged(const std::string& path, const std::string& bytes) {
   std::string tmp = path + ".XXXXXX";
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) return oserr("write", path, errno);
-  exguard(tmp);
+  sigclean_guard({tmp});
   mode_t um = ::umask(0);
   ::umask(um);
   ::fchmod(fd, 0666 & ~um);
@@ -136,7 +105,7 @@ std::string wrged(const std::string& path, const std::string& bytes) {
   if (err.empty() && exst.written) exst.written();
   if (err.empty() && ::rename(tmp.c_str(), path.c_str()) != 0) err = oserr("write", path, errno);
   if (!err.empty()) ::unlink(tmp.c_str());
-  exdone();
+  sigclean_done();
   return err;
 }
 

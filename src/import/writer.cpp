@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +13,9 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/files.h"
+#include "platform/sigclean.h"
 
 namespace kinkit {
 
@@ -37,23 +39,12 @@ bool isdir(const std::string& p) {
   return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool wrall(int fd, std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += size_t(n);
-  }
-  return true;
-}
-
 // Writes the pieces next() gives ("" after the last), then makes them safe
 // and closes fd.
 template <class F>
 std::string wrfd(int fd, const std::string& path, F next) {
   for (std::string_view b = next(); !b.empty(); b = next())
-    if (!wrall(fd, b)) {
+    if (!write_fd(fd, b.data(), b.size())) {
       std::string e = oserr("write", path);
       ::close(fd);
       return e;
@@ -171,55 +162,31 @@ void cleanup(const std::string& tmp, const std::string& mapnm) {
   ::rmdir(tmp.c_str());
 }
 
-// What a signal during the write removes: the temporary folders and what
-// is in them. Fixed buffers, read by the handler.
-struct wrclean {
-  char paths[64][PATH_MAX];
-  int n = 0;
-  char oldpaf[PATH_MAX] = "";  // an old paf/ moved aside, put back when
-  char paf[PATH_MAX] = "";     // paf/ has not yet been replaced
-  struct sigaction prev[3];
-};
-
-// The writer's state: what a signal removes, and the test hook.
+// The writer's state: an old paf/ moved aside, which a signal puts back
+// when paf/ has not yet been replaced (fixed buffers, read by the handler;
+// sigclean removes the temporary folders), and the test hook.
 struct writer_state {
-  wrclean wc;
+  char oldpaf[PATH_MAX] = "";
+  char paf[PATH_MAX] = "";
   void (*pafwrite_at)(int step) = nullptr;  // called at each step with its number
 };
 writer_state writer;
-const int wrsigs[3] = {SIGINT, SIGTERM, SIGHUP};
 
 void wrcopy(char* to, const std::string& from) {
   std::snprintf(to, PATH_MAX, "%s", from.c_str());
 }
 
-void onsignal(int sig) {
-  if (writer.wc.oldpaf[0])
-    ::rename(writer.wc.oldpaf, writer.wc.paf);  // fails when the new one stands there
-  for (int k = 0; k < writer.wc.n; ++k)
-    if (::unlink(writer.wc.paths[k]) != 0) ::rmdir(writer.wc.paths[k]);
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
+// Before the temporary folders go: the old paf/ back in its place.
+void putback() {
+  if (writer.oldpaf[0]) ::rename(writer.oldpaf, writer.paf);  // fails when the new one stands there
 }
 
 // From here until wrdone a signal removes the temporary folders.
-void wrguard(const std::vector<std::string>& paths) {
-  writer.wc.n = 0;
-  for (const std::string& p : paths)
-    if (!p.empty() && writer.wc.n < 64) wrcopy(writer.wc.paths[writer.wc.n++], p);
-  struct sigaction sa {};
-  sa.sa_handler = onsignal;
-  sigemptyset(&sa.sa_mask);
-  for (int k = 0; k < 3; ++k) {
-    sigaddset(&sa.sa_mask, wrsigs[k]);
-  }
-  for (int k = 0; k < 3; ++k) ::sigaction(wrsigs[k], &sa, &writer.wc.prev[k]);
-}
+void wrguard(const std::vector<std::string>& paths) { sigclean_guard(paths, putback); }
 
 void wrdone() {
-  for (int k = 0; k < 3; ++k) ::sigaction(wrsigs[k], &writer.wc.prev[k], nullptr);
-  writer.wc.n = 0;
-  writer.wc.oldpaf[0] = writer.wc.paf[0] = '\0';
+  sigclean_done();
+  writer.oldpaf[0] = writer.paf[0] = '\0';
 }
 
 void step(int k) {
@@ -236,20 +203,20 @@ std::string swappaf(const std::string& newpaf, const std::string& paf, const std
     return {};
   }
   if (errno != EINVAL && errno != ENOSYS) return oserr("write", paf);
-  wrcopy(writer.wc.paf, paf);
-  wrcopy(writer.wc.oldpaf, aside);
+  wrcopy(writer.paf, paf);
+  wrcopy(writer.oldpaf, aside);
   if (::rename(paf.c_str(), aside.c_str()) != 0) {
-    writer.wc.oldpaf[0] = '\0';
+    writer.oldpaf[0] = '\0';
     return oserr("write", paf);
   }
   step(100);
   if (::rename(newpaf.c_str(), paf.c_str()) != 0) {
     std::string e = oserr("write", paf);
     ::rename(aside.c_str(), paf.c_str());
-    writer.wc.oldpaf[0] = '\0';
+    writer.oldpaf[0] = '\0';
     return e;
   }
-  writer.wc.oldpaf[0] = '\0';
+  writer.oldpaf[0] = '\0';
   old = aside;
   return {};
 }
@@ -303,10 +270,9 @@ std::string pafwrite(const impdb& db, const impout& out) {
     // what that rename cannot replace is refused before anything is written,
     // and a pipe or device is not put aside for a file.
     struct stat st;
-    if (::stat(out.map.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-      return "cannot write " + out.map + ": " + std::strerror(EISDIR);
     if (::stat(out.map.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-      return "cannot write " + out.map + ": not a regular file";
+      return "cannot write " + out.map + ": " +
+             (S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
   }
   // A map in DIR when DIR is still to be made is written into the temporary
   // folder and moves with it.

@@ -88,6 +88,19 @@ void guard_file(int fd, const std::string& path) {
 
 void unguard_files() { fg.files.clear(); }
 
+bool write_fd(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
 std::string guarded_why(const std::string& path, const struct stat* st) {
   bool db = strcasecmp(lastpart(path).c_str(), "kinkit.cfg") == 0;
   std::string p = tidy(path);

@@ -17,6 +17,8 @@ int open_regular(const std::string& path, std::string& err);
 bool read_at(int fd, std::size_t at, std::size_t n, std::string& out, std::size_t to = 0);
 /// Reads at most max bytes of descriptor fd from its start; false on a read error.
 inline bool read_upto(int fd, std::size_t max, std::string& out) { return read_at(fd, 0, max, out); }
+/// Writes all n bytes to descriptor fd; false (errno set) on failure.
+bool write_fd(int fd, const char* p, std::size_t n);
 /// A file the program reads: report files never take its place (by identity or by path).
 void guard_file(int fd, const std::string& path);
 /// Forgets the guarded files (the database was closed).

@@ -67,19 +67,6 @@ int fd_done(void* ctx) { return close(static_cast<int>(reinterpret_cast<std::int
 
 }  // namespace
 
-bool write_fd(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    ssize_t w = write(fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
 std::FILE* text_stream(const text_sink& sink) {
   auto* s = new crlf_stream;   // its buffers are written before they are read
   s->sink = sink;

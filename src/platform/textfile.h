@@ -23,7 +23,5 @@ std::FILE* text_stream(const text_sink& sink);
 /// open_for_writing: no symbolic link followed, no database file); nullptr
 /// with the reason in err when it cannot be opened.
 std::FILE* open_text_file(const char* path, std::string& err);
-/// Writes all n bytes to descriptor fd; false (errno set) on failure.
-bool write_fd(int fd, const char* p, std::size_t n);
 
 }  // namespace kinkit
