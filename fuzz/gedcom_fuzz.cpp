@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gedfile f;
   gedlog log;
   gedread(raw, f, log);
-  for (const gedrow& l : f.lns) check(l.end > 0 && l.end <= int(f.lns.size()));
+  for (size_t k = 0; k < f.lns.size(); ++k)   // the records in file order, within the text
+    check(f.lns[k].pos < f.tend && (k == 0 || f.lns[k - 1].pos < f.lns[k].pos));
   impdb db;
   if (!gedmap(f, db, log).empty()) return 0;
   links(db);

@@ -183,7 +183,7 @@ void scan(gedfile& f, lnsrc& src, gedlog& log, int nbad, int badln) {
     if (is != lnis::kept) continue;
     if (f.lns.empty() && !(l.lvl == 0 && l.tag == "HEAD"))
       log.add(lnno, "missing header: the file does not begin with 0 HEAD");
-    if (l.lvl == 0) f.lns.push_back(gedrow{uint32_t(at), lnno, int32_t(f.lns.size()) + 1});
+    if (l.lvl == 0) f.lns.push_back(gedrow{uint32_t(at), lnno});
     if (l.lvl == 0 && trlr(l.tag)) trailer = true;
   }
   if (!stopped) f.tend = uint32_t(src.base + src.n);

@@ -46,7 +46,6 @@ struct gedln {
 struct gedrow {
   uint32_t pos = 0;  ///< offset of the record's first byte
   int32_t lnno = 0;  ///< line number of its level-0 line
-  int32_t end = 0;   ///< index one past it: a row holds its record's lines
 };
 
 /// A record read: its lines, and the buffers kept from one record to the next.
