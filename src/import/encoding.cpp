@@ -511,18 +511,23 @@ size_t gedheadlen(std::string_view raw) {
   return csdetect(raw, t, tabs).end;
 }
 
+namespace {
+
+// The bytes of a byte-order mark that raw, in set cs, begins with.
+size_t marklen(gedcs cs, std::string_view raw) {
+  if (cs == gedcs::utf8) return raw.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  if (cs != gedcs::utf16le && cs != gedcs::utf16be) return 0;
+  return raw.substr(0, 2) == "\xFF\xFE" || raw.substr(0, 2) == "\xFE\xFF" ? 2 : 0;
+}
+
+}  // namespace
+
 gedtext geddecode(std::string_view raw) {
   gedtext t;
   sbtables tabs;
   csdetect(raw, t, tabs);
   t.txt.reserve(raw.size() + raw.size() / 8);
-  size_t i = 0;
-  if (t.cs == gedcs::utf8 && raw.substr(0, 3) == "\xEF\xBB\xBF") i = 3;
-  if ((t.cs == gedcs::utf16le || t.cs == gedcs::utf16be) &&
-      ((uint8_t(raw[0]) == 0xFF && uint8_t(raw[1]) == 0xFE) ||
-       (uint8_t(raw[0]) == 0xFE && uint8_t(raw[1]) == 0xFF)))
-    i = 2;
-  decoder d{raw.substr(i), t.txt, sbload(tabs, "CP1252")};
+  decoder d{raw.substr(marklen(t.cs, raw)), t.txt, sbload(tabs, "CP1252")};
   dcany(d, t.cs, t.cs == gedcs::single ? sbload(tabs, t.cpname) : nullptr);
   t.nbad = d.nbad;
   t.badln = d.badln;
@@ -546,7 +551,7 @@ geddec gedlndec(std::string_view raw, gedtext& t) {
       if (b < 0x80 && (c.n != 1 || c.u[0] != char(b))) d.ascii = false;
     }
   }
-  if (t.cs == gedcs::utf8 && raw.substr(0, 3) == "\xEF\xBB\xBF") d.skip = 3;
+  if (t.cs == gedcs::utf8) d.skip = marklen(t.cs, raw);
   return d;
 }
 
